@@ -1,0 +1,179 @@
+#pragma once
+/// The DOS services: the system's view of the host file system as a DOS redirector would give it.
+/// Drive letters, backslash paths, upper-case 8.3 names, attribute bytes, packed date-times and
+/// DOS error codes. Nothing outside src/dos sees a host path or errno.
+///
+/// This header gathers the whole interface; each group lives in a header of its own.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// ---- Error codes --------------------------------------------------------------------------
+
+using DosError = std::uint16_t; ///< 0 is success
+
+inline constexpr DosError deOk = 0;
+inline constexpr DosError deFileNotFound = 2;
+inline constexpr DosError dePathNotFound = 3;
+inline constexpr DosError deTooManyOpenFiles = 4;
+inline constexpr DosError deAccessDenied = 5;
+inline constexpr DosError deInvalidHandle = 6;
+inline constexpr DosError deInvalidDrive = 15;
+inline constexpr DosError deNotSameDevice = 17;
+inline constexpr DosError deNoMoreFiles = 18;
+
+// ---- Attributes ---------------------------------------------------------------------------
+
+inline constexpr std::uint8_t faReadOnly = 0x01;
+inline constexpr std::uint8_t faHidden = 0x02;
+inline constexpr std::uint8_t faSysFile = 0x04;
+inline constexpr std::uint8_t faVolumeID = 0x08;
+inline constexpr std::uint8_t faDirectory = 0x10;
+inline constexpr std::uint8_t faArchive = 0x20;
+inline constexpr std::uint8_t faAnyFile = 0x3F;
+
+// ---- Packed date and time -----------------------------------------------------------------
+
+struct DateTime {
+    std::uint16_t Year = 1980, Month = 1, Day = 1, Hour = 0, Min = 0, Sec = 0;
+};
+
+/// Date in the upper 16 bits, time in the lower, seconds in units of two.
+[[nodiscard]] std::uint32_t PackTime(const DateTime& t);
+[[nodiscard]] DateTime UnpackTime(std::uint32_t packed);
+/// The current local date and time (with the day of the week 0..6 and hundredths if asked).
+[[nodiscard]] DateTime Now(std::uint16_t* hundredths = nullptr);
+
+// ---- Paths ----------------------------------------------------------------------------------
+
+/// The full upper-case DOS form: "X:\DIR\NAME.EXT", relative to the drive's current directory,
+/// "/" and "\" both separators, "." and ".." resolved. A root is "X:\".
+[[nodiscard]] std::string FExpand(std::string_view path);
+/// Directory (with its trailing "\" or ":" if any), name, extension with its dot.
+void FSplit(std::string_view path, std::string& dir, std::string& name, std::string& ext);
+
+/// The host path that a DOS path names, resolving each component by the DOS name rules
+/// (exact host name, then DOS name, then host name ignoring case). The last component may
+/// be missing (it is then the host name a new entry of that name would be created with).
+/// Empty when the drive is invalid or a directory on the way does not exist.
+[[nodiscard]] std::optional<std::string> HostPath(std::string_view dosPath);
+/// True when both DOS paths name the same existing host file (device and inode).
+[[nodiscard]] bool SameFile(std::string_view a, std::string_view b);
+
+// ---- Drives and directories ------------------------------------------------------------------
+
+/// Reads the drive map (RUX_DRIVE_A .. RUX_DRIVE_Z, else C: is /), the current drive and
+/// directory from the working directory, and maps the program's own directory when needed.
+/// Runs on first use; tests call it again after changing the environment.
+void InitDrives();
+/// Current drive letter, upper case.
+[[nodiscard]] char GetCurrentDrive();
+/// Selects a drive; an invalid drive leaves the current drive unchanged.
+void SetCurrentDrive(char letter);
+/// Mapped to a directory that exists.
+[[nodiscard]] bool DriveValid(char letter);
+/// Current directory of a drive (0 = current drive) in full form, "C:\" for a root, "C:\DOS".
+DosError GetDir(char drive, std::string& dir);
+DosError ChDir(std::string_view path);
+DosError MkDir(std::string_view path);
+DosError RmDir(std::string_view path);
+/// The host directory of a mapped drive, or empty.
+[[nodiscard]] std::string DriveHostRoot(char letter);
+/// Entry `index` of the redirection list: local name ("F:") and network name ("\\SERVER\SHARE").
+DosError GetRedirection(int index, std::string& localName, std::string& networkName);
+
+// ---- Find ------------------------------------------------------------------------------------
+
+struct SearchRec {
+    std::uint8_t Attr = 0;
+    std::uint32_t Time = 0;
+    std::int32_t Size = 0;
+    std::string Name; ///< the DOS name, such as README.TXT or LONGFI~1.TXT
+    std::shared_ptr<void> State; ///< the search in progress
+};
+
+/// Searches for a DOS wildcard path ("C:\DOS\*.TXT") with an attribute mask.
+DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
+DosError FindNext(SearchRec& rec);
+
+// ---- Files -----------------------------------------------------------------------------------
+
+enum class OpenMode { ReadOnly, WriteOnly, ReadWrite };
+
+/// A DOS file handle. Closing is explicit; the destructor closes a file still open.
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    DosError Open(std::string_view path, OpenMode mode);
+    /// Creates or truncates; the host name follows the creation rule of the DOS view.
+    DosError Create(std::string_view path);
+    /// Creates only when no entry of that name exists.
+    DosError CreateNew(std::string_view path);
+    DosError Read(void* buffer, std::size_t count, std::size_t& got);
+    /// A write that stops early (disk full) reports success with written < count.
+    DosError Write(const void* buffer, std::size_t count, std::size_t& written);
+    DosError Seek(std::int64_t position);
+    DosError Size(std::int64_t& size);
+    /// Pushes the written data to the disk.
+    DosError Commit();
+    DosError GetTime(std::uint32_t& packed);
+    DosError SetTime(std::uint32_t packed);
+    DosError Close();
+    [[nodiscard]] bool IsOpen() const { return Fd >= 0; }
+
+private:
+    int Fd = -1;
+    std::string HostName;
+};
+
+DosError Erase(std::string_view path);
+/// Renames or moves within one drive; an existing target is error 5.
+DosError Rename(std::string_view oldPath, std::string_view newPath);
+DosError GetFAttr(std::string_view path, std::uint8_t& attr);
+DosError SetFAttr(std::string_view path, std::uint8_t attr);
+
+// ---- Environment, program, execution -------------------------------------------------------
+
+/// Empty when unset.
+[[nodiscard]] std::string GetEnv(std::string_view name);
+/// The running executable in DOS form with ".EXE", for example C:\OPT\RUX\RUX.EXE.
+[[nodiscard]] std::string ProgramPath();
+/// Runs a program directly (never through a shell) with its command tail split into words;
+/// words that are existing DOS paths become host paths. Returns the DOS error of starting it.
+DosError Exec(std::string_view program, std::string_view commandTail);
+/// Exit code of the last program run by Exec.
+[[nodiscard]] int DosExitCode();
+/// The command processor: COMSPEC when set, else the built-in one ("/C DEL <pattern>").
+DosError RunCommandProcessor(std::string_view commandTail);
+
+// ---- Heap budget -----------------------------------------------------------------------------
+
+/// The memory the system may use: RUX_HEAP_BYTES or 256 MiB. Budgeted allocations are
+/// accounted; MaxAvail and MemAvail answer from that account.
+[[nodiscard]] std::int64_t MaxAvail();
+[[nodiscard]] std::int64_t MemAvail();
+/// Fewer than 4096 bytes left.
+[[nodiscard]] bool LowMemory();
+/// A budgeted allocation: null when it does not fit in the budget.
+[[nodiscard]] void* BudgetAlloc(std::size_t bytes);
+void BudgetFree(void* block, std::size_t bytes);
+/// Charges or releases bytes held elsewhere (a collection's items, a line's text).
+[[nodiscard]] bool BudgetCharge(std::size_t bytes);
+void BudgetRelease(std::size_t bytes);
+/// Re-reads RUX_HEAP_BYTES and clears the account (tests).
+void BudgetReset();
+
+} // namespace dos
