@@ -1,0 +1,48 @@
+#pragma once
+/// The system's command and broadcast numbers, shared by the resources, the application object
+/// and the file windows.
+
+#include <cstdint>
+
+// Commands of the menus and the status line.
+inline constexpr std::uint16_t cmNewWindow = 100;
+inline constexpr std::uint16_t cmShell = 101;
+inline constexpr std::uint16_t cmExecute = 103;
+inline constexpr std::uint16_t cmViewHex = 104;
+inline constexpr std::uint16_t cmViewDecoded = 105;
+inline constexpr std::uint16_t cmViewText = 106;
+inline constexpr std::uint16_t cmRecodeFile = 107;
+inline constexpr std::uint16_t cmAssociate = 108;
+inline constexpr std::uint16_t cmRecodeGroup = 109;
+inline constexpr std::uint16_t cmCopyDecode = 110;
+inline constexpr std::uint16_t cmDelete = 112;
+inline constexpr std::uint16_t cmRename = 113;
+/// Part of the file command set although no view handles it.
+inline constexpr std::uint16_t cmUnusedFileCommand = 114;
+inline constexpr std::uint16_t cmReverseTags = 115;
+inline constexpr std::uint16_t cmClearTags = 116;
+inline constexpr std::uint16_t cmTagWildcard = 117;
+inline constexpr std::uint16_t cmExitToDir = 118;
+inline constexpr std::uint16_t cmGetCurrentDir = 119;
+inline constexpr std::uint16_t cmSearch = 120;
+inline constexpr std::uint16_t cmDisplayPrefs = 123;
+inline constexpr std::uint16_t cmSaveConfig = 124;
+inline constexpr std::uint16_t cmAbout = 126;
+inline constexpr std::uint16_t cmManual = 127;
+inline constexpr std::uint16_t cmViewLog = 128;
+
+// Broadcasts between file windows, their panes, the application and the commands.
+inline constexpr std::uint16_t cmStatusRedraw = 3000;
+inline constexpr std::uint16_t cmResortFiles = 3100;
+inline constexpr std::uint16_t cmRescanFiles = 3101;
+inline constexpr std::uint16_t cmFileTotals = 3102;
+inline constexpr std::uint16_t cmDirFocused = 3103;
+inline constexpr std::uint16_t cmTagChanged = 3104;
+inline constexpr std::uint16_t cmDirChanged = 3200;
+inline constexpr std::uint16_t cmFindFileWindow = 3300;
+inline constexpr std::uint16_t cmHasCurrentFile = 3301;
+inline constexpr std::uint16_t cmDropFiles = 4000;
+inline constexpr std::uint16_t cmProgressAdd = 12002;
+
+/// The stream type of the hint status line.
+inline constexpr std::uint16_t HintStatusLineStreamType = 100;
