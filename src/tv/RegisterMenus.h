@@ -1,0 +1,4 @@
+#pragma once
+/// Stream registration of the menu bar, menu box and status line.
+
+void RegisterMenus();
