@@ -3,20 +3,48 @@
 
 #include "tv/Events.h"
 #include "tv/Objects.h"
+#include "tv/TCommandSet.h"
 #include "tv/TPalette.h"
+#include "tv/TStreamable.h"
 #include "tv/ViewConstants.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+namespace term {
+struct Cell;
+}
 
 class TGroup;
 class TDrawBuffer;
-class TCommandSet;
+class TStream;
 
-class TView : public TObject {
+class TView : public TObject, public TStreamable {
 public:
+    static constexpr std::uint16_t StreamTypeId = 1;
+
     explicit TView(const TRect& bounds);
+    /// Loads the fields Store wrote.
+    explicit TView(TStream& s);
+    /// Takes the view out of its owner first, so deleting an inserted view is safe.
     ~TView() override;
+
+    [[nodiscard]] std::uint16_t StreamType() const override { return StreamTypeId; }
+    /// Origin, Size, Cursor, GrowMode, DragMode, HelpCtx, State, Options, EventMask.
+    void Store(TStream& s) const override;
+    static TStreamable* Build(TStream& s) { return new TView(s); }
+
+    /// Writes a sibling view as its index in the common owner (1-based; 0 for none).
+    static void PutPeerViewPtr(TStream& s, const TView* peer);
+    /// Reads what PutPeerViewPtr wrote; the pointer is set once the loading group has read all
+    /// of its subviews (it stays null for a view loaded outside a group).
+    template <typename T> static void GetPeerViewPtr(TStream& s, T*& peer) {
+        peer = nullptr;
+        T** field = &peer;
+        AddPeerFixup(s, [field](TView* v) { *field = dynamic_cast<T*>(v); });
+    }
+    static void AddPeerFixup(TStream& s, std::function<void(TView*)> fix);
 
     // Geometry
     [[nodiscard]] TRect GetBounds() const;
@@ -38,8 +66,11 @@ public:
 
     // Drawing
     virtual void Draw();
+    /// Draws the view when it is exposed; outside the event loop's batch the result reaches
+    /// the terminal at once.
     void DrawView();
     [[nodiscard]] bool Exposed() const;
+    /// An empty palette passes the indexes on to the owner unchanged.
     virtual TPalette& GetPalette() const;
     /// Maps a palette index through this view and its owners to a screen attribute.
     [[nodiscard]] std::uint8_t MapColor(std::uint8_t index) const;
@@ -47,8 +78,12 @@ public:
     [[nodiscard]] std::uint16_t GetColor(std::uint16_t color) const;
     void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf);
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);
+    /// color is an index of this view's palette.
     void WriteChar(int x, int y, char c, std::uint8_t color, int count);
+    /// color is an index of this view's palette.
     void WriteStr(int x, int y, const std::string& str, std::uint8_t color);
+    /// Whether the view's local cell shows on the screen (not clipped, not covered).
+    [[nodiscard]] bool CellVisible(int x, int y) const;
 
     // Cursor
     void SetCursor(int x, int y);
@@ -121,4 +156,17 @@ public:
     static std::uint8_t ShadowAttr;
     static bool ShowMarkers;
     static std::uint8_t ErrorAttr;
+    /// The enabled commands.
+    static TCommandSet CurCommandSet;
+    /// The view running modally (ExecView sets it), or null.
+    static TView* TheTopView;
+
+protected:
+    void DrawHide(TView* lastView);
+    void DrawShow(TView* lastView);
+    /// Redraws what lies under the rectangle (owner coordinates) in the owner.
+    void DrawUnder(const TRect& area);
+
+private:
+    void WriteCells(int x, int y, int w, const term::Cell* cells);
 };

@@ -1,0 +1,13 @@
+#pragma once
+/// The framework's message call.
+
+#include <cstdint>
+
+class TView;
+
+/// Sends an event of class what with the command and info to the receiver's HandleEvent and
+/// returns the view that consumed it (its InfoPtr after consuming), or null. Does nothing for
+/// a null receiver.
+TView* Message(TView* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr);
+/// As Message, with a number in the info field (InfoLong; InfoPtr carries the same bits).
+TView* MessageLong(TView* receiver, std::uint16_t what, std::uint16_t command, std::intptr_t info);

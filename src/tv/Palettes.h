@@ -1,0 +1,44 @@
+#pragma once
+/// The palettes of the framework's views, in the classic colours.
+
+#include <string_view>
+
+/// The application's palette: screen attributes. 1 desktop; 2-7 menus and status line;
+/// 8-15 blue, 16-23 cyan, 24-31 gray windows; 32-63 gray, 64-95 blue, 96-127 cyan dialogs.
+inline constexpr std::string_view cpAppColor{
+    "\x71\x70\x78\x74\x20\x28\x24\x17\x1F\x1A\x31\x31\x1E\x71\x1F"
+    "\x37\x3F\x3A\x13\x13\x3E\x21\x3F\x70\x7F\x7A\x13\x13\x70\x7F\x7E"
+    "\x70\x7F\x7A\x13\x13\x70\x70\x7F\x7E\x20\x2B\x2F\x78\x2E\x70\x30"
+    "\x3F\x3E\x1F\x2F\x1A\x20\x72\x31\x31\x30\x2F\x3E\x31\x13\x38\x00"
+    "\x17\x1F\x1A\x71\x71\x1E\x17\x1F\x1E\x20\x2B\x2F\x78\x2E\x10\x30"
+    "\x3F\x3E\x70\x2F\x7A\x20\x12\x31\x31\x30\x2F\x3E\x31\x13\x38\x00"
+    "\x37\x3F\x3A\x13\x13\x3E\x30\x3F\x3E\x20\x2B\x2F\x78\x2E\x30\x70"
+    "\x7F\x7E\x1F\x2F\x1A\x20\x32\x31\x71\x70\x2F\x7E\x71\x13\x38\x00",
+    127};
+
+inline constexpr std::string_view cpBackground = "\x01";
+/// Passive frame, passive title, active frame, active title, icons.
+inline constexpr std::string_view cpFrame = "\x01\x01\x02\x02\x03";
+/// Page area, arrows, indicator.
+inline constexpr std::string_view cpScrollBar = "\x04\x05\x05";
+/// Normal text, selected text.
+inline constexpr std::string_view cpScroller = "\x06\x07";
+/// Active, inactive, focused, selected, divider.
+inline constexpr std::string_view cpListViewer = "\x1A\x1A\x1B\x1C\x1D";
+/// Frame passive, frame active, frame icon, scroll bar page, scroll bar controls, scroller
+/// normal, scroller selected, reserved.
+inline constexpr std::string_view cpBlueWindow = "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F";
+inline constexpr std::string_view cpCyanWindow = "\x10\x11\x12\x13\x14\x15\x16\x17";
+inline constexpr std::string_view cpGrayWindow = "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
+/// 1-3 frame, 4-5 scroll bar, 6 static text, 7-9 label, 10-15 button, 16-18 cluster, 19-21 input
+/// line, 22-23 history, 24-25 history window scroll bar, 26-29 list viewer, 30 info pane,
+/// 31 disabled cluster, 32 reserved.
+inline constexpr std::string_view cpGrayDialog =
+    "\x20\x21\x22\x23\x24\x25\x26\x27\x28\x29\x2A\x2B\x2C\x2D\x2E\x2F"
+    "\x30\x31\x32\x33\x34\x35\x36\x37\x38\x39\x3A\x3B\x3C\x3D\x3E\x3F";
+inline constexpr std::string_view cpBlueDialog =
+    "\x40\x41\x42\x43\x44\x45\x46\x47\x48\x49\x4A\x4B\x4C\x4D\x4E\x4F"
+    "\x50\x51\x52\x53\x54\x55\x56\x57\x58\x59\x5A\x5B\x5C\x5D\x5E\x5F";
+inline constexpr std::string_view cpCyanDialog =
+    "\x60\x61\x62\x63\x64\x65\x66\x67\x68\x69\x6A\x6B\x6C\x6D\x6E\x6F"
+    "\x70\x71\x72\x73\x74\x75\x76\x77\x78\x79\x7A\x7B\x7C\x7D\x7E\x7F";
