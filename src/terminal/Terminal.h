@@ -3,6 +3,7 @@
 /// events of a real terminal (ncursesw) or of a headless screen in memory (tests).
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace term {
 
 /// One cell of the text screen, as the DOS text screen held it.
 struct Cell {
-    std::uint8_t Ch = ' ';   ///< code page 866 byte
+    std::uint8_t Ch = ' ';    ///< code page 866 byte
     std::uint8_t Attr = 0x07; ///< low nibble foreground, high nibble background
     bool operator==(const Cell&) const = default;
 };
@@ -23,7 +24,9 @@ public:
     [[nodiscard]] int Width() const { return W; }
     [[nodiscard]] int Height() const { return H; }
     Cell& At(int x, int y) { return Cells[static_cast<size_t>(y * W + x)]; }
-    [[nodiscard]] const Cell& At(int x, int y) const { return Cells[static_cast<size_t>(y * W + x)]; }
+    [[nodiscard]] const Cell& At(int x, int y) const {
+        return Cells[static_cast<size_t>(y * W + x)];
+    }
     /// The characters of one row as code page 866 bytes (tests compare rows as strings).
     [[nodiscard]] std::string RowText(int y) const;
     void Clear(Cell fill = {});
@@ -43,7 +46,8 @@ enum class InputKind { None, Key, MouseDown, MouseUp, MouseMove, Resize };
 
 /// One input event in DOS terms. Mouse coordinates are 0-based screen cells; Buttons is the
 /// state after the event (bit 0 left, bit 1 right, bit 2 middle). The framework derives clicks,
-/// double clicks and auto-repeat itself.
+/// double clicks and auto-repeat itself. A Resize event carries the new width and height in X
+/// and Y; the screen buffer already has that size when it arrives.
 struct InputEvent {
     InputKind Kind = InputKind::None;
     std::uint16_t KeyCode = 0; ///< scan code high byte, character low byte
@@ -91,12 +95,15 @@ public:
     void SetCursor(int x, int y, bool visible, bool block) override;
     bool GetInput(InputEvent& ev, int timeoutMs) override;
     void PushKey(std::uint16_t keyCode, std::uint8_t shift = 0) override;
-    void FlushInput() override { Queue.clear(); }
+    void FlushInput() override {
+        Queue.clear();
+        Pushed.clear();
+    }
 
     void Feed(const InputEvent& ev) { Queue.push_back(ev); }
     void FeedKey(std::uint16_t keyCode, std::uint8_t shift = 0);
     void ResizeTo(int width, int height);
-    [[nodiscard]] bool Pending() const { return !Queue.empty(); }
+    [[nodiscard]] bool Pending() const { return !Queue.empty() || !Pushed.empty(); }
 
     int CursorX = 0, CursorY = 0;
     bool CursorVisible = false, CursorBlock = false;
@@ -105,6 +112,7 @@ public:
 private:
     ScreenBuffer Buffer;
     std::vector<InputEvent> Queue;
+    std::deque<InputEvent> Pushed;
 };
 
 } // namespace term
