@@ -1,0 +1,159 @@
+#include "recode/RecodeFile.h"
+
+#include "dos/Dos.h"
+#include "recode/CodeTables.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The two buffers of the whole run: bytes read and bytes translated.
+std::array<std::uint8_t, RecodeBlockSize> InBuffer;
+std::array<std::uint8_t, RecodeBlockSize> OutBuffer;
+
+enum class Output { ToTarget, ReplaceTarget };
+
+constexpr int MaxFreeNameTries = 100;
+
+bool Exists(const std::string& path) {
+    std::uint8_t attr = 0;
+    return dos::GetFAttr(path, attr) == dos::deOk;
+}
+
+// Creates a file that did not exist yet: base + ext, else base + a number + ext. An existing
+// file of that name belongs to the user and is never touched.
+std::optional<std::string> CreateFreeFile(const std::string& dir, std::string_view base,
+                                          std::string_view ext, int digits, dos::File& file) {
+    for (int n = 0; n < MaxFreeNameTries; ++n) {
+        std::string name = dir + std::string(base);
+        if (n > 0) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%0*d", digits, n);
+            name += number;
+        }
+        name += ext;
+        if (Exists(name)) continue;
+        if (file.CreateNew(name) == dos::deOk) return name;
+        if (!Exists(name)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool SameFileName(std::string_view a, std::string_view b) {
+    return a == b || dos::SameFile(a, b);
+}
+
+void Translate(const ByteLookup& lookup, std::size_t count) {
+    const std::uint8_t* in = InBuffer.data();
+    std::uint8_t* out = OutBuffer.data();
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = lookup[in[i]];
+}
+
+std::uint8_t Convert(std::string_view input, std::string_view target, int record, Output mode) {
+    if (LoadRecodeTable(record, std::nullopt) != dos::deOk) return rfReadError;
+    ByteLookup lookup;
+    ComposeLookup(lookup);
+
+    dos::File source;
+    std::int64_t size = 0;
+    if (source.Open(input, dos::OpenMode::ReadOnly) != dos::deOk) return rfSourceOpen;
+    if (source.Size(size) != dos::deOk) return rfSourceOpen;
+
+    dos::File output;
+    std::string outputName(target);
+    if (mode == Output::ReplaceTarget) {
+        std::string dir, name, ext;
+        dos::FSplit(target, dir, name, ext);
+        std::optional<std::string> free = CreateFreeFile(dir, "ruxtmp", ".txt", 2, output);
+        if (!free) return rfTargetCreate;
+        outputName = *free;
+    } else if (output.Create(target) != dos::deOk) {
+        return rfTargetCreate;
+    }
+
+    bool shortWrite = false;
+    bool readError = false;
+    const std::int64_t reads = size / static_cast<std::int64_t>(RecodeBlockSize) + 1;
+    for (std::int64_t r = 0; r < reads; ++r) {
+        std::size_t got = 0;
+        if (source.Read(InBuffer.data(), InBuffer.size(), got) != dos::deOk) {
+            readError = true;
+            break;
+        }
+        Translate(lookup, got);
+        std::size_t written = 0;
+        if (output.Write(OutBuffer.data(), got, written) != dos::deOk || written < got) {
+            shortWrite = true;
+        }
+    }
+    static_cast<void>(source.Close());
+
+    if (mode == Output::ReplaceTarget) {
+        // The recoded data must be on the disk before the only other copy goes away.
+        if (!shortWrite && !readError && output.Commit() != dos::deOk) shortWrite = true;
+        if (output.Close() != dos::deOk) shortWrite = true;
+        if (shortWrite || readError) {
+            static_cast<void>(dos::Erase(outputName));
+            return readError ? rfReadError : rfShortWrite;
+        }
+        if (dos::Erase(target) != dos::deOk) {
+            static_cast<void>(dos::Erase(outputName));
+            return rfReplace;
+        }
+        if (dos::Rename(outputName, target) != dos::deOk) return rfReplace;
+        return rfDone;
+    }
+    if (output.Close() != dos::deOk) shortWrite = true;
+    if (readError) {
+        static_cast<void>(dos::Erase(outputName));
+        return rfReadError;
+    }
+    return shortWrite ? rfShortWrite : rfDone;
+}
+
+Output OutputFor(std::string_view source, std::string_view target) {
+    return SameFileName(source, target) ? Output::ReplaceTarget : Output::ToTarget;
+}
+
+} // namespace
+
+std::uint8_t RecodePass(std::string_view source, std::string_view target, int record) {
+    return Convert(source, target, record, OutputFor(source, target));
+}
+
+std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
+                        std::uint8_t targetCode) {
+    if (sourceCode == targetCode) return rfSameCode;
+    if (sourceCode == 0 || sourceCode > CodeCount || targetCode == 0 || targetCode > CodeCount) {
+        return rfUnknownCode;
+    }
+    if (sourceCode == PivotCode) {
+        return RecodePass(source, target, TableIndex(targetCode, TableDirection::FromPivot));
+    }
+    if (targetCode == PivotCode) {
+        return RecodePass(source, target, TableIndex(sourceCode, TableDirection::ToPivot));
+    }
+
+    // Two passes through a temporary file in TMP (the current drive's root when TMP is unset).
+    const Output mode = OutputFor(source, target);
+    dos::File reserved;
+    std::optional<std::string> temp =
+        CreateFreeFile(dos::GetEnv("TMP") + "\\", "RUX", ".TMP", 1, reserved);
+    if (!temp) return rfTempCreate;
+    static_cast<void>(reserved.Close());
+
+    std::uint8_t result =
+        Convert(source, *temp, TableIndex(sourceCode, TableDirection::ToPivot), Output::ToTarget);
+    // The second pass writes a file recoded in place through its own temporary file, so that
+    // the source survives a failure of this pass as well.
+    if (result == rfDone) {
+        result = Convert(*temp, target, TableIndex(targetCode, TableDirection::FromPivot), mode);
+        if (result == rfSourceOpen) result = rfReadError;
+    }
+    static_cast<void>(dos::Erase(*temp));
+    return result;
+}

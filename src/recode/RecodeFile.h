@@ -1,0 +1,35 @@
+#pragma once
+/// Recoding one file from a source code to a target code, in place when both names name one
+/// file.
+
+#include <cstdint>
+#include <string_view>
+
+/// Results of RecodeFile and RecodePass.
+inline constexpr std::uint8_t rfDone = 0;
+/// At least one block was written short; a new target is left as written, a file recoded in
+/// place keeps its old content.
+inline constexpr std::uint8_t rfShortWrite = 1;
+/// Source code and target code are equal; nothing was done.
+inline constexpr std::uint8_t rfSameCode = 2;
+/// A code is 0 or above CodeCount; nothing was done.
+inline constexpr std::uint8_t rfUnknownCode = 3;
+/// The source could not be opened; nothing was touched.
+inline constexpr std::uint8_t rfSourceOpen = 4;
+/// The target (or the temporary file beside a file recoded in place) could not be created.
+inline constexpr std::uint8_t rfTargetCreate = 5;
+/// The temporary file of a two-pass recoding could not be created in the TMP directory.
+inline constexpr std::uint8_t rfTempCreate = 6;
+/// The recoded file could not take the source's place; the source is kept, or, when only the
+/// final rename failed, the recoded data stays under the temporary name.
+inline constexpr std::uint8_t rfReplace = 7;
+/// Reading the source or the code table failed; the partial output is removed.
+inline constexpr std::uint8_t rfReadError = 8;
+
+/// Size of each of the two buffers that every pass uses.
+inline constexpr std::size_t RecodeBlockSize = 5120;
+
+[[nodiscard]] std::uint8_t RecodeFile(std::string_view source, std::string_view target,
+                                      std::uint8_t sourceCode, std::uint8_t targetCode);
+/// One pass with a table record as the first stage and no second stage.
+[[nodiscard]] std::uint8_t RecodePass(std::string_view source, std::string_view target, int record);

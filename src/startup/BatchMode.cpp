@@ -1,0 +1,100 @@
+#include "startup/BatchMode.h"
+
+#include "recode/CodeTables.h"
+#include "recode/RecodeFile.h"
+#include "startup/CommandLine.h"
+#include "startup/Console.h"
+
+#include <ostream>
+
+std::string BatchSource;
+std::string BatchTarget;
+std::uint8_t BatchSourceCode = 0;
+std::uint8_t BatchTargetCode = 0;
+
+namespace {
+
+constexpr int BatchPathWidth = 19;
+
+void PrintUsage(std::ostream& out) {
+    out << "Tarvel v3.02\n"
+        << "Command line options\n"
+        << "\n"
+        << "Usage: RUX302 /? for this help screen\n"
+        << "       RUX302 /T <source> <target> <source code> <target code>\n"
+        << "codes are numbers or names of supported codes:\n"
+        << "1 - Alternative, and other from file CODES.RUX\n"
+        << "with number 2, 3 etc.\n";
+    for (int code = 1; code <= CodeCount; ++code) {
+        out << code << ' ' << CodeNames[static_cast<std::size_t>(code)] << '\n';
+    }
+    out << "       RUX302 [/D <2 drive letters>] -\n"
+        << "interactive version of RUX\n"
+        << "Drive letters choose 2 drives to show at start\n"
+        << "Press ENTER...\n";
+}
+
+std::string NameOf(std::uint8_t code) {
+    if (code < 1 || code > CodeCount) return {};
+    return CodeNames[code];
+}
+
+std::string Cut255(const std::string& text) {
+    return text.substr(0, 255);
+}
+
+} // namespace
+
+std::uint8_t BatchCode(const std::string& param) {
+    if (param.empty() || param[0] < '0' || param[0] > '9') return CodeByName(param);
+    unsigned value = 0;
+    for (char c : param) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        // Any number past 255 names no code; keep it from wrapping into a valid one.
+        if (value > 255) return 0;
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+std::string BatchResultLine(std::uint8_t result) {
+    switch (result) {
+    case rfDone: return "Complete, press ENTER";
+    case rfShortWrite: return "Error writeng taget file, press ENTER";
+    case rfSameCode: return "Target code is same as source, press ENTER";
+    case rfUnknownCode: return "Unknown code, press ENTER";
+    case rfSourceOpen: return "Could not open source file, press ENTER";
+    case rfTargetCreate: return "Could not create target file, press ENTER";
+    case rfTempCreate: return "Could not create temporary file in TMP directory, press ENTER";
+    case rfReplace: return "Could not replace source file, press ENTER";
+    case rfReadError: return "Error reading source file, press ENTER";
+    default: return "Recoding failed, press ENTER";
+    }
+}
+
+BatchOutcome RunBatchCommand() {
+    if (ParamCount() == 0) return BatchOutcome::Interactive;
+    std::ostream& out = ConsoleOut();
+    if (SwitchOn("/?")) {
+        PrintUsage(out);
+        WaitForEnter();
+        return BatchOutcome::Finished;
+    }
+    if (UpperCase(ParamStr(1)) != "/T") return BatchOutcome::Interactive;
+
+    BatchSource = Cut255(ParamStr(2));
+    BatchTarget = Cut255(ParamStr(3));
+    BatchSourceCode = BatchCode(ParamStr(4));
+    BatchTargetCode = BatchCode(ParamStr(5));
+    out << "Translate\n"
+        << "from " << ShortenPath(BatchSource, BatchPathWidth) << " (" << NameOf(BatchSourceCode)
+        << ")\n"
+        << "to   " << ShortenPath(BatchTarget, BatchPathWidth) << " (" << NameOf(BatchTargetCode)
+        << ")\n";
+    out.flush();
+    const std::uint8_t result =
+        RecodeFile(BatchSource, BatchTarget, BatchSourceCode, BatchTargetCode);
+    out << BatchResultLine(result) << '\n';
+    WaitForEnter();
+    return BatchOutcome::Finished;
+}

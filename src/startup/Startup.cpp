@@ -1,0 +1,55 @@
+#include "startup/Startup.h"
+
+#include "dos/Dos.h"
+#include "recode/CodeTables.h"
+#include "startup/BatchMode.h"
+#include "startup/CommandLine.h"
+#include "startup/Console.h"
+#include "startup/ProgramPaths.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+bool EnoughStartMemory() {
+    return dos::MaxAvail() >= MinStartMemory;
+}
+
+void CheckStartMemory() {
+    if (EnoughStartMemory()) return;
+    ConsoleOut() << "Not enough memory for Pandrel variables\n";
+    ConsoleOut().flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    std::exit(0);
+}
+
+void FlushKeyboard() {
+    // Dropping what the terminal holds neither blocks nor changes the terminal's modes; a pipe
+    // or a file on standard input is data for the batch mode and stays.
+    if (isatty(STDIN_FILENO) == 1) static_cast<void>(tcflush(STDIN_FILENO, TCIFLUSH));
+}
+
+int RunInteractive() {
+    // FIXME: the application object (Init, Run, Done) starts here once it exists.
+    return 0;
+}
+
+void RestoreCursor() {}
+
+int ProgramMain(std::vector<std::string> params) {
+    if (params.empty()) params.emplace_back();
+    params[0] = dos::ProgramPath();
+    SetCommandLine(std::move(params));
+    SetDataDir();
+    CheckStartMemory();
+    FlushKeyboard();
+    LoadCodeTables();
+    if (RunBatchCommand() == BatchOutcome::Finished) return 0;
+    InitTempDir();
+    const int code = RunInteractive();
+    RestoreCursor();
+    return code;
+}
