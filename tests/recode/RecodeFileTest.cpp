@@ -1,0 +1,227 @@
+#include "recode/RecodeFile.h"
+
+#include "recode/CodeTables.h"
+#include "recode/TestTables.h"
+#include "startup/CommandLine.h"
+#include "startup/ProgramPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+class RecodeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("TMP");
+        WriteTestTables(Drive, "data/");
+        SetCommandLine({"", "//" + Drive.Dos("data")});
+        SetDataDir();
+        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
+    }
+    void TearDown() override { unsetenv("TMP"); }
+
+    // The files of the drive's root besides the tables' directory.
+    std::vector<std::string> RootFiles() const {
+        std::vector<std::string> names = Drive.List();
+        std::erase(names, "data");
+        return names;
+    }
+
+    TestDrive Drive;
+};
+
+TEST_F(RecodeFileTest, EqualAndUnknownCodesTouchNothing) {
+    Drive.Write("a.txt", "\x80\x81");
+    struct CodeCase {
+        std::uint8_t Source, Target, Result;
+    };
+    const std::vector<CodeCase> cases = {
+        {1, 1, rfSameCode},    {0, 0, rfSameCode},    {7, 7, rfSameCode},    {0, 2, rfUnknownCode},
+        {2, 0, rfUnknownCode}, {1, 5, rfUnknownCode}, {5, 1, rfUnknownCode}, {9, 3, rfUnknownCode},
+    };
+    for (const CodeCase& c : cases) {
+        EXPECT_EQ(RecodeFile(Drive.Dos("a.txt"), Drive.Dos("b.txt"), c.Source, c.Target), c.Result)
+            << int(c.Source) << " " << int(c.Target);
+    }
+    EXPECT_EQ(RootFiles(), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(RecodeFileTest, OnePassUsesTheTableOfTheNonPivotSide) {
+    const std::string source = AllBytes() + "\r\n" + AllBytes();
+    Drive.Write("src.txt", source);
+    struct PassCase {
+        std::uint8_t Source, Target;
+        std::uint8_t (*Map)(std::uint8_t);
+    };
+    const std::vector<PassCase> cases = {
+        {1, 2, TestFlip},
+        {2, 1, TestFlip},
+        {1, 3, TestMirror},
+        {4, 1, [](std::uint8_t b) { return b; }},
+        {1, 4, [](std::uint8_t b) { return b == 128 ? std::uint8_t('A') : b; }},
+    };
+    for (const PassCase& c : cases) {
+        ASSERT_EQ(RecodeFile(Drive.Dos("src.txt"), Drive.Dos("out.txt"), c.Source, c.Target),
+                  rfDone);
+        EXPECT_EQ(Drive.Read("out.txt"), Mapped(source, c.Map)) << int(c.Source) << int(c.Target);
+    }
+    EXPECT_EQ(Drive.Read("src.txt"), source);
+}
+
+TEST_F(RecodeFileTest, BlockBoundariesAndEmptyFiles) {
+    for (std::size_t size : {std::size_t(0), std::size_t(1), RecodeBlockSize - 1, RecodeBlockSize,
+                             RecodeBlockSize + 1, 3 * RecodeBlockSize + 7}) {
+        std::string source;
+        for (std::size_t i = 0; i < size; ++i)
+            source += static_cast<char>(128 + i % 128);
+        Drive.Write("in.txt", source);
+        ASSERT_EQ(RecodePass(Drive.Dos("in.txt"), Drive.Dos("out.txt"), 0), rfDone) << size;
+        EXPECT_EQ(Drive.Read("out.txt"), Mapped(source, TestFlip)) << size;
+    }
+}
+
+TEST_F(RecodeFileTest, TwoPassesEqualTwoSeparateRecodingsAndLeaveNoTemporaryFile) {
+    Drive.Write("tmp/keep", "");
+    Drive.Write("src.txt", AllBytes());
+    ASSERT_EQ(RecodeFile(Drive.Dos("src.txt"), Drive.Dos("via.txt"), 2, 1), rfDone);
+    ASSERT_EQ(RecodeFile(Drive.Dos("via.txt"), Drive.Dos("expected.txt"), 1, 3), rfDone);
+
+    setenv("TMP", Drive.Dos("tmp").c_str(), 1);
+    ASSERT_EQ(RecodeFile(Drive.Dos("src.txt"), Drive.Dos("out.txt"), 2, 3), rfDone);
+    EXPECT_EQ(Drive.Read("out.txt"), Drive.Read("expected.txt"));
+    EXPECT_EQ(Drive.List("tmp"), std::vector<std::string>{"keep"});
+}
+
+TEST_F(RecodeFileTest, TwoPassesWithoutTmpUseTheRootAndKeepAnExistingRuxTmp) {
+    Drive.Write("RUX.TMP", "the user's own");
+    Drive.Write("src.txt", AllBytes());
+    ASSERT_EQ(RecodeFile(Drive.Dos("src.txt"), Drive.Dos("out.txt"), 2, 3), rfDone);
+    EXPECT_EQ(Drive.Read("out.txt"),
+              Mapped(AllBytes(), [](std::uint8_t b) { return TestMirror(TestFlip(b)); }));
+    EXPECT_EQ(Drive.Read("RUX.TMP"), "the user's own");
+    EXPECT_EQ(RootFiles(), (std::vector<std::string>{"RUX.TMP", "out.txt", "src.txt"}));
+}
+
+TEST_F(RecodeFileTest, FailuresGetTheirOwnResultAndTouchNoFile) {
+    Drive.Write("src.txt", "\x80");
+    struct FailureCase {
+        const char* What;
+        std::string Source, Target, Tmp;
+        std::uint8_t Codes[2];
+        std::uint8_t Result;
+    };
+    const std::vector<FailureCase> cases = {
+        {"missing source", Drive.Dos("none.txt"), Drive.Dos("out.txt"), "", {1, 2}, rfSourceOpen},
+        {"missing source, two passes",
+         Drive.Dos("none.txt"),
+         Drive.Dos("out.txt"),
+         "",
+         {2, 3},
+         rfSourceOpen},
+        {"target in a missing directory",
+         Drive.Dos("src.txt"),
+         Drive.Dos("no/out.txt"),
+         "",
+         {1, 2},
+         rfTargetCreate},
+        {"missing TMP directory",
+         Drive.Dos("src.txt"),
+         Drive.Dos("out.txt"),
+         Drive.Dos("notmp"),
+         {2, 3},
+         rfTempCreate},
+    };
+    for (const FailureCase& c : cases) {
+        if (c.Tmp.empty())
+            unsetenv("TMP");
+        else
+            setenv("TMP", c.Tmp.c_str(), 1);
+        EXPECT_EQ(RecodeFile(c.Source, c.Target, c.Codes[0], c.Codes[1]), c.Result) << c.What;
+        EXPECT_EQ(RootFiles(), std::vector<std::string>{"src.txt"}) << c.What;
+        EXPECT_EQ(Drive.Read("src.txt"), "\x80") << c.What;
+    }
+}
+
+TEST_F(RecodeFileTest, ShortWriteToANewTargetIsReported) {
+    setenv("RUX_DRIVE_F", "/dev", 1);
+    dos::InitDrives();
+    Drive.Write("src.txt", std::string(3 * RecodeBlockSize, '\x80'));
+    EXPECT_EQ(RecodeFile(Drive.Dos("src.txt"), "F:\\full", 1, 2), rfShortWrite);
+    unsetenv("RUX_DRIVE_F");
+    dos::InitDrives();
+}
+
+TEST_F(RecodeFileTest, InPlaceRecodingForEveryNameOfTheFile) {
+    Drive.Write("sub/Long Letter Name.txt", "");
+    dos::SearchRec rec;
+    ASSERT_EQ(dos::FindFirst(Drive.Dos("sub/*.*"), dos::faArchive, rec), dos::deOk);
+    const std::string alias = rec.Name;
+    ASSERT_NE(alias, "Long Letter Name.txt");
+
+    struct NameCase {
+        const char* What;
+        std::string Source, Target;
+    };
+    const std::vector<NameCase> cases = {
+        {"same text", Drive.Dos("sub/Long Letter Name.txt"), Drive.Dos("sub/Long Letter Name.txt")},
+        {"other letter case", Drive.Dos("sub/Long Letter Name.txt"),
+         Drive.Dos("SUB/LONG LETTER NAME.TXT")},
+        {"relative and full", "sub\\Long Letter Name.txt", Drive.Dos("sub/Long Letter Name.txt")},
+        {"alias and host name", Drive.Dos("sub/") + alias, Drive.Dos("sub/Long Letter Name.txt")},
+    };
+    for (const NameCase& c : cases) {
+        const std::string source = AllBytes() + std::string(RecodeBlockSize, '\xC0');
+        Drive.Write("sub/Long Letter Name.txt", source);
+        EXPECT_EQ(RecodeFile(c.Source, c.Target, 1, 2), rfDone) << c.What;
+        EXPECT_EQ(Drive.Read("sub/Long Letter Name.txt"), Mapped(source, TestFlip)) << c.What;
+        EXPECT_EQ(Drive.List("sub"), std::vector<std::string>{"Long Letter Name.txt"}) << c.What;
+
+        // Two passes in place as well.
+        Drive.Write("sub/Long Letter Name.txt", source);
+        EXPECT_EQ(RecodeFile(c.Source, c.Target, 2, 3), rfDone) << c.What;
+        EXPECT_EQ(Drive.Read("sub/Long Letter Name.txt"),
+                  Mapped(source, [](std::uint8_t b) { return TestMirror(TestFlip(b)); }))
+            << c.What;
+        EXPECT_EQ(Drive.List("sub"), std::vector<std::string>{"Long Letter Name.txt"}) << c.What;
+    }
+}
+
+TEST_F(RecodeFileTest, InPlaceKeepsTheUsersRuxTmp) {
+    Drive.Write("ruxtmp.txt", "mine");
+    Drive.Write("letter.txt", "\x80\x81");
+    ASSERT_EQ(RecodeFile("letter.txt", "letter.txt", 1, 2), rfDone);
+    EXPECT_EQ(Drive.Read("letter.txt"), "\x81\x80");
+    EXPECT_EQ(Drive.Read("ruxtmp.txt"), "mine");
+    EXPECT_EQ(RootFiles(), (std::vector<std::string>{"letter.txt", "ruxtmp.txt"}));
+}
+
+TEST_F(RecodeFileTest, InPlaceShortWriteKeepsTheSource) {
+    const std::string source(4 * RecodeBlockSize, '\x80');
+    Drive.Write("big.txt", source);
+    // A file size limit stands in for a full disk: writes past it come back short.
+    struct sigaction ignore {};
+    struct sigaction old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 2 * RecodeBlockSize + 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::uint8_t onePass = RecodeFile(Drive.Dos("big.txt"), Drive.Dos("big.txt"), 1, 2);
+    setenv("TMP", "T:", 1);
+    const std::uint8_t twoPass = RecodeFile(Drive.Dos("big.txt"), Drive.Dos("big.txt"), 2, 3);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &old, nullptr);
+
+    EXPECT_EQ(onePass, rfShortWrite);
+    EXPECT_EQ(twoPass, rfShortWrite);
+    EXPECT_EQ(Drive.Read("big.txt"), source);
+    EXPECT_EQ(RootFiles(), std::vector<std::string>{"big.txt"});
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// The code tables shipped in data/, checked against the system's iconv where it is present.
+
+#include "recode/CodeTables.h"
+
+#include "recode/TestDrive.h"
+#include "startup/CommandLine.h"
+#include "startup/ProgramPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+std::string SourceDir() {
+    const char* dir = std::getenv("RUX_SOURCE_DIR");
+    return dir != nullptr ? dir : RUX_SOURCE_DIR_FALLBACK;
+}
+
+class ShippedTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("RUX_DRIVE_S", (SourceDir() + "/data").c_str(), 1);
+        dos::InitDrives();
+        SetCommandLine({"", "//S:"});
+        SetDataDir();
+        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
+    }
+    void TearDown() override {
+        unsetenv("RUX_DRIVE_S");
+        dos::InitDrives();
+    }
+};
+
+// Unicode characters of the bytes 128..255 of a code page, by iconv; 0 for a byte it leaves
+// undefined. Empty when iconv cannot be run.
+std::vector<std::uint32_t> IconvCharacters(const std::string& codePage) {
+    char bytesFile[] = "/tmp/rux-iconv-XXXXXX";
+    const int fd = mkstemp(bytesFile);
+    if (fd < 0) return {};
+    std::string bytes;
+    for (int b = 128; b < 256; ++b) {
+        bytes += static_cast<char>(b);
+        bytes += '\n';
+    }
+    const bool written =
+        write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    close(fd);
+    std::vector<std::uint32_t> result;
+    const std::string command =
+        "iconv -c -f " + codePage + " -t UTF-32LE " + bytesFile + " 2>/dev/null";
+    if (FILE* pipe = written ? popen(command.c_str(), "r") : nullptr) {
+        std::uint32_t current = 0;
+        unsigned char unit[4];
+        while (std::fread(unit, 1, 4, pipe) == 4) {
+            const std::uint32_t c =
+                unit[0] | unit[1] << 8 | unit[2] << 16 | static_cast<std::uint32_t>(unit[3]) << 24;
+            if (c == '\n') {
+                result.push_back(current);
+                current = 0;
+            } else {
+                current = c;
+            }
+        }
+        if (pclose(pipe) != 0) result.clear();
+    }
+    unlink(bytesFile);
+    if (result.size() != 128) result.clear();
+    return result;
+}
+
+TEST_F(ShippedTablesTest, NamesTheSevenCodesWithDistinctHotKeys) {
+    const std::vector<std::string> expected = {
+        "Alternative",  "Windows-1251",     "KOI8-R",      "ISO 8859-5",
+        "Mac Cyrillic", "Ukrainian KOI8-U", "CP855 (IBM)", "DOS Ukrainian CP1125"};
+    ASSERT_EQ(CodeCount, expected.size());
+    std::string hotKeys;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(CodeNames[i + 1], expected[i]);
+        if (i > 0) hotKeys += CodeNames[i + 1][0];
+    }
+    EXPECT_EQ(hotKeys, "WKIMUCD");
+}
+
+TEST_F(ShippedTablesTest, SharedCharactersConvertExactlyBothWays) {
+    const std::vector<std::string> codePages = {"CP1251", "KOI8-R", "ISO-8859-5", "MACCYRILLIC",
+                                                "KOI8-U", "CP855",  "CP1125"};
+    const std::vector<std::uint32_t> pivot = IconvCharacters("CP866");
+    if (pivot.empty()) GTEST_SKIP() << "iconv is not available";
+    for (std::size_t i = 0; i < codePages.size(); ++i) {
+        SCOPED_TRACE(codePages[i]);
+        const auto code = static_cast<std::uint8_t>(i + 2);
+        const std::vector<std::uint32_t> other = IconvCharacters(codePages[i]);
+        ASSERT_FALSE(other.empty());
+        std::map<std::uint32_t, int> otherByte;
+        for (int k = 0; k < 128; ++k) {
+            if (other[static_cast<std::size_t>(k)] != 0)
+                otherByte[other[static_cast<std::size_t>(k)]] = 128 + k;
+        }
+
+        ASSERT_EQ(LoadRecodeTable(TableIndex(code, TableDirection::FromPivot), std::nullopt),
+                  dos::deOk);
+        ByteLookup from;
+        ComposeLookup(from);
+        ASSERT_EQ(LoadRecodeTable(TableIndex(code, TableDirection::ToPivot), std::nullopt),
+                  dos::deOk);
+        ByteLookup to;
+        ComposeLookup(to);
+
+        int shared = 0;
+        for (int k = 0; k < 128; ++k) {
+            const auto found = otherByte.find(pivot[static_cast<std::size_t>(k)]);
+            if (found == otherByte.end()) continue;
+            ++shared;
+            EXPECT_EQ(from[128 + k], found->second) << "pivot byte " << 128 + k;
+            EXPECT_EQ(to[static_cast<std::size_t>(found->second)], 128 + k)
+                << "byte " << found->second;
+        }
+        // Every code of the list shares at least the 66 Russian letters with the pivot code.
+        EXPECT_GE(shared, 66);
+    }
+}
+
+TEST_F(ShippedTablesTest, MissingCharactersBecomeLookAlikes) {
+    struct LookAlike {
+        std::uint8_t Code;
+        TableDirection Direction;
+        std::uint8_t Byte, Expected;
+    };
+    const std::vector<LookAlike> cases = {
+        {2, TableDirection::FromPivot, 0xC4, '-'},  // single horizontal line
+        {2, TableDirection::FromPivot, 0xCD, '-'},  // double horizontal line
+        {2, TableDirection::FromPivot, 0xB3, '|'},  // single vertical line
+        {2, TableDirection::FromPivot, 0xDA, '+'},  // corner
+        {2, TableDirection::FromPivot, 0xCE, '+'},  // double cross
+        {2, TableDirection::ToPivot, 0xAB, '"'},    // guillemet
+        {2, TableDirection::ToPivot, 0x93, '"'},    // typographic quote
+        {2, TableDirection::ToPivot, 0x97, '-'},    // em dash
+        {2, TableDirection::ToPivot, 0x96, '-'},    // en dash
+        {2, TableDirection::ToPivot, 0x98, '?'},    // undefined in Windows-1251
+        {2, TableDirection::ToPivot, 0x88, '?'},    // euro sign, unknown to the pivot code
+        {2, TableDirection::ToPivot, 0xA5, 0x83},   // Ukrainian GHE with upturn as GHE
+        {6, TableDirection::FromPivot, 0xD6, 0x82}, // double-line corner KOI8-U lacks: single
+        {4, TableDirection::ToPivot, 0x85, '?'},    // a control character of ISO 8859-5
+    };
+    for (const LookAlike& c : cases) {
+        ASSERT_EQ(LoadRecodeTable(TableIndex(c.Code, c.Direction), std::nullopt), dos::deOk);
+        EXPECT_EQ(RecodeChar(c.Byte), c.Expected) << int(c.Code) << " " << int(c.Byte);
+    }
+}
+
+} // namespace

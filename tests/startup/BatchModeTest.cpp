@@ -1,0 +1,164 @@
+#include "startup/BatchMode.h"
+
+#include "recode/CodeTables.h"
+#include "recode/RecodeFile.h"
+#include "recode/TestTables.h"
+#include "startup/CommandLine.h"
+#include "startup/Console.h"
+#include "startup/ProgramPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+class BatchModeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("TMP");
+        WriteTestTables(Drive, "data/");
+        SetCommandLine({"", "//" + Drive.Dos("data")});
+        SetDataDir();
+        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
+        SetConsole(&Out, &In);
+    }
+    void TearDown() override { SetConsole(nullptr, nullptr); }
+
+    BatchOutcome Run(std::vector<std::string> params) {
+        params.insert(params.begin(), "C:\\RUX.EXE");
+        SetCommandLine(std::move(params));
+        Out.str("");
+        In.clear();
+        In.str("\n");
+        return RunBatchCommand();
+    }
+
+    TestDrive Drive;
+    std::ostringstream Out;
+    std::istringstream In;
+};
+
+const char* const Usage = "Tarvel v3.02\n"
+                          "Command line options\n"
+                          "\n"
+                          "Usage: RUX302 /? for this help screen\n"
+                          "       RUX302 /T <source> <target> <source code> <target code>\n"
+                          "codes are numbers or names of supported codes:\n"
+                          "1 - Alternative, and other from file CODES.RUX\n"
+                          "with number 2, 3 etc.\n"
+                          "1 Alternative\n"
+                          "2 Two\n"
+                          "3 Three\n"
+                          "4 Low\n"
+                          "       RUX302 [/D <2 drive letters>] -\n"
+                          "interactive version of RUX\n"
+                          "Drive letters choose 2 drives to show at start\n"
+                          "Press ENTER...\n";
+
+TEST_F(BatchModeTest, UsageWinsWhereverTheQuestionMarkStands) {
+    for (const std::vector<std::string>& params :
+         {std::vector<std::string>{"/?"}, {"/T", "a.txt", "/?"}, {"x", "y", "/?"}, {"/?help"}}) {
+        EXPECT_EQ(Run(params), BatchOutcome::Finished);
+        EXPECT_EQ(Out.str(), Usage);
+        EXPECT_TRUE(In.eof() || In.peek() == EOF) << "ENTER was not read";
+    }
+}
+
+TEST_F(BatchModeTest, OtherCommandLinesStartTheInteractiveMode) {
+    for (const std::vector<std::string>& params :
+         {std::vector<std::string>{}, {"/D", "C", "A"}, {"a.txt", "/T"}, {"/TX", "a", "b"}}) {
+        EXPECT_EQ(Run(params), BatchOutcome::Interactive);
+        EXPECT_EQ(Out.str(), "");
+    }
+}
+
+TEST_F(BatchModeTest, PrintsTheHeaderAndTheLineOfEachResult) {
+    Drive.Write("a.txt", "\x80");
+    const std::string a = Drive.Dos("a.txt");
+    const std::string b = Drive.Dos("b.txt");
+    struct BatchCase {
+        std::vector<std::string> Params;
+        std::string Header;
+        std::string Line;
+    };
+    const std::vector<BatchCase> cases = {
+        {{"/T", a, b, "1", "2"},
+         "from T:\\a.txt (Alternative)\nto   T:\\b.txt (Two)\n",
+         "Complete, press ENTER"},
+        {{"/t", a, b, "two", "ALTERNATIVE"},
+         "from T:\\a.txt (Two)\nto   T:\\b.txt (Alternative)\n",
+         "Complete, press ENTER"},
+        {{"/T", "a.txt", "b.txt", "1", "1"},
+         "from a.txt (Alternative)\nto   b.txt (Alternative)\n",
+         "Target code is same as source, press ENTER"},
+        {{"/T", "a.txt", "b.txt", "1", "xyz"},
+         "from a.txt (Alternative)\nto   b.txt ()\n",
+         "Unknown code, press ENTER"},
+        {{"/T", "a.txt", "b.txt", "1"},
+         "from a.txt (Alternative)\nto   b.txt ()\n",
+         "Unknown code, press ENTER"},
+        {{"/T", "a.txt", "b.txt"},
+         "from a.txt ()\nto   b.txt ()\n",
+         "Target code is same as source, press ENTER"},
+        {{"/T", "a.txt", "b.txt", "2x", "1"},
+         "from a.txt ()\nto   b.txt (Alternative)\n",
+         "Unknown code, press ENTER"},
+        {{"/T", "a.txt", "b.txt", "5", "1"},
+         "from a.txt ()\nto   b.txt (Alternative)\n",
+         "Unknown code, press ENTER"},
+        {{"/T", "a.txt", "b.txt", "258", "1"},
+         "from a.txt ()\nto   b.txt (Alternative)\n",
+         "Unknown code, press ENTER"},
+        {{"/T", "none.txt", "b.txt", "1", "2"},
+         "from none.txt (Alternative)\nto   b.txt (Two)\n",
+         "Could not open source file, press ENTER"},
+        {{"/T", "a.txt", "no\\b.txt", "1", "2"},
+         "from a.txt (Alternative)\nto   no\\b.txt (Two)\n",
+         "Could not create target file, press ENTER"},
+        {{"/T", "T:\\RECODE\\TEXTS\\LETTERS\\LETTER01.TXT", "", "1", "2"},
+         "from T:\\...\\LETTER01.TXT (Alternative)\nto    (Two)\n",
+         "Could not open source file, press ENTER"},
+    };
+    for (const BatchCase& c : cases) {
+        EXPECT_EQ(Run(c.Params), BatchOutcome::Finished);
+        EXPECT_EQ(Out.str(), "Translate\n" + c.Header + c.Line + "\n") << c.Params.size();
+    }
+    EXPECT_EQ(Drive.Read("b.txt"), "\x81"); // from the second complete run
+}
+
+TEST_F(BatchModeTest, MissingTmpDirectoryHasItsOwnLine) {
+    Drive.Write("a.txt", "\x80");
+    setenv("TMP", "T:\\NOTMP", 1);
+    EXPECT_EQ(Run({"/T", "a.txt", "b.txt", "2", "3"}), BatchOutcome::Finished);
+    unsetenv("TMP");
+    EXPECT_TRUE(
+        Out.str().ends_with("\nCould not create temporary file in TMP directory, press ENTER\n"));
+    EXPECT_FALSE(Drive.Read("b.txt"));
+}
+
+TEST_F(BatchModeTest, EveryResultHasItsLine) {
+    const std::vector<std::pair<std::uint8_t, const char*>> lines = {
+        {rfDone, "Complete, press ENTER"},
+        {rfShortWrite, "Error writeng taget file, press ENTER"},
+        {rfSameCode, "Target code is same as source, press ENTER"},
+        {rfUnknownCode, "Unknown code, press ENTER"},
+        {rfSourceOpen, "Could not open source file, press ENTER"},
+        {rfTargetCreate, "Could not create target file, press ENTER"},
+        {rfTempCreate, "Could not create temporary file in TMP directory, press ENTER"},
+        {rfReplace, "Could not replace source file, press ENTER"},
+        {rfReadError, "Error reading source file, press ENTER"},
+    };
+    for (const auto& [result, line] : lines)
+        EXPECT_EQ(BatchResultLine(result), line);
+}
+
+TEST_F(BatchModeTest, WaitingForEnterEndsAtTheEndOfInput) {
+    SetCommandLine({"", "/?"});
+    In.clear();
+    In.str("");
+    EXPECT_EQ(RunBatchCommand(), BatchOutcome::Finished);
+}
+
+} // namespace

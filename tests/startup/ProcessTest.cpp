@@ -1,0 +1,76 @@
+// The real executable in a script: plain lines on standard output, exit code 0.
+
+#include "recode/TestDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct RunResult {
+    int ExitCode = -1;
+    std::string Output;
+};
+
+std::string BinaryDir() {
+    const char* dir = std::getenv("RUX_BINARY_DIR");
+    return dir != nullptr ? dir : RUX_BINARY_DIR_FALLBACK;
+}
+
+RunResult RunRux(const std::vector<std::string>& arguments, const std::string& environment = "") {
+    std::string command = environment + " " + BinaryDir() + "/rux";
+    for (const std::string& argument : arguments)
+        command += " '" + argument + "'";
+    command += " </dev/null 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.Output.append(buffer, got);
+    const int status = pclose(pipe);
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(ProcessTest, BatchRecodingInAScript) {
+    TestDrive drive('T');
+    drive.Write("in.txt", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n"); // "Привет" in Windows-1251
+    const RunResult run = RunRux({"/T", "T:\\in.txt", "T:\\out.txt", "2", "1"});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Output, "Translate\n"
+                          "from T:\\in.txt (Windows-1251)\n"
+                          "to   T:\\out.txt (Alternative)\n"
+                          "Complete, press ENTER\n");
+    EXPECT_EQ(drive.Read("out.txt"), "\x8F\xE0\xA8\xA2\xA5\xE2\r\n");
+    EXPECT_EQ(run.Output.find('\x1B'), std::string::npos);
+}
+
+TEST(ProcessTest, NoParametersEndWhereTheInteractiveModeBegins) {
+    const RunResult run = RunRux({});
+    EXPECT_EQ(run.ExitCode, 0);
+}
+
+TEST(ProcessTest, MissingCodeTablesStopAfterEnter) {
+    TestDrive drive('T');
+    drive.Write("codes/CODES.RUX", "0\r\n");
+    const RunResult missing = RunRux({"//T:", "/?"});
+    EXPECT_EQ(missing.ExitCode, 0);
+    EXPECT_EQ(missing.Output, "Could not open file TABLES.RUX\nPress ENTER\n");
+    drive.Write("tables/TABLES.RUX", "");
+    const RunResult codes = RunRux({"//T:\\tables", "/?"});
+    EXPECT_EQ(codes.ExitCode, 0);
+    EXPECT_EQ(codes.Output, "Could not open file CODES.RUX\nPress ENTER\n");
+}
+
+TEST(ProcessTest, MemoryGuardStopsTheStart) {
+    const RunResult run = RunRux({"/?"}, "RUX_HEAP_BYTES=1000");
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Output, "Not enough memory for Pandrel variables\n");
+}
+
+} // namespace
