@@ -1,0 +1,79 @@
+#pragma once
+/// The operation log: every recoding of this run, one entry per file, in a text file beside
+/// the executable. Each line is on disk as soon as it is written.
+///
+/// The log never reports to the user itself: a log that cannot be created, reopened or written
+/// is told once to the error handler the interface installs, and the run goes on without it.
+
+#include "dos/Dos.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class OperationLog {
+public:
+    /// The longest text of one logical line.
+    static constexpr std::size_t MaxLineLength = 255;
+
+    /// Creates the file empty, replacing an earlier one. False (after telling the error
+    /// handler) when it cannot be created; later writes then do nothing.
+    bool Create(const std::string& fileName);
+    /// Attaches the log to its file again: appends when the file exists, else creates it.
+    bool Reopen();
+    void Close();
+    [[nodiscard]] bool IsOpen() const { return File.IsOpen(); }
+    [[nodiscard]] const std::string& FileName() const { return Name; }
+
+    /// Appends the text (cut to 255 characters) and CR LF, then pushes it to the disk.
+    void WriteLine(std::string_view text);
+
+private:
+    void Fail(const std::string& message);
+    dos::File File;
+    std::string Name;
+    bool WriteFailed = false;
+};
+
+/// The log of this run.
+extern OperationLog LogFile;
+
+/// Told why the log cannot be used; the interface shows it in an error box.
+using LogErrorHandler = std::function<void(const std::string& message)>;
+void SetLogErrorHandler(LogErrorHandler handler);
+
+/// ProgramBasePath followed by ".LOG".
+[[nodiscard]] std::string LogFileName();
+/// Creates the log of this run empty (at start, before the first window opens).
+void CreateLogFile();
+void CloseLogFile();
+void WriteLogLine(std::string_view text);
+
+/// RecodeFile's results that the entries tell apart.
+inline constexpr int LogResultDone = 0;
+inline constexpr int LogResultShortWrite = 1;
+
+/// The logical lines of one entry; CR LF pairs inside a line split it in the file.
+[[nodiscard]] std::vector<std::string> TranslateEntry(std::string_view sourcePath,
+                                                      std::string_view targetPath,
+                                                      std::string_view sourceCodeName,
+                                                      std::string_view targetCodeName);
+[[nodiscard]] std::vector<std::string> ViewDecodedEntry(std::string_view viewedPath,
+                                                        std::string_view copyPath,
+                                                        std::string_view sourceCodeName,
+                                                        std::string_view pivotCodeName, int result);
+[[nodiscard]] std::vector<std::string> ChangeCodeEntry(std::string_view path,
+                                                       std::string_view sourceCodeName,
+                                                       std::string_view targetCodeName, int result);
+
+/// A file copied with recoding (the engine, once per file).
+void LogTranslate(std::string_view sourcePath, std::string_view targetPath,
+                  std::string_view sourceCodeName, std::string_view targetCodeName);
+/// A decoded copy made for viewing, with RecodeFile's result.
+void LogViewDecoded(std::string_view viewedPath, std::string_view copyPath,
+                    std::string_view sourceCodeName, int result,
+                    std::string_view pivotCodeName = "Alternative");
+/// The code of a file changed in place, with RecodeFile's result.
+void LogChangeCode(std::string_view path, std::string_view sourceCodeName,
+                   std::string_view targetCodeName, int result);

@@ -1,0 +1,21 @@
+#pragma once
+/// The About box, the user's manual and the view of the operation log.
+
+#include "dos/Dos.h"
+
+#include <string>
+
+/// True when the name is not empty and the file can be opened for reading.
+[[nodiscard]] bool FileExists(const std::string& fileName);
+/// ", d.m.yyyy,hh:mm" from the log's last-write time.
+[[nodiscard]] std::string LogTitleSuffix(const dos::DateTime& written);
+
+/// Runs the About dialog.
+void ShowAbout();
+/// ProgramBasePath followed by ".TXT".
+[[nodiscard]] std::string ManualFileName();
+/// Opens the manual in a viewer window, or says that it is missing.
+void ViewManual();
+/// Opens the operation log as it is now in a viewer window, or says that it is missing; the
+/// log is open for appending again afterwards.
+void ViewLog();
