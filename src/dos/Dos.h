@@ -25,6 +25,8 @@ inline constexpr DosError dePathNotFound = 3;
 inline constexpr DosError deTooManyOpenFiles = 4;
 inline constexpr DosError deAccessDenied = 5;
 inline constexpr DosError deInvalidHandle = 6;
+inline constexpr DosError deNotEnoughMemory = 8;
+inline constexpr DosError deBadFormat = 11;
 inline constexpr DosError deInvalidDrive = 15;
 inline constexpr DosError deNotSameDevice = 17;
 inline constexpr DosError deNoMoreFiles = 18;
@@ -48,8 +50,9 @@ struct DateTime {
 /// Date in the upper 16 bits, time in the lower, seconds in units of two.
 [[nodiscard]] std::uint32_t PackTime(const DateTime& t);
 [[nodiscard]] DateTime UnpackTime(std::uint32_t packed);
-/// The current local date and time (with the day of the week 0..6 and hundredths if asked).
-[[nodiscard]] DateTime Now(std::uint16_t* hundredths = nullptr);
+/// The current local date and time (with the hundredths and the day of the week 0..6, Sunday
+/// first, if asked).
+[[nodiscard]] DateTime Now(std::uint16_t* hundredths = nullptr, std::uint16_t* dayOfWeek = nullptr);
 
 // ---- Paths ----------------------------------------------------------------------------------
 
@@ -95,7 +98,7 @@ struct SearchRec {
     std::uint8_t Attr = 0;
     std::uint32_t Time = 0;
     std::int32_t Size = 0;
-    std::string Name; ///< the DOS name, such as README.TXT or LONGFI~1.TXT
+    std::string Name;            ///< the DOS name, such as README.TXT or LONGFI~1.TXT
     std::shared_ptr<void> State; ///< the search in progress
 };
 

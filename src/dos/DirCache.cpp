@@ -1,0 +1,163 @@
+#include "dos/DirCache.h"
+
+#include "dos/Cp866.h"
+#include "dos/DosNames.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dos {
+
+namespace {
+
+constexpr std::size_t MaxCachedDirs = 64;
+constexpr std::size_t MaxDeletedNames = 4096;
+
+std::string DeletedKey(const std::string& hostDir, std::string_view dosName) {
+    return hostDir + '\0' + FoldCase(dosName);
+}
+
+} // namespace
+
+const DirEntry* DirView::FindHost(std::string_view hostName) const {
+    const auto it = ByHost.find(hostName);
+    return it == ByHost.end() ? nullptr : &Entries[it->second];
+}
+
+const DirEntry* DirView::FindDos(std::string_view dosName) const {
+    const auto it = ByDos.find(FoldCase(dosName));
+    return it == ByDos.end() ? nullptr : &Entries[it->second];
+}
+
+const DirEntry* DirView::Find(std::string_view component) const {
+    // DOS text holds code page 866 bytes, text typed on a Linux command line holds UTF-8:
+    // each step tries the form the text can be.
+    const bool utf8 = IsUtf8Beyond7Bit(component);
+    std::string asUtf8;
+    std::string asCp866;
+    if (utf8)
+        Utf8ToCp866(component, asCp866);
+    else
+        asUtf8 = Cp866ToUtf8(component);
+
+    if (const DirEntry* e = FindHost(component)) return e;
+    if (!utf8 && asUtf8 != component)
+        if (const DirEntry* e = FindHost(asUtf8)) return e;
+    if (const DirEntry* e = FindDos(utf8 ? std::string_view(asCp866) : component)) return e;
+    const auto it = ByHostLower.find(LowerAscii(utf8 ? component : std::string_view(asUtf8)));
+    return it == ByHostLower.end() ? nullptr : &Entries[it->second];
+}
+
+void DirView::Index() {
+    ByHost.reserve(Entries.size());
+    ByDos.reserve(Entries.size());
+    ByHostLower.reserve(Entries.size());
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        ByHost.emplace(Entries[i].HostName, i);
+        ByDos.emplace(FoldCase(Entries[i].DosName), i);
+        ByHostLower.emplace(LowerAscii(Entries[i].HostName), i);
+    }
+}
+
+std::shared_ptr<const DirView> DirCache::List(const std::string& hostDir) {
+    auto view = std::make_shared<DirView>();
+    DIR* dir = ::opendir(hostDir.c_str());
+    if (dir == nullptr) return view;
+    const int dirFd = ::dirfd(dir);
+    std::vector<HostName> names;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string_view name = d->d_name;
+        if (name == "." || name == "..") continue;
+        HostName h{std::string(name), false};
+        // Only a name without extension can turn into a program name, so only those cost a stat.
+        if (name.find('.') == std::string_view::npos &&
+            (d->d_type == DT_REG || d->d_type == DT_LNK || d->d_type == DT_UNKNOWN)) {
+            struct stat st {};
+            if (::fstatat(dirFd, d->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) &&
+                (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0)
+                h.Program = true;
+        }
+        names.push_back(std::move(h));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(),
+              [](const HostName& a, const HostName& b) { return a.Name < b.Name; });
+    std::vector<std::string> dosNames = AssignDosNames(names);
+    view->Entries.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        view->Entries.push_back({std::move(names[i].Name), std::move(dosNames[i])});
+    view->Listed = true;
+    view->Index();
+    return view;
+}
+
+std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
+    struct stat st {};
+    if (::stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    Slot& slot = Slots[hostDir];
+    slot.LastUse = ++UseCounter;
+    if (slot.View && slot.Device == st.st_dev && slot.Inode == st.st_ino &&
+        slot.MTimeSec == st.st_mtim.tv_sec && slot.MTimeNsec == st.st_mtim.tv_nsec)
+        return slot.View;
+    slot.View = List(hostDir);
+    slot.Device = st.st_dev;
+    slot.Inode = st.st_ino;
+    slot.MTimeSec = st.st_mtim.tv_sec;
+    slot.MTimeNsec = st.st_mtim.tv_nsec;
+    std::shared_ptr<const DirView> view = slot.View;
+    Trim();
+    return view;
+}
+
+void DirCache::Trim() {
+    while (Slots.size() > MaxCachedDirs) {
+        auto oldest =
+            std::min_element(Slots.begin(), Slots.end(), [](const auto& a, const auto& b) {
+                return a.second.LastUse < b.second.LastUse;
+            });
+        Slots.erase(oldest);
+    }
+}
+
+void DirCache::Invalidate(const std::string& hostDir) {
+    Slots.erase(hostDir);
+}
+
+void DirCache::Clear() {
+    Slots.clear();
+    Deleted.clear();
+    DeletedOrder.clear();
+}
+
+void DirCache::RememberDeleted(const std::string& hostDir, const std::string& dosName,
+                               const std::string& hostName) {
+    const std::string key = DeletedKey(hostDir, dosName);
+    if (Deleted.insert_or_assign(key, hostName).second) DeletedOrder.emplace_back(key, hostName);
+    while (Deleted.size() > MaxDeletedNames && !DeletedOrder.empty()) {
+        Deleted.erase(DeletedOrder.front().first);
+        DeletedOrder.pop_front();
+    }
+}
+
+std::optional<std::string> DirCache::DeletedName(const std::string& hostDir,
+                                                 std::string_view dosName) const {
+    const auto it = Deleted.find(DeletedKey(hostDir, dosName));
+    if (it == Deleted.end()) return std::nullopt;
+    return it->second;
+}
+
+void DirCache::ForgetDeleted(const std::string& hostDir, std::string_view dosName) {
+    const std::string key = DeletedKey(hostDir, dosName);
+    if (Deleted.erase(key) == 0) return;
+    DeletedOrder.remove_if([&](const auto& p) { return p.first == key; });
+}
+
+DirCache& DirCache::Instance() {
+    static DirCache cache;
+    return cache;
+}
+
+} // namespace dos

@@ -1,0 +1,174 @@
+#include "dos/HostFs.h"
+
+#include "dos/DirCache.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace dos {
+
+namespace {
+
+int HostFlags(OpenMode mode) {
+    switch (mode) {
+    case OpenMode::ReadOnly: return O_RDONLY;
+    case OpenMode::WriteOnly: return O_WRONLY;
+    case OpenMode::ReadWrite: return O_RDWR;
+    }
+    return O_RDONLY;
+}
+
+DosError CreateFile(std::string_view path, bool replace, int& fdOut, std::string& hostOut);
+
+} // namespace
+
+File::~File() {
+    if (Fd >= 0) ::close(Fd);
+}
+
+File::File(File&& other) noexcept
+    : Fd(std::exchange(other.Fd, -1)), HostName(std::move(other.HostName)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (Fd >= 0) ::close(Fd);
+        Fd = std::exchange(other.Fd, -1);
+        HostName = std::move(other.HostName);
+    }
+    return *this;
+}
+
+DosError File::Open(std::string_view path, OpenMode mode) {
+    if (Fd >= 0) Close();
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (!target.Exists) return deFileNotFound;
+    const std::string host = target.Host();
+    const int fd = ::open(host.c_str(), HostFlags(mode) | O_CLOEXEC);
+    if (fd < 0) return FromErrno(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return deAccessDenied;
+    }
+    Fd = fd;
+    HostName = host;
+    return deOk;
+}
+
+namespace {
+
+DosError CreateFile(std::string_view path, bool replace, int& fdOut, std::string& hostOut) {
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (target.IsRoot) return deAccessDenied;
+    if (target.Exists && !replace) return deAccessDenied;
+    const std::string host = target.Host();
+    const int flags = O_RDWR | O_CREAT | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);
+    const int fd = ::open(host.c_str(), flags, 0666);
+    if (fd < 0) return FromErrno(errno, dePathNotFound);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return deAccessDenied;
+    }
+    DirCache& cache = DirCache::Instance();
+    cache.ForgetDeleted(target.Dir, target.Given);
+    cache.Invalidate(target.Dir);
+    fdOut = fd;
+    hostOut = host;
+    return deOk;
+}
+
+} // namespace
+
+DosError File::Create(std::string_view path) {
+    if (Fd >= 0) Close();
+    return CreateFile(path, true, Fd, HostName);
+}
+
+DosError File::CreateNew(std::string_view path) {
+    if (Fd >= 0) Close();
+    return CreateFile(path, false, Fd, HostName);
+}
+
+DosError File::Read(void* buffer, std::size_t count, std::size_t& got) {
+    got = 0;
+    if (Fd < 0) return deInvalidHandle;
+    ssize_t n;
+    do {
+        n = ::read(Fd, buffer, count);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return FromErrno(errno);
+    got = static_cast<std::size_t>(n);
+    return deOk;
+}
+
+DosError File::Write(const void* buffer, std::size_t count, std::size_t& written) {
+    written = 0;
+    if (Fd < 0) return deInvalidHandle;
+    const auto* bytes = static_cast<const char*>(buffer);
+    while (written < count) {
+        const ssize_t n = ::write(Fd, bytes + written, count - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // A full disk or quota ends the write early; DOS reports that as a short write.
+        if (n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return deOk;
+        return written > 0 ? deOk : FromErrno(errno);
+    }
+    return deOk;
+}
+
+DosError File::Seek(std::int64_t position) {
+    if (Fd < 0) return deInvalidHandle;
+    if (position < 0) return deAccessDenied;
+    if (::lseek(Fd, static_cast<off_t>(position), SEEK_SET) < 0) return FromErrno(errno);
+    return deOk;
+}
+
+DosError File::Size(std::int64_t& size) {
+    size = 0;
+    if (Fd < 0) return deInvalidHandle;
+    struct stat st {};
+    if (::fstat(Fd, &st) != 0) return FromErrno(errno);
+    size = st.st_size;
+    return deOk;
+}
+
+DosError File::Commit() {
+    if (Fd < 0) return deInvalidHandle;
+    if (::fsync(Fd) != 0 && errno != EINVAL && errno != EROFS) return FromErrno(errno);
+    return deOk;
+}
+
+DosError File::GetTime(std::uint32_t& packed) {
+    packed = 0;
+    if (Fd < 0) return deInvalidHandle;
+    struct stat st {};
+    if (::fstat(Fd, &st) != 0) return FromErrno(errno);
+    packed = DosTimeOf(st.st_mtime);
+    return deOk;
+}
+
+DosError File::SetTime(std::uint32_t packed) {
+    if (Fd < 0) return deInvalidHandle;
+    const timespec times[2] = {{0, UTIME_OMIT}, {HostTimeOf(packed), 0}};
+    if (::futimens(Fd, times) != 0) return FromErrno(errno);
+    return deOk;
+}
+
+DosError File::Close() {
+    if (Fd < 0) return deInvalidHandle;
+    const int rc = ::close(std::exchange(Fd, -1));
+    HostName.clear();
+    // A close that fails after a write means the data did not all arrive.
+    if (rc != 0 && errno != EINTR) return FromErrno(errno);
+    return deOk;
+}
+
+} // namespace dos

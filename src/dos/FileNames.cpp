@@ -1,0 +1,113 @@
+#include "dos/HostFs.h"
+
+#include "dos/DirCache.h"
+#include "dos/DosNames.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+namespace dos {
+
+namespace {
+
+bool StatOf(const std::string& host, struct stat& st) {
+    return ::stat(host.c_str(), &st) == 0 || ::lstat(host.c_str(), &st) == 0;
+}
+
+// rename(2) that never replaces an existing entry.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // File systems without the flag: the check and the rename are then two steps.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
+} // namespace
+
+DosError Erase(std::string_view path) {
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (target.IsRoot) return deAccessDenied;
+    if (!target.Exists) return deFileNotFound;
+    const std::string host = target.Host();
+    struct stat st {};
+    if (!StatOf(host, st)) return FromErrno(errno);
+    // DOS deletes neither directories nor read-only files.
+    if (S_ISDIR(st.st_mode) || (AttrOf(st, target.Name) & faReadOnly) != 0) return deAccessDenied;
+    DirCache& cache = DirCache::Instance();
+    std::string dosName;
+    if (const auto view = cache.Get(target.Dir))
+        if (const DirEntry* e = view->FindHost(target.Name)) dosName = e->DosName;
+    if (::unlink(host.c_str()) != 0) return FromErrno(errno);
+    if (!dosName.empty()) cache.RememberDeleted(target.Dir, dosName, target.Name);
+    cache.Invalidate(target.Dir);
+    return deOk;
+}
+
+DosError Rename(std::string_view oldPath, std::string_view newPath) {
+    HostTarget from, to;
+    if (const DosError e = Locate(oldPath, from); e != deOk) return e;
+    if (from.IsRoot) return deAccessDenied;
+    if (!from.Exists) return deFileNotFound;
+    if (const DosError e = Locate(newPath, to); e != deOk) return e;
+    if (from.Drive != to.Drive) return deNotSameDevice;
+    if (to.IsRoot) return deAccessDenied;
+    const std::string source = from.Host();
+    std::string name = to.Name;
+    if (to.Exists) {
+        // Only the entry itself may already answer to the new name: a change of letter case.
+        struct stat a {
+        }, b{};
+        if (!StatOf(source, a) || !StatOf(to.Host(), b) || a.st_dev != b.st_dev ||
+            a.st_ino != b.st_ino || from.Dir != to.Dir)
+            return deAccessDenied;
+        name = CreationHostName(to.Given);
+        if (name == from.Name) return deOk;
+        if (::rename(source.c_str(), JoinHost(to.Dir, name).c_str()) != 0) return FromErrno(errno);
+    } else if (RenameNoReplace(source, JoinHost(to.Dir, name)) != 0) {
+        return FromErrno(errno, dePathNotFound);
+    }
+    DirCache& cache = DirCache::Instance();
+    cache.ForgetDeleted(to.Dir, to.Given);
+    cache.Invalidate(from.Dir);
+    cache.Invalidate(to.Dir);
+    cache.Invalidate(source);
+    return deOk;
+}
+
+DosError GetFAttr(std::string_view path, std::uint8_t& attr) {
+    attr = 0;
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (!target.Exists) return deFileNotFound;
+    struct stat st {};
+    if (!StatOf(target.Host(), st)) return FromErrno(errno);
+    attr = AttrOf(st, target.Name);
+    return deOk;
+}
+
+DosError SetFAttr(std::string_view path, std::uint8_t attr) {
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (!target.Exists) return deFileNotFound;
+    const std::string host = target.Host();
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0) return FromErrno(errno);
+    // Only read-only has a host counterpart; hidden follows the name, archive and system the
+    // kind of entry.
+    mode_t mode = st.st_mode & 07777;
+    if ((attr & faReadOnly) != 0)
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else
+        mode |= S_IWUSR;
+    if (mode != (st.st_mode & 07777) && ::chmod(host.c_str(), mode) != 0) return FromErrno(errno);
+    return deOk;
+}
+
+} // namespace dos

@@ -1,0 +1,87 @@
+#include "dos/HostFs.h"
+
+#include <cerrno>
+#include <limits>
+
+namespace dos {
+
+std::string HostTarget::Host() const {
+    return IsRoot ? Dir : JoinHost(Dir, Name);
+}
+
+std::string JoinHost(const std::string& dir, const std::string& name) {
+    if (name.empty()) return dir;
+    if (!dir.empty() && dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+std::string ParentHost(const std::string& hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return hostPath.substr(0, slash);
+}
+
+DosError FromErrno(int error, DosError notFound) {
+    switch (error) {
+    case 0: return deOk;
+    case ENOENT: return notFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return dePathNotFound;
+    case EMFILE:
+    case ENFILE: return deTooManyOpenFiles;
+    case EBADF: return deInvalidHandle;
+    case ENOMEM: return deNotEnoughMemory;
+    case EXDEV: return deNotSameDevice;
+    case ENOEXEC: return deBadFormat;
+    default: return deAccessDenied; // EACCES, EPERM, EROFS, EEXIST, ENOTEMPTY, EBUSY, ...
+    }
+}
+
+std::uint8_t AttrOf(const struct stat& st, std::string_view hostName) {
+    std::uint8_t attr = 0;
+    if (S_ISDIR(st.st_mode))
+        attr |= faDirectory;
+    else if (S_ISREG(st.st_mode))
+        attr |= faArchive;
+    else
+        attr |= faSysFile;
+    if ((st.st_mode & S_IWUSR) == 0) attr |= faReadOnly;
+    if (!hostName.empty() && hostName.front() == '.') attr |= faHidden;
+    return attr;
+}
+
+std::uint32_t DosTimeOf(std::time_t t) {
+    std::tm tm{};
+    if (::localtime_r(&t, &tm) == nullptr) return PackTime(DateTime{});
+    const int year = tm.tm_year + 1900;
+    if (year < 1980) return PackTime(DateTime{});
+    if (year > 2107) return PackTime(DateTime{2107, 12, 31, 23, 59, 58});
+    return PackTime(
+        DateTime{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(tm.tm_mon + 1),
+                 static_cast<std::uint16_t>(tm.tm_mday), static_cast<std::uint16_t>(tm.tm_hour),
+                 static_cast<std::uint16_t>(tm.tm_min), static_cast<std::uint16_t>(tm.tm_sec)});
+}
+
+std::time_t HostTimeOf(std::uint32_t packed) {
+    const DateTime d = UnpackTime(packed);
+    std::tm tm{};
+    tm.tm_year = d.Year - 1900;
+    tm.tm_mon = d.Month - 1;
+    tm.tm_mday = d.Day;
+    tm.tm_hour = d.Hour;
+    tm.tm_min = d.Min;
+    tm.tm_sec = d.Sec;
+    tm.tm_isdst = -1;
+    return ::mktime(&tm);
+}
+
+std::int32_t DosSizeOf(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return 0;
+    if (st.st_size > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(st.st_size);
+}
+
+} // namespace dos

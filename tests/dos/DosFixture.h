@@ -1,0 +1,53 @@
+#pragma once
+// A temporary host directory mapped as drive D: and made current, removed afterwards.
+
+#include "dos/Dos.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+class DosFixture : public ::testing::Test {
+protected:
+    std::filesystem::path Root;
+
+    void SetUp() override {
+        char templ[] = "/tmp/rux-dos-XXXXXX";
+        ASSERT_NE(::mkdtemp(templ), nullptr);
+        Root = std::filesystem::canonical(templ);
+        ::setenv("RUX_DRIVE_D", Root.c_str(), 1);
+        dos::InitDrives();
+        dos::SetCurrentDrive('D');
+        ASSERT_EQ(dos::GetCurrentDrive(), 'D');
+    }
+
+    void TearDown() override {
+        dos::SetCurrentDrive('C');
+        ::unsetenv("RUX_DRIVE_D");
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(Root, ec))
+            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(Root, ec);
+        dos::InitDrives();
+    }
+
+    /// Writes a host file below the root.
+    void Touch(const std::string& relative, const std::string& content = "x") {
+        std::filesystem::create_directories((Root / relative).parent_path());
+        std::ofstream(Root / relative, std::ios::binary) << content;
+    }
+
+    [[nodiscard]] bool HostExists(const std::string& relative) const {
+        return std::filesystem::exists(std::filesystem::symlink_status(Root / relative));
+    }
+
+    [[nodiscard]] std::string HostRead(const std::string& relative) const {
+        std::ifstream in(Root / relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
