@@ -23,7 +23,7 @@ public:
     std::size_t DataSize() override;
     void GetData(void* rec) override;
     void SetData(const void* rec) override;
-    /// Draws each item as `icon` with the marker character of its state at position 1 (check
+    /// Draws each item as `icon` with the marker character of its state at position 2 (check
     /// boxes " [ ] " and "X", radio buttons " ( ) " and "\x07").
     void DrawBox(const std::string& icon, char marker);
     TPalette& GetPalette() const override;
