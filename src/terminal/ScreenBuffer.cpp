@@ -35,3 +35,13 @@ void ScreenBuffer::Clear(Cell fill) {
 }
 
 } // namespace term
+
+namespace term {
+
+std::string TooSmallMessage(int width, int height) {
+    return "The terminal is " + std::to_string(width) + " x " + std::to_string(height) +
+           "; RUX needs at least " + std::to_string(MinScreenWidth) + " x " +
+           std::to_string(MinScreenHeight) + ". Please enlarge the window.";
+}
+
+} // namespace term

@@ -79,8 +79,22 @@ public:
     virtual void FlushInput() = 0;
 };
 
-/// The real terminal through ncursesw.
+/// The real terminal through ncursesw. Start fails (false) when there is no terminal to take.
 std::unique_ptr<Terminal> MakeCursesTerminal();
+
+/// Puts the terminal back into the modes it was found in (mouse, keypad and extended keys off,
+/// main screen, cursor shown, original tty settings). Safe to call from a signal handler and
+/// more than once; does nothing when no curses terminal is active.
+void RestoreTerminalNow();
+
+/// The interface needs at least this much screen; a smaller terminal gets TooSmallMessage.
+inline constexpr int MinScreenWidth = 80;
+inline constexpr int MinScreenHeight = 25;
+[[nodiscard]] inline bool ScreenTooSmall(const ScreenBuffer& screen) {
+    return screen.Width() < MinScreenWidth || screen.Height() < MinScreenHeight;
+}
+/// A plain line saying how big the terminal is and how big it must be.
+[[nodiscard]] std::string TooSmallMessage(int width, int height);
 
 /// A screen in memory: tests queue input and read the cells back.
 class HeadlessTerminal : public Terminal {
