@@ -1,0 +1,26 @@
+#include "app/ExitDirectory.h"
+
+#include "dos/Dos.h"
+
+#include <fstream>
+#include <optional>
+
+void ChangeToExitDir(std::string dir) {
+    if (dir.empty())
+        return;
+    if (dir.back() == ':')
+        dir += '\\';
+    if (dos::ChDir(dir) != dos::deOk)
+        return;
+    if (dir.size() >= 2 && dir[1] == ':')
+        dos::SetCurrentDrive(dir[0]);
+    std::string pwdFile = dos::GetEnv("RUX_PWD_FILE");
+    if (pwdFile.empty())
+        return;
+    std::optional<std::string> host = dos::HostPath(dir);
+    if (!host)
+        return;
+    // The file is the shell's, named in host form by the user's environment.
+    std::ofstream out(pwdFile, std::ios::trunc);
+    out << *host << '\n';
+}

@@ -1,0 +1,237 @@
+#include "app/TRecodeApp.h"
+
+#include "app/ExitDirectory.h"
+#include "app/OperationLog.h"
+#include "app/AppRoutines.h"
+#include "app/THintStatusLine.h"
+#include "app/TResourceStream.h"
+#include "dos/Dos.h"
+#include "resources/AppCommands.h"
+#include "resources/AppStrings.h"
+#include "startup/CommandLine.h"
+#include "startup/Console.h"
+#include "startup/ProgramPaths.h"
+#include "support/TDateView.h"
+#include "support/TTimeView.h"
+#include "terminal/Terminal.h"
+#include "tv/AppendedResources.h"
+#include "tv/Commands.h"
+#include "tv/KeyCodes.h"
+#include "tv/Message.h"
+#include "tv/MessageBox.h"
+#include "tv/RegisterDialogs.h"
+#include "tv/RegisterMenus.h"
+#include "tv/RegisterObjects.h"
+#include "tv/RegisterViews.h"
+#include "tv/TDeskTop.h"
+#include "tv/TMenuBar.h"
+#include "tv/TResourceFile.h"
+#include "tv/TScreen.h"
+#include "tv/TStatusLine.h"
+#include "tv/TStringList.h"
+
+#include <cstdlib>
+#include <ostream>
+
+std::unique_ptr<TResourceFile> ResourceFile;
+bool TileAtStart = true;
+bool TempFilesMade = false;
+std::uint16_t ScreenLinesFlag = 0;
+
+TCommandSet FileCommands() {
+    TCommandSet set;
+    for (std::uint16_t c : {cmExecute, cmViewHex, cmViewDecoded, cmRecodeFile, cmAssociate,
+                            cmCopyDecode, cmDelete, cmRename, cmUnusedFileCommand, cmReverseTags,
+                            cmClearTags, cmTagWildcard})
+        set += c;
+    return set;
+}
+
+TCommandSet ExitDirCommands() {
+    TCommandSet set;
+    set += cmExitToDir;
+    return set;
+}
+
+namespace {
+
+// Failures before the interface exists are plain lines, and the process ends at once.
+[[noreturn]] void StopWithResourceError(const char* message) {
+    ConsoleOut() << message << std::endl;
+    std::exit(1);
+}
+
+void OpenResources() {
+    auto stream =
+        std::make_unique<TResourceStream>(ProgramBasePath() + ".EXE", stOpenRead, 4096);
+    if (stream->Status != stOk || !AttachAppendedResources(*stream))
+        StopWithResourceError("Unable to open resource file.");
+    ResourceFile = std::make_unique<TResourceFile>(std::move(stream));
+}
+
+void RegisterStreamTypes() {
+    RegisterObjects();
+    RegisterViews();
+    RegisterMenus();
+    RegisterDialogs();
+    RegisterHintStatusLine();
+}
+
+void LoadStrings() {
+    TStreamable* loaded = ResourceFile->Get("Strings");
+    auto* list = dynamic_cast<TStringList*>(loaded);
+    if (list == nullptr) {
+        delete loaded;
+        StopWithResourceError("Unable to read resources from resource file.");
+    }
+    Strings = list;
+}
+
+} // namespace
+
+TRecodeApp::TRecodeApp() : TApplication(TProgramInit::Deferred) {
+    OpenResources();
+    RegisterStreamTypes();
+    LoadStrings();
+    InitProgram();
+
+    TimeView = new TTimeView(TTimeView::DefaultBounds(GetExtent()));
+    Insert(TimeView);
+    DateView = new TDateView(TDateView::DefaultBounds(GetExtent()));
+    Insert(DateView);
+
+    ScreenLinesFlag = TScreen::ScreenMode & smFont8x8;
+    if (ScreenLinesFlag != (TScreen::ScreenMode & smFont8x8))
+        ToggleScreenMode();
+
+    SetLogErrorHandler([](const std::string& message) {
+        MessageBox(message, mfError | mfOKButton);
+    });
+
+    StartDrives drives = ChooseStartDrives();
+    OpenStartWindow(drives.First);
+    OpenStartWindow(drives.Second);
+
+    CreateLogFile();
+}
+
+TRecodeApp::~TRecodeApp() {
+    if (!ExitDir.empty())
+        ChangeToExitDir(ExitDir);
+    if (TempFilesMade) {
+        std::uint16_t answer = MessageBox("\x03" "Do you want to delete\r\x03" "all RUX*.TMP files ?",
+                                          mfConfirmation | mfYesButton | mfNoButton);
+        if (answer == cmYes && !TempDir().empty())
+            (void)dos::RunCommandProcessor("/C DEL " + TempDir() + "RUX*.TMP");
+    }
+    CloseLogFile();
+    SetLogErrorHandler(nullptr);
+    delete Strings;
+    Strings = nullptr;
+    ResourceFile.reset();
+}
+
+void TRecodeApp::InitMenuBar() {
+    TStreamable* loaded = ResourceFile->Get("MainMenu");
+    auto* bar = dynamic_cast<TMenuBar*>(loaded);
+    if (bar == nullptr) {
+        delete loaded;
+        StopWithResourceError("Unable to read resources from resource file.");
+    }
+    // The stored bar is one row; it spans the screen's width, whatever that is.
+    TRect r = GetExtent();
+    r.B.Y = r.A.Y + 1;
+    bar->Locate(r);
+    MenuBar = bar;
+    Insert(MenuBar);
+}
+
+void TRecodeApp::InitStatusLine() {
+    TStreamable* loaded = ResourceFile->Get("StatusLine");
+    auto* line = dynamic_cast<TStatusLine*>(loaded);
+    if (line == nullptr) {
+        delete loaded;
+        StopWithResourceError("Unable to read resources from resource file.");
+    }
+    // The stored line is one row high; it goes to the last row whatever the screen height.
+    TRect r = GetExtent();
+    r.A.Y = r.B.Y - 1;
+    line->Locate(r);
+    StatusLine = line;
+    Insert(StatusLine);
+}
+
+void TRecodeApp::HandleEvent(TEvent& event) {
+    TApplication::HandleEvent(event);
+    if (event.What != evCommand)
+        return;
+    switch (event.Message.Command) {
+    case cmNewWindow:
+        NewDriveWindow();
+        ClearEvent(event);
+        break;
+    case cmShell:
+        DosShell();
+        break;
+    case cmExitToDir:
+        Message(DeskTop, evBroadcast, cmGetCurrentDir, &ExitDir);
+        EndModal(cmQuit);
+        ClearEvent(event);
+        break;
+    case cmAbout:
+        ShowAboutBox();
+        break;
+    case cmManual:
+        ShowManual();
+        break;
+    case cmViewLog:
+        ShowLog();
+        break;
+    case cmCloseAll:
+        Message(DeskTop, evBroadcast, cmCloseAll, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void TRecodeApp::Idle() {
+    TApplication::Idle();
+    if (TileAtStart) {
+        TileAtStart = false;
+        TScreen::Terminal().PushKey(kbF9);
+    }
+    if (TimeView != nullptr)
+        TimeView->Update();
+    if (DateView != nullptr)
+        DateView->Update();
+
+    TView* window = Message(DeskTop, evBroadcast, cmFindFileWindow, nullptr);
+    if (window == nullptr) {
+        DisableCommands(FileCommands());
+        DisableCommands(ExitDirCommands());
+    } else {
+        EnableCommands(ExitDirCommands());
+        if (Message(window, evBroadcast, cmHasCurrentFile, nullptr) != nullptr)
+            EnableCommands(FileCommands());
+        else
+            DisableCommands(FileCommands());
+    }
+
+    TEvent tick;
+    tick.What = evIdleTick;
+    tick.Message.Command = 0;
+    tick.Message.InfoPtr = nullptr;
+    DeskTop->HandleEvent(tick);
+}
+
+void TRecodeApp::OutOfMemory() {
+    MessageBox("There is not enough memory to complete this operation.", mfError | mfOKButton);
+}
+
+void TRecodeApp::ToggleScreenMode() {
+    std::uint16_t mode = TScreen::ScreenMode ^ smFont8x8;
+    ShadowSize.X = (mode & smFont8x8) != 0 ? 1 : 2;
+    SetScreenMode(mode);
+    ScreenLinesFlag = TScreen::ScreenMode & smFont8x8;
+}

@@ -1,0 +1,25 @@
+#pragma once
+/// Builds the objects of the resource file appended to the executable.
+
+#include <string>
+
+class TDialog;
+class TMenuBar;
+class TResourceFile;
+class TStatusLine;
+class TStrListMaker;
+
+TMenuBar* MakeMainMenu();
+/// The status line, stored under the hint status line's type so that it loads as one.
+TStatusLine* MakeStatusLine();
+TStrListMaker* MakeStrings();
+TDialog* MakeConfirmDeleteDialog();
+TDialog* MakeDeleteWhichDialog();
+TDialog* MakeCopyDialog();
+TDialog* MakeDisplayPrefDialog();
+TDialog* MakeSearchDialog();
+
+/// Registers the stream types that the resources use.
+void RegisterResourceTypes();
+/// Puts every resource into the file under its key.
+void PutAllResources(TResourceFile& file);
