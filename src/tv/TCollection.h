@@ -14,8 +14,10 @@ inline constexpr int MaxCollectionSize = 16380;
 inline constexpr int coIndexError = -1; ///< index out of range
 inline constexpr int coOverflow = -2;   ///< full: the limit, the delta or the heap budget
 
-/// Items are untyped pointers. A plain TCollection owns TObject items and deletes them as such;
-/// collections of other items override FreeItem (or use TCollectionOf below). An item that is
+/// Items are untyped pointers. A plain TCollection holds TObject items (a void* made from a
+/// TObject*, or from a class whose first base is TObject), deletes them as such and streams
+/// them as registered objects; collections of other items override FreeItem, GetItem and
+/// PutItem (or use TCollectionOf below). An item that is
 /// refused (the collection is full) stays its caller's.
 ///
 /// The item array is charged to the heap budget: growth that the budget refuses is refused.

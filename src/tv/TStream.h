@@ -30,7 +30,10 @@ public:
     virtual void Flush() {}
     /// Records the error; the resource stream of the program overrides this to report it.
     virtual void Error(std::int16_t code, std::int16_t info);
-    void Reset() { Status = stOk; ErrorInfo = 0; }
+    void Reset() {
+        Status = stOk;
+        ErrorInfo = 0;
+    }
 
     std::uint8_t ReadByte();
     std::uint16_t ReadWord();
@@ -43,8 +46,11 @@ public:
     void WriteStr(const std::string& s);
 
     /// Reads a type number and the object; 0 is the null object. Unknown type: stGetError.
+    /// Null as well when the stream fails while the object is read (the part read is freed).
     TStreamable* Get();
     void Put(const TStreamable* obj);
 };
 
-template <typename T> T* GetAs(TStream& s) { return dynamic_cast<T*>(s.Get()); }
+template <typename T> T* GetAs(TStream& s) {
+    return dynamic_cast<T*>(s.Get());
+}
