@@ -1,0 +1,71 @@
+#include "MenuTestApp.h"
+
+#include <gtest/gtest.h>
+
+using namespace menutest;
+
+namespace {
+
+struct EnabledGuard {
+    ~EnabledGuard() {
+        TView::EnableCommand(cmDelete);
+        TView::EnableCommand(cmNewWin);
+    }
+};
+
+} // namespace
+
+TEST(StatusLine, KeysOfEnabledItemsBecomeCommandsKeyOnlyItemsIncluded) {
+    EnabledGuard guard;
+    struct Case {
+        const char* Name;
+        std::uint16_t Key;
+        bool DeleteEnabled;
+        std::vector<std::uint16_t> Expected;
+    };
+    const Case cases[] = {
+        {"an item with text", kbF2, true, {cmNewWin}},
+        {"a key-only item", kbDel, true, {cmDelete}},
+        {"a key-only item of a disabled command", kbDel, false, {}},
+        {"a key no item binds", kbF6, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MenuApp app;
+        if (c.DeleteEnabled)
+            TView::EnableCommand(cmDelete);
+        else
+            TView::DisableCommand(cmDelete);
+        app.RunIdle();
+        app.Press(c.Key);
+        EXPECT_EQ(app.Commands, c.Expected);
+    }
+}
+
+TEST(StatusLine, ClickSendsTheCommandOfAnEnabledItem) {
+    EnabledGuard guard;
+    MenuApp app;
+    app.RunIdle();
+    // " Alt-X Exit " takes columns 0-11, " F2 New window " 12-26, " F8 Delete " 27-37.
+    app.Click(15, 24);
+    EXPECT_EQ(app.Commands, std::vector<std::uint16_t>{cmNewWin});
+    app.Commands.clear();
+    app.Click(50, 24); // past the items
+    EXPECT_TRUE(app.Commands.empty());
+    TView::DisableCommand(cmDelete);
+    app.RunIdle();
+    app.Click(30, 24);
+    EXPECT_TRUE(app.Commands.empty());
+}
+
+TEST(StatusLine, DisabledItemsAreDrawnGray) {
+    EnabledGuard guard;
+    MenuApp app;
+    app.RunIdle();
+    EXPECT_EQ(app.Attr(29, 24), 0x70);
+    EXPECT_EQ(app.Attr(28, 24), 0x74); // the F8 hot key
+    TView::DisableCommand(cmDelete);
+    app.RunIdle();
+    EXPECT_EQ(app.Attr(29, 24), 0x78);
+    EXPECT_EQ(app.Attr(14, 24), 0x74); // F2 still enabled
+}
