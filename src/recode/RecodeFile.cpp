@@ -46,6 +46,20 @@ bool SameFileName(std::string_view a, std::string_view b) {
     return a == b || dos::SameFile(a, b);
 }
 
+// The file's own DOS name in its directory, whatever text named it (another letter case, a
+// host name): renaming to that name gives the recoded file the source's host name back.
+std::string OwnDosName(const std::string& dir, std::string_view path) {
+    dos::SearchRec rec;
+    const std::uint8_t attr = dos::faReadOnly | dos::faHidden | dos::faSysFile | dos::faArchive;
+    for (dos::DosError e = dos::FindFirst(dir + "*.*", attr, rec); e == dos::deOk;
+         e = dos::FindNext(rec)) {
+        if ((rec.Attr & dos::faDirectory) == 0 && dos::SameFile(dir + rec.Name, path)) {
+            return dir + rec.Name;
+        }
+    }
+    return std::string(path);
+}
+
 void Translate(const ByteLookup& lookup, std::size_t count) {
     const std::uint8_t* in = InBuffer.data();
     std::uint8_t* out = OutBuffer.data();
@@ -65,8 +79,8 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int record
 
     dos::File output;
     std::string outputName(target);
+    std::string dir, name, ext;
     if (mode == Output::ReplaceTarget) {
-        std::string dir, name, ext;
         dos::FSplit(target, dir, name, ext);
         std::optional<std::string> free = CreateFreeFile(dir, "ruxtmp", ".txt", 2, output);
         if (!free) return rfTargetCreate;
@@ -100,11 +114,12 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int record
             static_cast<void>(dos::Erase(outputName));
             return readError ? rfReadError : rfShortWrite;
         }
-        if (dos::Erase(target) != dos::deOk) {
+        const std::string finalName = OwnDosName(dir, target);
+        if (dos::Erase(finalName) != dos::deOk) {
             static_cast<void>(dos::Erase(outputName));
             return rfReplace;
         }
-        if (dos::Rename(outputName, target) != dos::deOk) return rfReplace;
+        if (dos::Rename(outputName, finalName) != dos::deOk) return rfReplace;
         return rfDone;
     }
     if (output.Close() != dos::deOk) shortWrite = true;

@@ -67,9 +67,10 @@ TEST_F(RecodeFileTest, OnePassUsesTheTableOfTheNonPivotSide) {
     for (const PassCase& c : cases) {
         ASSERT_EQ(RecodeFile(Drive.Dos("src.txt"), Drive.Dos("out.txt"), c.Source, c.Target),
                   rfDone);
-        EXPECT_EQ(Drive.Read("out.txt"), Mapped(source, c.Map)) << int(c.Source) << int(c.Target);
+        EXPECT_TRUE(Drive.Read("out.txt") == Mapped(source, c.Map))
+            << int(c.Source) << int(c.Target);
     }
-    EXPECT_EQ(Drive.Read("src.txt"), source);
+    EXPECT_TRUE(Drive.Read("src.txt") == source);
 }
 
 TEST_F(RecodeFileTest, BlockBoundariesAndEmptyFiles) {
@@ -80,7 +81,7 @@ TEST_F(RecodeFileTest, BlockBoundariesAndEmptyFiles) {
             source += static_cast<char>(128 + i % 128);
         Drive.Write("in.txt", source);
         ASSERT_EQ(RecodePass(Drive.Dos("in.txt"), Drive.Dos("out.txt"), 0), rfDone) << size;
-        EXPECT_EQ(Drive.Read("out.txt"), Mapped(source, TestFlip)) << size;
+        EXPECT_TRUE(Drive.Read("out.txt") == Mapped(source, TestFlip)) << size;
     }
 }
 
@@ -92,7 +93,7 @@ TEST_F(RecodeFileTest, TwoPassesEqualTwoSeparateRecodingsAndLeaveNoTemporaryFile
 
     setenv("TMP", Drive.Dos("tmp").c_str(), 1);
     ASSERT_EQ(RecodeFile(Drive.Dos("src.txt"), Drive.Dos("out.txt"), 2, 3), rfDone);
-    EXPECT_EQ(Drive.Read("out.txt"), Drive.Read("expected.txt"));
+    EXPECT_TRUE(Drive.Read("out.txt") == Drive.Read("expected.txt"));
     EXPECT_EQ(Drive.List("tmp"), std::vector<std::string>{"keep"});
 }
 
@@ -100,9 +101,9 @@ TEST_F(RecodeFileTest, TwoPassesWithoutTmpUseTheRootAndKeepAnExistingRuxTmp) {
     Drive.Write("RUX.TMP", "the user's own");
     Drive.Write("src.txt", AllBytes());
     ASSERT_EQ(RecodeFile(Drive.Dos("src.txt"), Drive.Dos("out.txt"), 2, 3), rfDone);
-    EXPECT_EQ(Drive.Read("out.txt"),
-              Mapped(AllBytes(), [](std::uint8_t b) { return TestMirror(TestFlip(b)); }));
-    EXPECT_EQ(Drive.Read("RUX.TMP"), "the user's own");
+    EXPECT_TRUE(Drive.Read("out.txt") ==
+                Mapped(AllBytes(), [](std::uint8_t b) { return TestMirror(TestFlip(b)); }));
+    EXPECT_TRUE(Drive.Read("RUX.TMP") == "the user's own");
     EXPECT_EQ(RootFiles(), (std::vector<std::string>{"RUX.TMP", "out.txt", "src.txt"}));
 }
 
@@ -142,7 +143,7 @@ TEST_F(RecodeFileTest, FailuresGetTheirOwnResultAndTouchNoFile) {
             setenv("TMP", c.Tmp.c_str(), 1);
         EXPECT_EQ(RecodeFile(c.Source, c.Target, c.Codes[0], c.Codes[1]), c.Result) << c.What;
         EXPECT_EQ(RootFiles(), std::vector<std::string>{"src.txt"}) << c.What;
-        EXPECT_EQ(Drive.Read("src.txt"), "\x80") << c.What;
+        EXPECT_TRUE(Drive.Read("src.txt") == "\x80") << c.What;
     }
 }
 
@@ -177,14 +178,14 @@ TEST_F(RecodeFileTest, InPlaceRecodingForEveryNameOfTheFile) {
         const std::string source = AllBytes() + std::string(RecodeBlockSize, '\xC0');
         Drive.Write("sub/Long Letter Name.txt", source);
         EXPECT_EQ(RecodeFile(c.Source, c.Target, 1, 2), rfDone) << c.What;
-        EXPECT_EQ(Drive.Read("sub/Long Letter Name.txt"), Mapped(source, TestFlip)) << c.What;
+        EXPECT_TRUE(Drive.Read("sub/Long Letter Name.txt") == Mapped(source, TestFlip)) << c.What;
         EXPECT_EQ(Drive.List("sub"), std::vector<std::string>{"Long Letter Name.txt"}) << c.What;
 
         // Two passes in place as well.
         Drive.Write("sub/Long Letter Name.txt", source);
         EXPECT_EQ(RecodeFile(c.Source, c.Target, 2, 3), rfDone) << c.What;
-        EXPECT_EQ(Drive.Read("sub/Long Letter Name.txt"),
-                  Mapped(source, [](std::uint8_t b) { return TestMirror(TestFlip(b)); }))
+        EXPECT_TRUE(Drive.Read("sub/Long Letter Name.txt") ==
+                    Mapped(source, [](std::uint8_t b) { return TestMirror(TestFlip(b)); }))
             << c.What;
         EXPECT_EQ(Drive.List("sub"), std::vector<std::string>{"Long Letter Name.txt"}) << c.What;
     }
@@ -194,8 +195,8 @@ TEST_F(RecodeFileTest, InPlaceKeepsTheUsersRuxTmp) {
     Drive.Write("ruxtmp.txt", "mine");
     Drive.Write("letter.txt", "\x80\x81");
     ASSERT_EQ(RecodeFile("letter.txt", "letter.txt", 1, 2), rfDone);
-    EXPECT_EQ(Drive.Read("letter.txt"), "\x81\x80");
-    EXPECT_EQ(Drive.Read("ruxtmp.txt"), "mine");
+    EXPECT_TRUE(Drive.Read("letter.txt") == "\x81\x80");
+    EXPECT_TRUE(Drive.Read("ruxtmp.txt") == "mine");
     EXPECT_EQ(RootFiles(), (std::vector<std::string>{"letter.txt", "ruxtmp.txt"}));
 }
 
@@ -220,7 +221,7 @@ TEST_F(RecodeFileTest, InPlaceShortWriteKeepsTheSource) {
 
     EXPECT_EQ(onePass, rfShortWrite);
     EXPECT_EQ(twoPass, rfShortWrite);
-    EXPECT_EQ(Drive.Read("big.txt"), source);
+    EXPECT_TRUE(Drive.Read("big.txt") == source);
     EXPECT_EQ(RootFiles(), std::vector<std::string>{"big.txt"});
 }
 

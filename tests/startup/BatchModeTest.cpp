@@ -125,7 +125,7 @@ TEST_F(BatchModeTest, PrintsTheHeaderAndTheLineOfEachResult) {
         EXPECT_EQ(Run(c.Params), BatchOutcome::Finished);
         EXPECT_EQ(Out.str(), "Translate\n" + c.Header + c.Line + "\n") << c.Params.size();
     }
-    EXPECT_EQ(Drive.Read("b.txt"), "\x81"); // from the second complete run
+    EXPECT_TRUE(Drive.Read("b.txt") == "\x81"); // from the second complete run
 }
 
 TEST_F(BatchModeTest, MissingTmpDirectoryHasItsOwnLine) {

@@ -46,7 +46,7 @@ TEST(ProcessTest, BatchRecodingInAScript) {
                           "from T:\\in.txt (Windows-1251)\n"
                           "to   T:\\out.txt (Alternative)\n"
                           "Complete, press ENTER\n");
-    EXPECT_EQ(drive.Read("out.txt"), "\x8F\xE0\xA8\xA2\xA5\xE2\r\n");
+    EXPECT_TRUE(drive.Read("out.txt") == "\x8F\xE0\xA8\xA2\xA5\xE2\r\n");
     EXPECT_EQ(run.Output.find('\x1B'), std::string::npos);
 }
 
