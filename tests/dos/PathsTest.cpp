@@ -24,7 +24,8 @@ TEST_F(PathsTest, ExpandsAgainstTheDrivesCurrentDirectory) {
         {"/etc/passwd", "D:\\ETC\\PASSWD"},
         {"c:\\dos", "C:\\DOS"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(dos::FExpand(in), out) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(dos::FExpand(in), out) << in;
 }
 
 TEST_F(PathsTest, SplitsDirectoryNameAndExtension) {

@@ -1,0 +1,208 @@
+#include "DosFixture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using FileTest = DosFixture;
+
+TEST_F(FileTest, CreatesWritesReadsAndSeeks) {
+    dos::File f;
+    ASSERT_EQ(f.Create("D:\\DATA.BIN"), dos::deOk);
+    EXPECT_TRUE(HostExists("data.bin"));
+    std::size_t n = 0;
+    ASSERT_EQ(f.Write("hello world", 11, n), dos::deOk);
+    EXPECT_EQ(n, 11u);
+    ASSERT_EQ(f.Commit(), dos::deOk);
+    std::int64_t size = 0;
+    ASSERT_EQ(f.Size(size), dos::deOk);
+    EXPECT_EQ(size, 11);
+    ASSERT_EQ(f.Seek(6), dos::deOk);
+    char buffer[16] = {};
+    ASSERT_EQ(f.Read(buffer, sizeof buffer, n), dos::deOk);
+    EXPECT_EQ(std::string(buffer, n), "world");
+    ASSERT_EQ(f.Read(buffer, sizeof buffer, n), dos::deOk);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(f.Close(), dos::deOk);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.Read(buffer, 1, n), dos::deInvalidHandle);
+    EXPECT_EQ(f.Close(), dos::deInvalidHandle);
+
+    ASSERT_EQ(f.Create("data.bin"), dos::deOk); // truncates
+    ASSERT_EQ(f.Size(size), dos::deOk);
+    EXPECT_EQ(size, 0);
+}
+
+TEST_F(FileTest, OpenAndCreateErrors) {
+    Touch("sub/exists.txt");
+    std::filesystem::create_directory(Root / "dir");
+    dos::File f;
+    EXPECT_EQ(f.Open("D:\\MISSING.TXT", dos::OpenMode::ReadOnly), dos::deFileNotFound);
+    EXPECT_EQ(f.Open("D:\\NODIR\\A.TXT", dos::OpenMode::ReadOnly), dos::dePathNotFound);
+    EXPECT_EQ(f.Open("Q:\\A.TXT", dos::OpenMode::ReadOnly), dos::deInvalidDrive);
+    EXPECT_EQ(f.Open("D:\\DIR", dos::OpenMode::ReadOnly), dos::deAccessDenied);
+    EXPECT_EQ(f.Create("D:\\NODIR\\A.TXT"), dos::dePathNotFound);
+    EXPECT_EQ(f.CreateNew("D:\\SUB\\EXISTS.TXT"), dos::deAccessDenied);
+    EXPECT_EQ(f.CreateNew("D:\\SUB\\FRESH.TXT"), dos::deOk);
+    EXPECT_TRUE(HostExists("sub/fresh.txt"));
+    ASSERT_EQ(f.Close(), dos::deOk);
+    ::chmod((Root / "sub/exists.txt").c_str(), 0444);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(f.Open("D:\\SUB\\EXISTS.TXT", dos::OpenMode::ReadWrite), dos::deAccessDenied);
+        EXPECT_EQ(f.Create("D:\\SUB\\EXISTS.TXT"), dos::deAccessDenied);
+    }
+    EXPECT_EQ(f.Open("D:\\SUB\\EXISTS.TXT", dos::OpenMode::ReadOnly), dos::deOk);
+}
+
+TEST_F(FileTest, MovedHandleStaysOpenAndTheDestructorCloses) {
+    dos::File a;
+    ASSERT_EQ(a.Create("A.TXT"), dos::deOk);
+    dos::File b(std::move(a));
+    EXPECT_FALSE(a.IsOpen());
+    EXPECT_TRUE(b.IsOpen());
+    std::size_t n = 0;
+    EXPECT_EQ(b.Write("ab", 2, n), dos::deOk);
+    dos::File c;
+    c = std::move(b);
+    EXPECT_TRUE(c.IsOpen());
+}
+
+TEST_F(FileTest, AWriteToAFullDiskIsShort) {
+    ::setenv("RUX_DRIVE_F", "/dev", 1);
+    dos::InitDrives();
+    dos::File f;
+    if (f.Open("F:\\FULL", dos::OpenMode::WriteOnly) != dos::deOk) GTEST_SKIP() << "no /dev/full";
+    std::size_t n = 99;
+    EXPECT_EQ(f.Write("abc", 3, n), dos::deOk);
+    EXPECT_EQ(n, 0u);
+    ::unsetenv("RUX_DRIVE_F");
+}
+
+TEST_F(FileTest, TimesArePackedInLocalTimeAndClamped) {
+    const dos::DateTime t{2003, 7, 14, 13, 45, 30};
+    const std::uint32_t packed = dos::PackTime(t);
+    EXPECT_EQ(packed >> 16, ((2003u - 1980) << 9) | (7u << 5) | 14u);
+    EXPECT_EQ(packed & 0xFFFF, (13u << 11) | (45u << 5) | 15u);
+    const dos::DateTime back = dos::UnpackTime(packed);
+    EXPECT_EQ(back.Year, 2003);
+    EXPECT_EQ(back.Sec, 30);
+
+    dos::File f;
+    ASSERT_EQ(f.Create("T.TXT"), dos::deOk);
+    ASSERT_EQ(f.SetTime(packed), dos::deOk);
+    std::uint32_t got = 0;
+    ASSERT_EQ(f.GetTime(got), dos::deOk);
+    EXPECT_EQ(got, packed);
+    f.Close();
+
+    // Host times outside the DOS range read as its ends.
+    struct Case {
+        std::int64_t Seconds;
+        std::uint32_t Packed;
+    };
+    const std::vector<Case> cases = {
+        {0, dos::PackTime(dos::DateTime{})},
+        {4'400'000'000LL, dos::PackTime(dos::DateTime{2107, 12, 31, 23, 59, 58})},
+    };
+    for (const Case& c : cases) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(c.Seconds), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (Root / "t.txt").c_str(), times, 0), 0);
+        ASSERT_EQ(f.Open("T.TXT", dos::OpenMode::ReadOnly), dos::deOk);
+        ASSERT_EQ(f.GetTime(got), dos::deOk);
+        EXPECT_EQ(got, c.Packed) << c.Seconds;
+        f.Close();
+    }
+}
+
+TEST_F(FileTest, EraseAndRenameReportDosErrors) {
+    Touch("a.txt");
+    Touch("b.txt");
+    std::filesystem::create_directory(Root / "dir");
+    EXPECT_EQ(dos::Erase("D:\\MISSING.TXT"), dos::deFileNotFound);
+    EXPECT_EQ(dos::Erase("D:\\NODIR\\A.TXT"), dos::dePathNotFound);
+    EXPECT_EQ(dos::Erase("D:\\DIR"), dos::deAccessDenied);
+    EXPECT_EQ(dos::Rename("D:\\A.TXT", "D:\\B.TXT"), dos::deAccessDenied);
+    EXPECT_EQ(dos::Rename("D:\\MISSING.TXT", "D:\\C.TXT"), dos::deFileNotFound);
+    EXPECT_EQ(dos::Rename("D:\\A.TXT", "D:\\NODIR\\C.TXT"), dos::dePathNotFound);
+    EXPECT_EQ(dos::Rename("D:\\A.TXT", "C:\\TMP\\C.TXT"), dos::deNotSameDevice);
+    EXPECT_EQ(HostRead("a.txt"), "x");
+
+    EXPECT_EQ(dos::Rename("D:\\A.TXT", "D:\\DIR\\MOVED.TXT"), dos::deOk);
+    EXPECT_TRUE(HostExists("dir/moved.txt"));
+    EXPECT_EQ(dos::Rename("D:\\DIR\\MOVED.TXT", "D:\\DIR\\Moved.Txt"), dos::deOk);
+    EXPECT_TRUE(HostExists("dir/Moved.Txt"));
+    EXPECT_EQ(dos::Erase("D:\\DIR\\MOVED.TXT"), dos::deOk);
+    EXPECT_FALSE(HostExists("dir/Moved.Txt"));
+}
+
+TEST_F(FileTest, ReadOnlyFollowsOwnerWritePermission) {
+    Touch("ro.txt");
+    ::chmod((Root / "ro.txt").c_str(), 0644);
+    std::uint8_t attr = 0;
+    ASSERT_EQ(dos::GetFAttr("RO.TXT", attr), dos::deOk);
+    EXPECT_EQ(attr, dos::faArchive);
+    ASSERT_EQ(dos::SetFAttr("RO.TXT", dos::faArchive | dos::faReadOnly), dos::deOk);
+    struct stat st {};
+    ASSERT_EQ(::stat((Root / "ro.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0222, 0u);
+    ASSERT_EQ(dos::GetFAttr("RO.TXT", attr), dos::deOk);
+    EXPECT_EQ(attr, dos::faArchive | dos::faReadOnly);
+    // DOS refuses to delete a read-only file.
+    EXPECT_EQ(dos::Erase("RO.TXT"), dos::deAccessDenied);
+    ASSERT_EQ(dos::SetFAttr("RO.TXT", dos::faArchive), dos::deOk);
+    ASSERT_EQ(::stat((Root / "ro.txt").c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+    EXPECT_EQ(dos::Erase("RO.TXT"), dos::deOk);
+    EXPECT_EQ(dos::GetFAttr("RO.TXT", attr), dos::deFileNotFound);
+
+    std::filesystem::create_directory(Root / "sub");
+    Touch(".hidden");
+    ASSERT_EQ(dos::GetFAttr("SUB", attr), dos::deOk);
+    EXPECT_EQ(attr & dos::faDirectory, dos::faDirectory);
+    ASSERT_EQ(dos::GetFAttr(".hidden", attr), dos::deOk);
+    EXPECT_EQ(attr & dos::faHidden, dos::faHidden);
+}
+
+TEST_F(FileTest, ARecreatedNameGetsTheDeletedHostNameBack) {
+    Touch("Long Report Name.txt", "old");
+    Touch("Notes.TXT", "old");
+    struct Case {
+        const char* DosName;
+        const char* HostName;
+        bool ByRename;
+    };
+    const std::vector<Case> cases = {
+        {"D:\\LONGRE~1.TXT", "Long Report Name.txt", true},
+        {"D:\\NOTES.TXT", "Notes.TXT", false},
+    };
+    for (const Case& c : cases) {
+        dos::File tmp;
+        ASSERT_EQ(tmp.Create("D:\\RUXTMP.TXT"), dos::deOk);
+        std::size_t n = 0;
+        ASSERT_EQ(tmp.Write("new", 3, n), dos::deOk);
+        tmp.Close();
+        ASSERT_EQ(dos::Erase(c.DosName), dos::deOk) << c.DosName;
+        if (c.ByRename) {
+            ASSERT_EQ(dos::Rename("D:\\RUXTMP.TXT", c.DosName), dos::deOk);
+        } else {
+            ASSERT_EQ(dos::Erase("D:\\RUXTMP.TXT"), dos::deOk);
+            dos::File again;
+            ASSERT_EQ(again.Create(c.DosName), dos::deOk);
+            ASSERT_EQ(again.Write("new", 3, n), dos::deOk);
+        }
+        EXPECT_EQ(HostRead(c.HostName), "new") << c.HostName;
+        EXPECT_FALSE(HostExists("ruxtmp.txt"));
+    }
+    // The memory is used once: a later file of that name follows the creation rule.
+    ASSERT_EQ(dos::Erase("D:\\NOTES.TXT"), dos::deOk);
+    dos::File other;
+    ASSERT_EQ(other.Create("D:\\NOTES.TXT"), dos::deOk);
+    other.Close();
+    ASSERT_EQ(dos::Erase("D:\\NOTES.TXT"), dos::deOk);
+    ASSERT_EQ(other.Create("D:\\SUB.TXT"), dos::deOk);
+    EXPECT_TRUE(HostExists("sub.txt"));
+}
+
+} // namespace
