@@ -51,10 +51,10 @@ bool OperationLog::Create(const std::string& fileName) {
     return true;
 }
 
-bool OperationLog::Reopen() {
+bool OperationLog::Reopen(const std::string& fileName) {
     Close();
+    Name = fileName;
     WriteFailed = false;
-    if (Name.empty()) return false;
     if (File.Open(Name, dos::OpenMode::WriteOnly) == dos::deOk) {
         std::int64_t size = 0;
         if (File.Size(size) == dos::deOk && File.Seek(size) == dos::deOk) return true;

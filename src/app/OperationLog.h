@@ -20,8 +20,8 @@ public:
     /// Creates the file empty, replacing an earlier one. False (after telling the error
     /// handler) when it cannot be created; later writes then do nothing.
     bool Create(const std::string& fileName);
-    /// Attaches the log to its file again: appends when the file exists, else creates it.
-    bool Reopen();
+    /// Attaches the log to the file again: appends when it exists, else creates it empty.
+    bool Reopen(const std::string& fileName);
     void Close();
     [[nodiscard]] bool IsOpen() const { return File.IsOpen(); }
     [[nodiscard]] const std::string& FileName() const { return Name; }

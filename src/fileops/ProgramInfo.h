@@ -19,3 +19,5 @@ void ViewManual();
 /// Opens the operation log as it is now in a viewer window, or says that it is missing; the
 /// log is open for appending again afterwards.
 void ViewLog();
+/// Shows in an error box why the operation log cannot be used (installed at start).
+void InstallLogErrorBox();

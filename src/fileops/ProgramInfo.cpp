@@ -1,0 +1,74 @@
+#include "fileops/ProgramInfo.h"
+
+#include "app/OperationLog.h"
+#include "fileops/TTextViewWindow.h"
+#include "startup/ProgramPaths.h"
+#include "support/TTimeView.h"
+#include "support/TextRoutines.h"
+#include "tv/Commands.h"
+#include "tv/MessageBox.h"
+#include "tv/TButton.h"
+#include "tv/TDeskTop.h"
+#include "tv/TDialog.h"
+#include "tv/TProgram.h"
+#include "tv/TStaticText.h"
+
+bool FileExists(const std::string& fileName) {
+    if (fileName.empty()) return false;
+    dos::File file;
+    if (file.Open(fileName, dos::OpenMode::ReadOnly) != dos::deOk) return false;
+    file.Close();
+    return true;
+}
+
+std::string LogTitleSuffix(const dos::DateTime& written) {
+    return ", " + LongToText(written.Day) + "." + LongToText(written.Month) + "." +
+           LongToText(written.Year) + "," + TwoDigits(written.Hour) + ":" + TwoDigits(written.Min);
+}
+
+void ShowAbout() {
+    if (TProgram::DeskTop == nullptr) return;
+    auto* dialog = new TDialog(TRect(0, 0, 40, 11), "About");
+    dialog->Options |= ofCentered;
+    const std::string c(1, CenterMark);
+    dialog->Insert(new TStaticText(
+        TRect(1, 1, 39, 8), "\r" + c + "RUX version 3.02\r" + c + "Tarvel\r\r" + c +
+                                "RUX contributors, 2026\r" + c + "See the project's home page"));
+    dialog->Insert(new TButton(TRect(15, 8, 25, 10), "O~K", cmOK, bfDefault));
+    TProgram::DeskTop->ExecView(dialog);
+    delete dialog;
+}
+
+std::string ManualFileName() {
+    return ProgramBasePath() + ".TXT";
+}
+
+void ViewManual() {
+    const std::string name = ManualFileName();
+    if (!FileExists(name)) {
+        MessageBox("Couldn't find user's manual", mfError | mfOKButton);
+        return;
+    }
+    OpenTextViewWindow(name, "*User's manual");
+}
+
+void ViewLog() {
+    const std::string name = LogFileName();
+    // Every line written so far is on disk, so the viewer reads the whole log.
+    LogFile.Close();
+    dos::SearchRec found;
+    if (dos::FindFirst(name, dos::faAnyFile, found) != dos::deOk) {
+        const std::string c(1, CenterMark);
+        MessageBox(c + "Couldn't open log file:\r" + c + "close program and search for it",
+                   mfError | mfOKButton);
+    } else {
+        OpenTextViewWindow(name, LogTitleSuffix(dos::UnpackTime(found.Time)));
+    }
+    LogFile.Reopen(name);
+}
+
+void InstallLogErrorBox() {
+    SetLogErrorHandler([](const std::string& message) {
+        if (TProgram::DeskTop != nullptr) MessageBox(message, mfError | mfOKButton);
+    });
+}

@@ -1,0 +1,92 @@
+#include "fileops/TTextViewer.h"
+
+#include "dos/Dos.h"
+#include "fileops/TTextLines.h"
+#include "fileops/TextLineSplitter.h"
+#include "tv/MessageBox.h"
+#include "tv/TDrawBuffer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::size_t ReadBlockSize = 4096;
+
+} // namespace
+
+TTextViewer::TTextViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+                         const std::string& fileName)
+    : TScroller(bounds, aHScrollBar, aVScrollBar) {
+    GrowMode = gfGrowHiX | gfGrowHiY;
+    LoadFile(fileName);
+}
+
+TTextViewer::~TTextViewer() = default;
+
+void TTextViewer::LoadFile(const std::string& fileName) {
+    Opened = true;
+    FileName = fileName.substr(0, MaxFileName);
+    Lines = std::make_unique<TTextLines>();
+
+    dos::File file;
+    if (file.Open(fileName, dos::OpenMode::ReadOnly) != dos::deOk) {
+        MessageBox("Cannot open file " + fileName + ".", mfError | mfOKButton);
+        Opened = false;
+        SetLimit(0, 0);
+        return;
+    }
+
+    int longest = 0;
+    // Reading stops quietly when memory runs low or the collection is full: the window shows
+    // what was read so far.
+    const TextLineSplitter::LineSink sink = [this, &longest](std::string_view line) {
+        if (!Lines->AddLine(line)) return false;
+        longest = std::max(longest, static_cast<int>(line.size()));
+        return !dos::LowMemory() && Lines->GetCount() < MaxCollectionSize;
+    };
+    TextLineSplitter splitter;
+    bool readFailed = false;
+    std::array<char, ReadBlockSize> block{};
+    while (!dos::LowMemory()) {
+        std::size_t got = 0;
+        if (file.Read(block.data(), block.size(), got) != dos::deOk) {
+            readFailed = true;
+            break;
+        }
+        if (got == 0) break;
+        if (!splitter.Feed(std::string_view(block.data(), got), sink)) break;
+    }
+    if (!readFailed) splitter.Finish(sink);
+    file.Close();
+
+    if (readFailed) {
+        // Half a file read would pass for the whole of it: show nothing instead.
+        Lines = std::make_unique<TTextLines>();
+        longest = 0;
+        MessageBox("Cannot read file " + fileName + ".", mfInformation | mfOKButton);
+    }
+    SetLimit(longest, Lines->GetCount());
+}
+
+void TTextViewer::Draw() {
+    const std::uint8_t color = MapColor(1);
+    for (int i = 0; i < Size.Y; ++i) {
+        TDrawBuffer b;
+        b.MoveChar(0, ' ', color, Size.X);
+        const std::string* line = Lines ? Lines->LineAt(Delta.Y + i) : nullptr;
+        if (line != nullptr && Delta.X < static_cast<int>(line->size())) {
+            b.MoveStr(0, *line, color, Size.X, Delta.X);
+        }
+        WriteLine(0, i, Size.X, 1, b);
+    }
+}
+
+void TTextViewer::SetState(std::uint16_t aState, bool enable) {
+    TScroller::SetState(aState, enable);
+    if (enable && (aState & sfExposed) != 0) SetLimit(Limit.X, Limit.Y);
+}
+
+bool TTextViewer::Valid(std::uint16_t /*command*/) {
+    return Opened;
+}
