@@ -4,6 +4,7 @@
 #include "tv/TView.h"
 
 #include <functional>
+#include <vector>
 
 class TGroup : public TView {
 public:
@@ -29,6 +30,7 @@ public:
     /// Removes the view and deletes it.
     void Destroy(TView* view);
     [[nodiscard]] TView* First() const;
+    /// The subview of an IndexOf number: At(IndexOf(v)) == v; null out of range.
     [[nodiscard]] TView* At(int index) const;
     /// 1-based position from the backmost (the first inserted); 0 when not a subview.
     [[nodiscard]] int IndexOf(const TView* view) const;
@@ -79,6 +81,14 @@ public:
     int LockFlag = 0;
 
 private:
+    friend class TView;
+    struct PeerFixup {
+        int Index;
+        std::function<void(TView*)> Fix;
+    };
+    /// One list per group being loaded, innermost last.
+    static std::vector<std::vector<PeerFixup>> LoadingFixups;
+
     void InsertView(TView* view, TView* target);
     void RemoveView(TView* view);
     void FocusView(TView* view, bool enable);

@@ -42,8 +42,4 @@ public:
     int TopItem = 0;
     int Focused = 0;
     int Range = 0;
-
-protected:
-    /// Scroll bars' changes move the list; set while the list itself moves them.
-    bool HandleSpace = true;
 };

@@ -76,9 +76,10 @@ public:
     /// apColor: the only palette kept.
     static int AppPalette;
 
-protected:
-    /// Puts the cursor of the focused view on the screen before flushing.
+    /// Puts the cursor of the focused view on the screen (before flushing).
     void UpdateCursor();
+
+protected:
     /// Follows a new terminal size.
     void ScreenResized();
 

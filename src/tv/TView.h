@@ -83,7 +83,7 @@ public:
     /// color is an index of this view's palette.
     void WriteStr(int x, int y, const std::string& str, std::uint8_t color);
     /// Whether the view's local cell shows on the screen (not clipped, not covered).
-    [[nodiscard]] bool CellVisible(int x, int y) const;
+    [[nodiscard]] bool CellVisible(int x, int y) const { return CellState(x, y) != 0; }
 
     // Cursor
     void SetCursor(int x, int y);
@@ -98,7 +98,8 @@ public:
     virtual void SetState(std::uint16_t aState, bool enable);
     [[nodiscard]] bool GetState(std::uint16_t aState) const { return (State & aState) == aState; }
     void Select();
-    void Focus();
+    /// Selects the view if the views losing the focus let it go.
+    bool Focus();
     void Show();
     void Hide();
     void MakeFirst();
@@ -166,6 +167,12 @@ protected:
     void DrawShow(TView* lastView);
     /// Redraws what lies under the rectangle (owner coordinates) in the owner.
     void DrawUnder(const TRect& area);
+
+    /// 0 hidden, 1 shown, 2 shown under a shadow; x and y are local.
+    [[nodiscard]] int CellState(int x, int y) const;
+    /// Limits drawing to a screen area while the views under a moved or hidden view redraw.
+    static TRect DrawClip;
+    static int DrawDepth;
 
 private:
     void WriteCells(int x, int y, int w, const term::Cell* cells);

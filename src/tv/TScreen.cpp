@@ -1,0 +1,65 @@
+#include "tv/TScreen.h"
+
+#include "terminal/Terminal.h"
+#include "tv/ViewConstants.h"
+
+namespace {
+
+term::Terminal* Installed = nullptr;
+std::unique_ptr<term::Terminal> Owned;
+
+} // namespace
+
+std::uint16_t TScreen::ScreenMode = smCO80;
+int TScreen::BatchDepth = 0;
+
+void TScreen::SetTerminal(term::Terminal* terminal) {
+    Installed = terminal;
+    if (Owned && Owned.get() != terminal) Owned.reset();
+}
+
+void TScreen::SetOwnedTerminal(std::unique_ptr<term::Terminal> terminal) {
+    Owned = std::move(terminal);
+    Installed = Owned.get();
+}
+
+term::Terminal& TScreen::Terminal() {
+    if (Installed == nullptr) {
+        auto real = term::MakeCursesTerminal();
+        real->Start();
+        SetOwnedTerminal(std::move(real));
+    }
+    return *Installed;
+}
+
+bool TScreen::HasTerminal() {
+    return Installed != nullptr;
+}
+
+term::ScreenBuffer& TScreen::Buffer() {
+    return Terminal().Screen();
+}
+
+int TScreen::Width() {
+    return HasTerminal() ? Installed->Screen().Width() : 80;
+}
+
+int TScreen::Height() {
+    return HasTerminal() ? Installed->Screen().Height() : 25;
+}
+
+void TScreen::Flush() {
+    if (HasTerminal()) Installed->Flush();
+}
+
+void TScreen::SetCursor(int x, int y, bool visible, bool block) {
+    if (HasTerminal()) Installed->SetCursor(x, y, visible, block);
+}
+
+void TScreen::Suspend() {
+    if (HasTerminal()) Installed->Suspend();
+}
+
+void TScreen::Resume() {
+    if (HasTerminal()) Installed->Resume();
+}
