@@ -1,9 +1,11 @@
 // Starts the real terminal, shows every code page 866 glyph and the colours, and echoes the
-// decoded input. Alt-X or F10 ends it. Used by hand and from tmux to check the terminal layer.
+// decoded input. F2 runs $RUX_DEMO_CHILD (or a shell) with the terminal given back; Alt-X or F10
+// ends it. Used by hand and from tmux to check the terminal layer.
 
 #include "terminal/Terminal.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -57,6 +59,13 @@ int main() {
                           : ev.Kind == term::InputKind::MouseUp ? "up"
                                                                 : "move",
                           ev.X, ev.Y, ev.Buttons);
+        }
+        if (ev.Kind == term::InputKind::Key && ev.KeyCode == 0x3C00) {
+            t->Suspend();
+            const char* child = std::getenv("RUX_DEMO_CHILD");
+            const int rc = std::system(child != nullptr ? child : "${SHELL:-/bin/sh}");
+            t->Resume();
+            std::snprintf(line, sizeof line, "Last: child ended with %d", rc);
         }
         last = line;
         Draw(t->Screen(), last);
