@@ -52,10 +52,8 @@ DosError Step(FindState& s, SearchRec& rec) {
         ++s.Dots;
         if ((s.Attr & faDirectory) == 0 || !WildMatch(s.Pattern, dots)) continue;
         const std::string host = s.Dots == 1 ? s.Dir : ParentHost(s.Dir);
-        if (Fill(host, dots, dots, s.Attr, rec)) {
-            rec.Attr &= static_cast<std::uint8_t>(~faHidden);
-            return deOk;
-        }
+        // The dots name the directories themselves, which are not hidden.
+        if (Fill(host, std::string(), dots, s.Attr, rec)) return deOk;
     }
     if (!s.View) return deNoMoreFiles;
     while (s.Next < s.View->Entries.size()) {

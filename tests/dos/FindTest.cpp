@@ -1,0 +1,169 @@
+#include "DosFixture.h"
+
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using FindTest = DosFixture;
+
+std::map<std::string, std::uint8_t> FindAll(const std::string& pattern, std::uint8_t attr,
+                                            dos::DosError* end = nullptr) {
+    std::map<std::string, std::uint8_t> found;
+    dos::SearchRec rec;
+    dos::DosError e = dos::FindFirst(pattern, attr, rec);
+    for (; e == dos::deOk; e = dos::FindNext(rec))
+        found[rec.Name] = rec.Attr;
+    if (end != nullptr) *end = e;
+    return found;
+}
+
+TEST_F(FindTest, MasksSelectEntriesByAttribute) {
+    Touch("sub/a.txt", "12345");
+    Touch("sub/B.DOC");
+    Touch("sub/.secret");
+    std::filesystem::create_directory(Root / "sub/inner");
+    ASSERT_EQ(::mkfifo((Root / "sub/pipe").c_str(), 0644), 0);
+
+    using Set = std::set<std::string>;
+    struct Case {
+        std::string Pattern;
+        std::uint8_t Attr;
+        Set Names;
+    };
+    const std::vector<Case> cases = {
+        {"D:\\SUB\\*.*", 0, {"A.TXT", "B.DOC"}},
+        {"D:\\SUB\\*.*", dos::faReadOnly | dos::faArchive, {"A.TXT", "B.DOC"}},
+        {"D:\\SUB\\*.*", dos::faDirectory, {".", "..", "A.TXT", "B.DOC", "INNER"}},
+        {"D:\\SUB\\*.*", dos::faHidden, {"A.TXT", "B.DOC", "SECRET~1"}},
+        {"D:\\SUB\\*.*", dos::faSysFile, {"A.TXT", "B.DOC", "PIPE"}},
+        {"D:\\SUB\\*.*",
+         dos::faAnyFile,
+         {".", "..", "A.TXT", "B.DOC", "INNER", "PIPE", "SECRET~1"}},
+        {"D:\\SUB\\*.TXT", dos::faAnyFile, {"A.TXT"}},
+        {"D:\\SUB\\?.*", dos::faReadOnly, {"A.TXT", "B.DOC"}},
+        {"D:\\*.*", dos::faAnyFile, {"SUB"}}, // no "." and ".." in a root
+        {"D:\\SUB\\a.txt", dos::faAnyFile, {"A.TXT"}},
+        {"D:\\SUB\\INNER", 0, {}},
+        {"D:\\SUB\\*.*", dos::faVolumeID, {}},
+    };
+    for (const Case& c : cases) {
+        dos::DosError end = 0;
+        Set names;
+        for (const auto& [name, attr] : FindAll(c.Pattern, c.Attr, &end))
+            names.insert(name);
+        EXPECT_EQ(names, c.Names) << c.Pattern << " " << int(c.Attr);
+        EXPECT_EQ(end, dos::deNoMoreFiles) << c.Pattern;
+    }
+
+    const auto all = FindAll("D:\\SUB\\*.*", dos::faAnyFile);
+    EXPECT_EQ(all.at("A.TXT"), dos::faArchive);
+    EXPECT_EQ(all.at("INNER"), dos::faDirectory);
+    EXPECT_EQ(all.at("."), dos::faDirectory);
+    EXPECT_EQ(all.at("SECRET~1"), dos::faArchive | dos::faHidden);
+    EXPECT_EQ(all.at("PIPE"), dos::faSysFile);
+}
+
+TEST_F(FindTest, ReportsSizeTimeAndSearchErrors) {
+    Touch("a.txt", "12345");
+    const dos::DateTime when{2001, 2, 3, 4, 5, 6};
+    dos::File f;
+    ASSERT_EQ(f.Open("A.TXT", dos::OpenMode::ReadWrite), dos::deOk);
+    ASSERT_EQ(f.SetTime(dos::PackTime(when)), dos::deOk);
+    f.Close();
+    dos::SearchRec rec;
+    ASSERT_EQ(dos::FindFirst("D:\\*.TXT", 0, rec), dos::deOk);
+    EXPECT_EQ(rec.Name, "A.TXT");
+    EXPECT_EQ(rec.Size, 5);
+    EXPECT_EQ(rec.Time, dos::PackTime(when));
+    EXPECT_EQ(dos::FindNext(rec), dos::deNoMoreFiles);
+    EXPECT_EQ(dos::FindNext(rec), dos::deNoMoreFiles);
+
+    EXPECT_EQ(dos::FindFirst("D:\\*.XYZ", dos::faAnyFile, rec), dos::deNoMoreFiles);
+    EXPECT_EQ(dos::FindFirst("D:\\NODIR\\*.*", dos::faAnyFile, rec), dos::dePathNotFound);
+    EXPECT_EQ(dos::FindFirst("Q:\\*.*", dos::faAnyFile, rec), dos::deInvalidDrive);
+}
+
+TEST_F(FindTest, CaseCollisionsAndForeignNamesStayReachable) {
+    Touch("README", "upper");
+    Touch("readme", "lower");
+    Touch("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt", "cyr"); // Привет.txt
+    Touch("caf\xC3\xA9.txt", "cafe");
+    Touch("bad\xFF.txt", "bad");
+    Touch("A very long name.text", "long");
+    const auto names = FindAll("D:\\*.*", 0);
+    const std::set<std::string> expected = {
+        "README",     "README~1",   "\x8F\xE0\xA8\xA2\xA5\xE2.TXT",
+        "CAF_~1.TXT", "BAD_~1.TXT", "AVERYL~1.TEX"};
+    std::set<std::string> got;
+    for (const auto& [n, a] : names)
+        got.insert(n);
+    EXPECT_EQ(got, expected);
+
+    // Each DOS name, in any letter case, opens its own host file; so does the host name.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"README", "upper"},
+        {"readme", "lower"},
+        {"Readme", "upper"},
+        {"readme~1", "lower"},
+        {"\xAF\xE0\xA8\xA2\xA5\xE2.txt", "cyr"},                         // привет.txt in 866
+        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt", "cyr"}, // host UTF-8
+        {"CAF_~1.TXT", "cafe"},
+        {"bad_~1.txt", "bad"},
+        {"A VERY LONG NAME.TEXT", "long"},
+        {"averyl~1.tex", "long"},
+    };
+    for (const auto& [name, content] : cases) {
+        dos::File f;
+        ASSERT_EQ(f.Open("D:\\" + name, dos::OpenMode::ReadOnly), dos::deOk) << name;
+        char buffer[16];
+        std::size_t n = 0;
+        ASSERT_EQ(f.Read(buffer, sizeof buffer, n), dos::deOk);
+        EXPECT_EQ(std::string(buffer, n), content) << name;
+    }
+}
+
+TEST_F(FindTest, TheViewFollowsChangesMadeBehindItsBack) {
+    Touch("one.txt");
+    EXPECT_EQ(FindAll("D:\\*.*", 0).size(), 1u);
+    Touch("two.txt");
+    std::filesystem::remove(Root / "one.txt");
+    const auto names = FindAll("D:\\*.*", 0);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names.begin()->first, "TWO.TXT");
+}
+
+TEST_F(FindTest, ALargeDirectoryResolvesEveryName) {
+    constexpr int Count = 20000;
+    std::filesystem::create_directory(Root / "big");
+    for (int i = 0; i < Count; ++i) {
+        const std::string name = "document number " + std::to_string(100000 + i) + ".txt";
+        std::ofstream(Root / "big" / name) << i;
+    }
+    // Every long name has a unique alias that opens that very file.
+    std::set<std::string> aliases;
+    dos::SearchRec rec;
+    for (dos::DosError e = dos::FindFirst("D:\\BIG\\*.TXT", 0, rec); e == dos::deOk;
+         e = dos::FindNext(rec))
+        aliases.insert(rec.Name);
+    ASSERT_EQ(aliases.size(), static_cast<std::size_t>(Count));
+    EXPECT_TRUE(aliases.count("DOCUME~1.TXT"));
+    EXPECT_TRUE(aliases.count("DOC~9999.TXT"));
+    EXPECT_TRUE(aliases.count("DO~20000.TXT"));
+    for (int i = 0; i < Count; i += 997) {
+        const std::string host = "document number " + std::to_string(100000 + i) + ".txt";
+        EXPECT_EQ(dos::HostPath("D:\\BIG\\" + host), (Root / "big" / host).string());
+    }
+    int opened = 0;
+    for (const std::string& alias : aliases) {
+        dos::File f;
+        if (f.Open("D:\\BIG\\" + alias, dos::OpenMode::ReadOnly) == dos::deOk) ++opened;
+    }
+    EXPECT_EQ(opened, Count);
+    EXPECT_EQ(dos::HostPath("D:\\BIG\\DOCUME~1.TXT"),
+              (Root / "big" / "document number 100000.txt").string());
+}
+
+} // namespace
