@@ -32,6 +32,8 @@ constexpr char ModesOn[] = "\x1b=\x1b[>4;1m\x1b[?1002h\x1b[?1006h";
 constexpr char ModesOff[] = "\x1b[?1006l\x1b[?1002l\x1b[>4m\x1b>";
 
 int WinchPipe[2] = {-1, -1};
+struct sigaction PreviousWinch {};
+bool WinchInstalled = false;
 
 void OnWinch(int) {
     const int savedErrno = errno;
@@ -70,6 +72,8 @@ constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
 
 CursesTerminal::CursesTerminal() = default;
 
+CursesTerminal::CursesTerminal(int ttyFd) : GivenFd(ttyFd) {}
+
 CursesTerminal::~CursesTerminal() {
     Stop();
 }
@@ -78,7 +82,8 @@ bool CursesTerminal::Start() {
     if (Started) return true;
     // Only the character type: numbers and sorting elsewhere must not follow the user's locale.
     std::setlocale(LC_CTYPE, "");
-    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int fd = GivenFd >= 0 ? fcntl(GivenFd, F_DUPFD_CLOEXEC, 0)
+                          : open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
         In = fdopen(fd, "r");
         Out = fdopen(dup(fd), "w");
@@ -102,7 +107,7 @@ bool CursesTerminal::Start() {
     sa.sa_handler = OnWinch;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &sa, nullptr);
+    if (!WinchInstalled && sigaction(SIGWINCH, &sa, &PreviousWinch) == 0) WinchInstalled = true;
 
     Scr = newterm(nullptr, Out, In);
     if (Scr == nullptr) {
@@ -151,6 +156,10 @@ void CursesTerminal::Stop() {
         Scr = nullptr;
         Started = false;
         Suspended = false;
+    }
+    if (WinchInstalled) {
+        sigaction(SIGWINCH, &PreviousWinch, nullptr);
+        WinchInstalled = false;
     }
     if (OwnFiles) {
         if (In != nullptr) fclose(In);
@@ -287,7 +296,7 @@ void CursesTerminal::ReadAvailable() {
         if (r == ERR) return;
         const long now = NowMs();
         if (r == KEY_CODE_YES) {
-            if (ch != KEY_RESIZE && ch != KEY_MOUSE) TakeCursesKey(static_cast<int>(ch), now);
+            if (ch != KEY_RESIZE) TakeCursesKey(static_cast<int>(ch), now);
         } else {
             Decoder.FeedChar(static_cast<char32_t>(ch), now);
         }

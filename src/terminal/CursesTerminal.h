@@ -21,6 +21,8 @@ namespace term {
 class CursesTerminal : public Terminal {
 public:
     CursesTerminal();
+    /// A terminal on the given tty instead of /dev/tty (tests use a pseudo-terminal).
+    explicit CursesTerminal(int ttyFd);
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
     CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -63,6 +65,7 @@ private:
     FILE* Out = nullptr;
     bool OwnFiles = false;
     int Fd = -1;
+    int GivenFd = -1;
     screen* Scr = nullptr;
     termios Original{};
     int CursorX = 0, CursorY = 0;

@@ -1,0 +1,182 @@
+#include "terminal/CursesTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using term::InputEvent;
+using term::InputKind;
+
+// A pseudo-terminal that the curses terminal takes; the test plays the terminal emulator on
+// the master side.
+class PseudoTerminal : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TERM", "xterm-256color", 1);
+        Master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(Master, 0);
+        ASSERT_EQ(grantpt(Master), 0);
+        ASSERT_EQ(unlockpt(Master), 0);
+        Slave = open(ptsname(Master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(Slave, 0);
+        SetSize(80, 25);
+        fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
+        ASSERT_EQ(tcgetattr(Slave, &Before), 0);
+    }
+    void TearDown() override {
+        if (Slave >= 0) close(Slave);
+        if (Master >= 0) close(Master);
+    }
+    void SetSize(int w, int h) {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(w);
+        ws.ws_row = static_cast<unsigned short>(h);
+        ioctl(Master, TIOCSWINSZ, &ws);
+    }
+    // Everything the program has written so far.
+    std::string Output() {
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = read(Master, buf, sizeof buf);
+            if (n <= 0) break;
+            Written.append(buf, static_cast<std::size_t>(n));
+        }
+        return Written;
+    }
+    void Type(std::string_view bytes) {
+        ASSERT_EQ(write(Master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    bool SameModes() {
+        termios now{};
+        tcgetattr(Slave, &now);
+        return now.c_iflag == Before.c_iflag && now.c_oflag == Before.c_oflag &&
+               now.c_lflag == Before.c_lflag && now.c_cflag == Before.c_cflag;
+    }
+
+    int Master = -1, Slave = -1;
+    termios Before{};
+    std::string Written;
+};
+
+TEST_F(PseudoTerminal, DrawsGlyphsReadsKeysAndGivesTheTtyBack) {
+    term::CursesTerminal t(Slave);
+    ASSERT_TRUE(t.Start());
+    EXPECT_FALSE(SameModes()) << "raw mode is on while the interface runs";
+    EXPECT_EQ(t.Screen().Width(), 80);
+    EXPECT_EQ(t.Screen().Height(), 25);
+    std::string out = Output();
+    for (const char* mode : {"\x1b[?1002h", "\x1b[?1006h", "\x1b[>4;1m", "\x1b="})
+        EXPECT_NE(out.find(mode), std::string::npos) << "mode request " << mode + 1;
+
+    t.Screen().At(0, 0) = term::Cell{0xC9, 0x1F};
+    t.Screen().At(1, 0) = term::Cell{0x80, 0x1F};
+    t.Screen().At(2, 0) = term::Cell{0x01, 0x1F};
+    t.Flush();
+    out = Output();
+    EXPECT_NE(out.find("\u2554\u0410\u263A"), std::string::npos) << "╔А☺ in UTF-8";
+
+    const std::size_t before = Output().size();
+    t.Screen().At(5, 5).Ch = 'Q';
+    t.Flush();
+    const std::string redraw = Output().substr(before);
+    EXPECT_NE(redraw.find('Q'), std::string::npos);
+    EXPECT_EQ(redraw.find("\u2554"), std::string::npos) << "unchanged cells are not sent again";
+
+    Type("\x1b[A"
+         "x"
+         "\x1b[<0;5;3M"
+         "\xd1\x87"
+         "\x1b[13;5u"
+         "\x1bOm");
+    const struct {
+        InputKind Kind;
+        std::uint16_t Code;
+    } expected[] = {{InputKind::Key, 0x4800}, {InputKind::Key, 0x2D78}, {InputKind::MouseDown, 0},
+                    {InputKind::Key, 0x2DE7}, {InputKind::Key, 0x1C0A}, {InputKind::Key, 0x4A2D}};
+    for (const auto& e : expected) {
+        InputEvent ev;
+        ASSERT_TRUE(t.GetInput(ev, 2000));
+        EXPECT_EQ(ev.Kind, e.Kind);
+        EXPECT_EQ(ev.KeyCode, e.Code);
+        if (ev.Kind == InputKind::MouseDown) {
+            EXPECT_EQ(ev.X, 4);
+            EXPECT_EQ(ev.Y, 2);
+        }
+    }
+    InputEvent ev;
+    Type("\x1b");
+    ASSERT_TRUE(t.GetInput(ev, 2000));
+    EXPECT_EQ(ev.KeyCode, 0x011B) << "a lone ESC is the Esc key once the delay passed";
+    EXPECT_FALSE(t.GetInput(ev, 0)) << "nothing more is waiting";
+
+    t.PushKey(0x3B00);
+    Type("a");
+    ASSERT_TRUE(t.GetInput(ev, 2000));
+    EXPECT_EQ(ev.KeyCode, 0x3B00) << "the pushed key comes first";
+
+    t.Stop();
+    EXPECT_TRUE(SameModes());
+    out = Output();
+    for (const char* mode : {"\x1b[?1002l", "\x1b[?1006l", "\x1b[>4m"})
+        EXPECT_NE(out.find(mode), std::string::npos) << "mode reset " << mode + 1;
+}
+
+TEST_F(PseudoTerminal, ResizeGivesAResizeEventAndTheNewSize) {
+    term::CursesTerminal t(Slave);
+    ASSERT_TRUE(t.Start());
+    SetSize(100, 30);
+    raise(SIGWINCH); // the pseudo-terminal is not our controlling terminal, so say it ourselves
+    InputEvent ev;
+    ASSERT_TRUE(t.GetInput(ev, 2000));
+    EXPECT_EQ(ev.Kind, InputKind::Resize);
+    EXPECT_EQ(ev.X, 100);
+    EXPECT_EQ(ev.Y, 30);
+    EXPECT_EQ(t.Screen().Width(), 100);
+    SetSize(60, 20);
+    raise(SIGWINCH);
+    ASSERT_TRUE(t.GetInput(ev, 2000));
+    EXPECT_TRUE(term::ScreenTooSmall(t.Screen()));
+    EXPECT_NE(term::TooSmallMessage(60, 20).find("60 x 20"), std::string::npos);
+    t.Stop();
+}
+
+TEST_F(PseudoTerminal, SuspendGivesTheTtyBackAndResumeTakesItAgain) {
+    term::CursesTerminal t(Slave);
+    ASSERT_TRUE(t.Start());
+    t.Screen().At(0, 0).Ch = 'R';
+    t.Flush();
+    t.Suspend();
+    EXPECT_TRUE(SameModes());
+    const std::size_t before = Output().size();
+    t.Resume();
+    EXPECT_FALSE(SameModes());
+    const std::string again = Output().substr(before);
+    EXPECT_NE(again.find("\x1b[?1002h"), std::string::npos) << "modes are asked for again";
+    EXPECT_NE(again.find('R'), std::string::npos) << "the screen is drawn again";
+    t.Stop();
+    EXPECT_TRUE(SameModes());
+}
+
+TEST_F(PseudoTerminal, RestoreTerminalNowUndoesTheModesAndStopStillWorks) {
+    term::CursesTerminal t(Slave);
+    ASSERT_TRUE(t.Start());
+    Output();
+    term::RestoreTerminalNow();
+    EXPECT_TRUE(SameModes());
+    EXPECT_NE(Output().find("\x1b[?1002l"), std::string::npos);
+    term::RestoreTerminalNow(); // a second call does nothing
+    t.Stop();
+    EXPECT_TRUE(SameModes());
+}
+
+} // namespace
