@@ -1,5 +1,6 @@
 #include "tv/TMemoryStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -11,7 +12,7 @@ void TMemoryStream::Read(void* buf, std::size_t count) {
         std::memset(buf, 0, count);
         return;
     }
-    auto avail = static_cast<std::size_t>(GetSize() - Pos);
+    auto avail = static_cast<std::size_t>(std::max<std::int64_t>(GetSize() - Pos, 0));
     if (count > avail) {
         std::memset(buf, 0, count);
         Error(stReadError, 0);
@@ -31,7 +32,8 @@ void TMemoryStream::Write(const void* buf, std::size_t count) {
 
 void TMemoryStream::Seek(std::int64_t pos) {
     if (Status != stOk) return;
-    if (pos < 0 || pos > GetSize()) {
+    // Like a file, the stream may be positioned past its end: a write there fills the gap.
+    if (pos < 0) {
         Error(stError, 0);
         return;
     }
@@ -39,6 +41,6 @@ void TMemoryStream::Seek(std::int64_t pos) {
 }
 
 void TMemoryStream::Truncate() {
-    if (Status != stOk) return;
+    if (Status != stOk || Pos > GetSize()) return;
     Data.resize(static_cast<std::size_t>(Pos));
 }

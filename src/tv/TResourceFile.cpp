@@ -1,11 +1,13 @@
 #include "tv/TResourceFile.h"
 
+#include "tv/TMemoryStream.h"
 #include "tv/TResourceCollection.h"
 #include "tv/TStream.h"
 
 #include <cstring>
 
 TResourceFile::TResourceFile(std::unique_ptr<TStream> aStream) : Stream(std::move(aStream)) {
+    if (!Stream) Stream = std::make_unique<TMemoryStream>();
     if (Stream->Status != stOk) {
         Index = std::make_unique<TResourceCollection>(0, 8);
         return;
