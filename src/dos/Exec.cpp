@@ -118,8 +118,12 @@ std::string ProgramPath() {
 
 DosError Exec(std::string_view program, std::string_view commandTail) {
     EnsureDrives();
+    if (program.empty()) return deFileNotFound;
     std::string host;
-    if (program.find_first_of("\\/:") != std::string_view::npos) {
+    if (program.front() == '/' && IsProgram(std::string(program))) {
+        // A host path, as COMSPEC and SHELL hold them on Linux.
+        host = std::string(program);
+    } else if (program.find_first_of("\\/:") != std::string_view::npos) {
         HostTarget target;
         if (const DosError e = Locate(program, target); e != deOk) return e;
         if (!target.Exists) return deFileNotFound;

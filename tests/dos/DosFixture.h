@@ -14,6 +14,7 @@
 class DosFixture : public ::testing::Test {
 protected:
     std::filesystem::path Root;
+    std::filesystem::path StartDir = std::filesystem::current_path();
 
     void SetUp() override {
         char templ[] = "/tmp/rux-dos-XXXXXX";
@@ -26,8 +27,9 @@ protected:
     }
 
     void TearDown() override {
-        dos::SetCurrentDrive('C');
-        ::unsetenv("RUX_DRIVE_D");
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            ::unsetenv((std::string("RUX_DRIVE_") + letter).c_str());
+        std::filesystem::current_path(StartDir);
         std::error_code ec;
         for (const auto& e : std::filesystem::recursive_directory_iterator(Root, ec))
             std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
