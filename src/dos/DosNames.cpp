@@ -105,19 +105,21 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries) {
     return names;
 }
 
-std::string CreationHostName(std::string_view given) {
-    if (IsUtf8Beyond7Bit(given)) {
-        // Host text typed as UTF-8: only its Latin letters can be looked at.
-        bool lower = false;
-        for (const char ch : given)
-            lower = lower || (ch >= 'a' && ch <= 'z');
-        return lower ? std::string(given) : LowerAscii(given);
+bool HasLowerCase(std::string_view given) {
+    // Host text typed as UTF-8: only its Latin letters can be looked at.
+    const bool utf8 = IsUtf8Beyond7Bit(given);
+    for (const char ch : given) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (utf8 ? (c >= 'a' && c <= 'z') : Cp866IsLower(c)) return true;
     }
-    bool lower = false;
-    for (const char ch : given)
-        lower = lower || Cp866IsLower(static_cast<unsigned char>(ch));
+    return false;
+}
+
+std::string CreationHostName(std::string_view given) {
+    if (IsUtf8Beyond7Bit(given))
+        return HasLowerCase(given) ? std::string(given) : LowerAscii(given);
     std::string text(given);
-    if (!lower)
+    if (!HasLowerCase(given))
         for (char& ch : text)
             ch = static_cast<char>(Cp866Lower(static_cast<unsigned char>(ch)));
     return Cp866ToUtf8(text);

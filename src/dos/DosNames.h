@@ -23,6 +23,8 @@ struct HostName {
 /// The host name a new entry named `given` is created with: lower-cased when the text has no
 /// lower-case letter, code page 866 text turned into UTF-8.
 [[nodiscard]] std::string CreationHostName(std::string_view given);
+/// A lower-case letter in text that is UTF-8 or code page 866, as the creation rule sees it.
+[[nodiscard]] bool HasLowerCase(std::string_view given);
 [[nodiscard]] bool HasWildcards(std::string_view text);
 /// DOS wildcard matching of a name against a pattern ("*.TXT", "A?C.*"), case ignored.
 [[nodiscard]] bool WildMatch(std::string_view pattern, std::string_view dosName);

@@ -90,16 +90,7 @@ std::vector<std::pair<char, std::string>> NetworkDrives() {
     std::vector<std::pair<char, std::string>> list;
     if (mounts.empty()) return list;
     // A drive is on the network when the mount that holds its root most closely is.
-    std::ifstream all("/proc/self/mountinfo");
-    std::vector<std::string> points;
-    std::string line;
-    while (std::getline(all, line)) {
-        std::istringstream fields(line);
-        std::string w;
-        for (int i = 0; i < 5 && fields >> w; ++i) {
-        }
-        points.push_back(w);
-    }
+    const std::vector<std::string> points = MountPoints(text);
     const DriveTable& t = Table();
     for (int i = 0; i < 26; ++i) {
         const std::string& root = t.Drives[i].Root;

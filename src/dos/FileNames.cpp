@@ -67,6 +67,8 @@ DosError Rename(std::string_view oldPath, std::string_view newPath) {
         if (!StatOf(source, a) || !StatOf(to.Host(), b) || a.st_dev != b.st_dev ||
             a.st_ino != b.st_ino || from.Dir != to.Dir)
             return deAccessDenied;
+        // Text without lower-case letters asks for no change of case: the host name stays.
+        if (!HasLowerCase(to.Given)) return deOk;
         name = CreationHostName(to.Given);
         if (name == from.Name) return deOk;
         if (::rename(source.c_str(), JoinHost(to.Dir, name).c_str()) != 0) return FromErrno(errno);

@@ -74,6 +74,21 @@ std::string NetworkNameOf(std::string_view source) {
     return UpperAscii(cp);
 }
 
+std::vector<std::string> MountPoints(std::string_view text) {
+    std::vector<std::string> points;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string w;
+        int i = 0;
+        while (i < 5 && fields >> w)
+            ++i;
+        if (i == 5) points.push_back(Unescape(w));
+    }
+    return points;
+}
+
 std::vector<NetMount> ParseMountInfo(std::string_view text) {
     std::vector<NetMount> mounts;
     std::istringstream in{std::string(text)};

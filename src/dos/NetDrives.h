@@ -15,6 +15,8 @@ struct NetMount {
 
 /// The network mounts listed in the text of /proc/self/mountinfo.
 [[nodiscard]] std::vector<NetMount> ParseMountInfo(std::string_view text);
+/// Every mount point listed there, network or not.
+[[nodiscard]] std::vector<std::string> MountPoints(std::string_view text);
 /// \\SERVER\SHARE from a mount source such as //server/share, server:/export or user@host:dir.
 [[nodiscard]] std::string NetworkNameOf(std::string_view source);
 [[nodiscard]] bool IsNetworkFsType(std::string_view type);

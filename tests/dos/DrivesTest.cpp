@@ -91,7 +91,8 @@ TEST_F(DrivesTest, NetworkMountsGiveNetworkNames) {
         {"anna@box.lan:/srv/texts", "\\\\BOX.LAN\\SRV\\TEXTS"},
         {"https://dav.example.org/files", "\\\\DAV.EXAMPLE.ORG\\FILES"},
     };
-    for (const auto& [source, name] : sources) EXPECT_EQ(dos::NetworkNameOf(source), name);
+    for (const auto& [source, name] : sources)
+        EXPECT_EQ(dos::NetworkNameOf(source), name);
 
     const std::string mountinfo =
         "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"

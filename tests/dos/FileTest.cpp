@@ -133,6 +133,8 @@ TEST_F(FileTest, EraseAndRenameReportDosErrors) {
     EXPECT_TRUE(HostExists("dir/moved.txt"));
     EXPECT_EQ(dos::Rename("D:\\DIR\\MOVED.TXT", "D:\\DIR\\Moved.Txt"), dos::deOk);
     EXPECT_TRUE(HostExists("dir/Moved.Txt"));
+    EXPECT_EQ(dos::Rename("D:\\DIR\\MOVED.TXT", "D:\\DIR\\MOVED.TXT"), dos::deOk);
+    EXPECT_TRUE(HostExists("dir/Moved.Txt")); // upper-case text keeps the host's case
     EXPECT_EQ(dos::Erase("D:\\DIR\\MOVED.TXT"), dos::deOk);
     EXPECT_FALSE(HostExists("dir/Moved.Txt"));
 }
