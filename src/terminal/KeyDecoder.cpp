@@ -266,6 +266,10 @@ void KeyDecoder::TimeOut() {
 
 void KeyDecoder::Byte(std::uint8_t b, std::int64_t nowMs) {
     if (St != State::Ground && St != State::Utf8 && nowMs - LastByteMs > EscapeDelayMs) TimeOut();
+    if (b == 0x1B && (St == State::Csi || St == State::Ss3)) {
+        // A new sequence starts before the last one ended: the last one was cut short.
+        TimeOut();
+    }
     LastByteMs = nowMs;
     switch (St) {
     case State::Ground:
@@ -443,8 +447,7 @@ void KeyDecoder::FinishSs3(char final) {
             Key(k.Code, mods);
             return;
         }
-    if (Seq.empty() && static_cast<unsigned char>(final) >= 0x20 &&
-        static_cast<unsigned char>(final) < 0x7F) {
+    if (Seq.empty() && static_cast<unsigned char>(final) < 0x80) {
         // ESC O and a character that starts no keypad sequence: Alt+O, then the character.
         Key(CharKeyCode('O', ModAlt), ModAlt);
         Char(static_cast<unsigned char>(final), 0);

@@ -32,8 +32,13 @@ bool ExitHookSet = false;
 void OnSignal(int sig) {
     const int savedErrno = errno;
     RestoreTerminalNow();
-    // The handler was installed to run once: the signal now takes its ordinary course.
-    std::signal(sig, SIG_DFL);
+    // The signal now takes the course it had before us: the handler that was there, or the
+    // default action once this handler returns.
+    for (std::size_t i = 0; i < std::size(HandledSignals); ++i)
+        if (HandledSignals[i] == sig && Installed[i]) {
+            sigaction(sig, &Previous[i], nullptr);
+            Installed[i] = false;
+        }
     raise(sig);
     errno = savedErrno;
 }

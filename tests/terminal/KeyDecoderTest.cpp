@@ -170,6 +170,9 @@ TEST(KeyDecoder, SeveralKeysInOneRead) {
     EXPECT_EQ(Keys("ab\x1b[A\x1bOm\r\x1bx"),
               (std::vector<std::uint16_t>{0x1E61, 0x3062, 0x4800, 0x4A2D, 0x1C0D, 0x2D00}));
     EXPECT_EQ(Keys("\x1b\x1b"), (std::vector<std::uint16_t>{0x011B, 0x011B}));
+    EXPECT_EQ(Keys("\x1bO\x1b[A"), (std::vector<std::uint16_t>{0x1800, 0x4800}));
+    EXPECT_EQ(Keys("\x1b[1;\x1b[B"), (std::vector<std::uint16_t>{0x5000}));
+    EXPECT_EQ(Keys("\x1bO\r"), (std::vector<std::uint16_t>{0x1800, 0x1C0D}));
     EXPECT_EQ(Keys("\x1b[99;5z\x1b[?1;2c"
                    "a"),
               (std::vector<std::uint16_t>{0x1E61}))
