@@ -39,6 +39,8 @@ bool TSortedCollection::Search(void* key, int& index) const {
 }
 
 int TSortedCollection::IndexOf(void* item) const {
+    // A null item has no key; it can only be found by looking at every slot.
+    if (item == nullptr) return TCollection::IndexOf(item);
     int i = 0;
     if (!Search(KeyOf(item), i)) return -1;
     for (; i < Count && Compare(KeyOf(Items[i]), KeyOf(item)) == 0; ++i)

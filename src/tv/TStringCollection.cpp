@@ -16,8 +16,11 @@ TStringCollection::~TStringCollection() {
 }
 
 int TStringCollection::Compare(void* key1, void* key2) const {
+    static const std::string empty;
+    const auto* a = key1 != nullptr ? static_cast<const std::string*>(key1) : &empty;
+    const auto* b = key2 != nullptr ? static_cast<const std::string*>(key2) : &empty;
     // std::string compares its characters as unsigned bytes.
-    return static_cast<const std::string*>(key1)->compare(*static_cast<const std::string*>(key2));
+    return a->compare(*b);
 }
 
 void TStringCollection::FreeItem(void* item) {
