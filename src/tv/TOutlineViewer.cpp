@@ -173,10 +173,19 @@ void TOutlineViewer::AdjustFocus(int newFocus) {
     if (newFocus >= Limit.Y) newFocus = Limit.Y - 1;
     if (newFocus < 0) newFocus = 0;
     if (newFocus != Foc) Focused(newFocus);
+    int top = Delta.Y;
     if (newFocus < Delta.Y)
-        ScrollTo(Delta.X, newFocus);
+        top = newFocus;
     else if (newFocus - Size.Y >= Delta.Y)
-        ScrollTo(Delta.X, newFocus - Size.Y + 1);
+        top = newFocus - Size.Y + 1;
+    if (top == Delta.Y) return;
+    if (VScrollBar != nullptr) {
+        ScrollTo(Delta.X, top);
+    } else {
+        // Without a scroll bar nothing else keeps the offset, so the outline keeps it itself.
+        Delta.Y = top;
+        DrawView();
+    }
 }
 
 void TOutlineViewer::HandleEvent(TEvent& event) {

@@ -256,10 +256,13 @@ TEST(MenuMouse, ClickOnAnotherTitleSwitchesBoxes) {
 TEST(MenuBoxGeometry, SizesToItemsAndStaysInsideBounds) {
     std::unique_ptr<TMenu> menu(
         NewMenu(NewItem("~A~", "", kbNoKey, 300, 0, NewSubMenu("~S~ub", 0, NewMenu(nullptr)))));
-    // Narrow items still give the minimum width of ten; a submenu item adds its mark.
-    EXPECT_EQ(TMenuBox::BoxRect(TRect(5, 1, 80, 25), menu.get()), TRect(5, 1, 15, 5));
+    // "~S~ub" takes its three columns, six of frame and margins, and three for the mark.
+    EXPECT_EQ(TMenuBox::BoxRect(TRect(5, 1, 80, 25), menu.get()), TRect(5, 1, 17, 5));
     // Too far right or down: moved back inside.
-    EXPECT_EQ(TMenuBox::BoxRect(TRect(75, 23, 80, 25), menu.get()), TRect(70, 21, 80, 25));
+    EXPECT_EQ(TMenuBox::BoxRect(TRect(75, 23, 80, 25), menu.get()), TRect(68, 21, 80, 25));
+    // Narrow items still give the minimum width of ten.
+    std::unique_ptr<TMenu> narrow(NewMenu(NewItem("~A~", "", kbNoKey, 300, 0)));
+    EXPECT_EQ(TMenuBox::BoxRect(TRect(0, 1, 80, 25), narrow.get()), TRect(0, 1, 10, 4));
 }
 
 TEST(MenuViewHotKey, SearchesSubmenusInOrder) {

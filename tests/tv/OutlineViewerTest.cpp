@@ -1,6 +1,7 @@
 #include "TvTestSupport.h"
 
 #include "tv/TOutlineViewer.h"
+#include "tv/TScrollBar.h"
 #include "tv/TWindow.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,8 @@ struct FakeNode {
 // collapsed.
 class FakeOutline : public TOutlineViewer {
 public:
-    explicit FakeOutline(const TRect& bounds) : TOutlineViewer(bounds, nullptr, nullptr) {
+    explicit FakeOutline(const TRect& bounds, TScrollBar* vScrollBar = nullptr)
+        : TOutlineViewer(bounds, nullptr, vScrollBar) {
         Root.Name = "C:";
         Root.Expanded = true;
         Root.Add("DOS")->Add("UTIL");
@@ -140,6 +142,23 @@ TEST_F(OutlineFixture, ScrollsToKeepTheFocusInView) {
     EXPECT_EQ(Line(2), Pad("         \xC0\xC4\xC4SAVE"));
     App.Press(kbCtrlPgUp);
     EXPECT_EQ(Outline->Delta.Y, 0);
+}
+
+TEST(OutlineScrollBar, TheScrollBarFollowsTheFocus) {
+    tvtest::TestApp app;
+    auto* win = new TWindow(TRect(0, 0, 40, 5), "Tree", wnNoNumber);
+    auto* bar = new TScrollBar(TRect(39, 1, 40, 4));
+    win->Insert(bar);
+    auto* outline = new FakeOutline(TRect(1, 1, 39, 4), bar);
+    win->Insert(outline);
+    TProgram::DeskTop->Insert(win);
+    outline->Select();
+    outline->ExpandAll(outline->GetRoot());
+    outline->Update();
+    app.Press(kbCtrlPgDn);
+    EXPECT_EQ(bar->Value, 4);
+    EXPECT_EQ(outline->Delta.Y, 4);
+    EXPECT_EQ(app.Row(4).substr(1, 16), "         \xC0\xC4\xC4SAVE");
 }
 
 TEST_F(OutlineFixture, EnterCtrlEnterAndDoubleClickSelect) {

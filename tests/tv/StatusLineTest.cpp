@@ -62,10 +62,11 @@ TEST(StatusLine, DisabledItemsAreDrawnGray) {
     EnabledGuard guard;
     MenuApp app;
     app.RunIdle();
-    EXPECT_EQ(app.Attr(29, 24), 0x70);
-    EXPECT_EQ(app.Attr(28, 24), 0x74); // the F8 hot key
+    // " F8 Delete " starts at column 27: F8 is the hot key, D of Delete plain text.
+    EXPECT_EQ(app.Attr(31, 24), 0x70);
+    EXPECT_EQ(app.Attr(28, 24), 0x74);
     TView::DisableCommand(cmDelete);
     app.RunIdle();
-    EXPECT_EQ(app.Attr(29, 24), 0x78);
+    EXPECT_EQ(app.Attr(31, 24), 0x78);
     EXPECT_EQ(app.Attr(14, 24), 0x74); // F2 still enabled
 }
