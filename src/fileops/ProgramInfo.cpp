@@ -44,7 +44,10 @@ std::string ManualFileName() {
 }
 
 void ViewManual() {
-    const std::string name = ManualFileName();
+    ViewManual(ManualFileName());
+}
+
+void ViewManual(const std::string& name) {
     if (!FileExists(name)) {
         MessageBox("Couldn't find user's manual", mfError | mfOKButton);
         return;
@@ -53,7 +56,10 @@ void ViewManual() {
 }
 
 void ViewLog() {
-    const std::string name = LogFileName();
+    ViewLog(LogFileName());
+}
+
+void ViewLog(const std::string& name) {
     // Every line written so far is on disk, so the viewer reads the whole log.
     LogFile.Close();
     dos::SearchRec found;

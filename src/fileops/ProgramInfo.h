@@ -16,8 +16,10 @@ void ShowAbout();
 [[nodiscard]] std::string ManualFileName();
 /// Opens the manual in a viewer window, or says that it is missing.
 void ViewManual();
+void ViewManual(const std::string& manualName);
 /// Opens the operation log as it is now in a viewer window, or says that it is missing; the
 /// log is open for appending again afterwards.
 void ViewLog();
+void ViewLog(const std::string& logName);
 /// Shows in an error box why the operation log cannot be used (installed at start).
 void InstallLogErrorBox();

@@ -1,0 +1,119 @@
+#include "FileopsTestSupport.h"
+
+#include "app/OperationLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using fotest::ScratchDrive;
+using Lines = std::vector<std::string>;
+
+TEST(OperationLog, EntryForms) {
+    const std::string path30 = "C:\\DOCUMENTS\\LETTERS\\MARCH.TXT";
+    ASSERT_EQ(path30.size(), 30u);
+    const std::string short30 = "C:\\...LETTERS\\MARCH.TXT";
+    ASSERT_EQ(short30.size(), 19u + 4u) << "first 3, the dots, last 13";
+
+    EXPECT_EQ(TranslateEntry(path30, "C:\\OUT\\MARCH.TXT", "KOI8-R", "Windows-1251"),
+              (Lines{"Translate\r\nfrom C:\\...\\MARCH.TXT (KOI8-R)\r\n"
+                     "to   C:\\OUT\\MARCH.TXT (Windows-1251)",
+                     "Complete", ""}));
+
+    struct Case {
+        int Result;
+        Lines Expected;
+    };
+    const std::string header = "Translate\r\nfrom C:\\TEXTS\\LETTER.TXT (N2)\r\n"
+                               "to   C:\\...\\RUX1.TMP (Alternative)";
+    for (const Case& c :
+         {Case{0, {header, "Complete", ""}}, Case{1, {header, "Error writing target file", ""}},
+          Case{2, {header, ""}}, Case{3, {header, ""}}}) {
+        EXPECT_EQ(ViewDecodedEntry("C:\\TEXTS\\LETTER.TXT", "C:\\TEMP\\FILES\\RUX1.TMP", "N2",
+                                   "Alternative", c.Result),
+                  c.Expected)
+            << c.Result;
+    }
+    const std::string change = "Change code of C:\\TEXTS\\LETTER.TXT\r\nfrom (N2) to (N3)";
+    for (const Case& c :
+         {Case{0, {change, "Complete", ""}}, Case{1, {change, "Error writing target file", ""}},
+          Case{2, {change, ""}}}) {
+        EXPECT_EQ(ChangeCodeEntry("C:\\TEXTS\\LETTER.TXT", "N2", "N3", c.Result), c.Expected)
+            << c.Result;
+    }
+}
+
+TEST(OperationLog, EachLineIsOnDiskAtOnce) {
+    ScratchDrive drive;
+    drive.Write("rux.log", "an earlier run\r\n");
+    ASSERT_TRUE(LogFile.Create(ScratchDrive::Dos("rux.log")));
+    EXPECT_EQ(drive.Read("rux.log"), "") << "a fresh start leaves an empty log";
+
+    LogChangeCode("C:\\TEXTS\\LETTER.TXT", "N2", "N3", 0);
+    EXPECT_EQ(drive.Read("rux.log"),
+              "Change code of C:\\TEXTS\\LETTER.TXT\r\nfrom (N2) to (N3)\r\nComplete\r\n\r\n");
+    LogViewDecoded("C:\\A.TXT", "C:\\TMP\\RUX1.TMP", "N2", 0);
+    LogTranslate("C:\\A.TXT", "D:\\A.TXT", "N2", "N3");
+    const std::string expected =
+        "Change code of C:\\TEXTS\\LETTER.TXT\r\nfrom (N2) to (N3)\r\nComplete\r\n\r\n"
+        "Translate\r\nfrom C:\\A.TXT (N2)\r\nto   C:\\TMP\\RUX1.TMP (Alternative)\r\n"
+        "Complete\r\n\r\n"
+        "Translate\r\nfrom C:\\A.TXT (N2)\r\nto   D:\\A.TXT (N3)\r\nComplete\r\n\r\n";
+    EXPECT_EQ(drive.Read("rux.log"), expected);
+
+    WriteLogLine(std::string(300, 'x'));
+    EXPECT_EQ(drive.Read("rux.log"), expected + std::string(255, 'x') + "\r\n");
+
+    // Closed and attached again, the log keeps what it had and appends.
+    LogFile.Close();
+    ASSERT_TRUE(LogFile.Reopen(ScratchDrive::Dos("rux.log")));
+    WriteLogLine("later");
+    EXPECT_EQ(drive.Read("rux.log"), expected + std::string(255, 'x') + "\r\nlater\r\n");
+    LogFile.Close();
+}
+
+TEST(OperationLog, UnusableLogIsToldOnceAndIgnored) {
+    ScratchDrive drive;
+    std::vector<std::string> told;
+    SetLogErrorHandler([&told](const std::string& message) { told.push_back(message); });
+
+    EXPECT_FALSE(LogFile.Create("T:\\NODIR\\RUX.LOG"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "Cannot create log file T:\\NODIR\\RUX.LOG.");
+    LogChangeCode("C:\\A.TXT", "N2", "N3", 0);
+    WriteLogLine("nothing");
+    EXPECT_EQ(told.size(), 1u) << "writes to a log that is not there do nothing";
+    EXPECT_FALSE(LogFile.IsOpen());
+
+    // A missing log is created anew when it is attached again.
+    ASSERT_TRUE(LogFile.Reopen(ScratchDrive::Dos("new.log")));
+    WriteLogLine("first");
+    EXPECT_EQ(drive.Read("new.log"), "first\r\n");
+    LogFile.Close();
+    SetLogErrorHandler(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OperationLog, FullDiskIsToldOnce) {
+    setenv("RUX_DRIVE_D", "/dev", 1);
+    dos::InitDrives();
+    std::vector<std::string> told;
+    SetLogErrorHandler([&told](const std::string& message) { told.push_back(message); });
+    ASSERT_TRUE(LogFile.Create("D:\\FULL"));
+    WriteLogLine("one");
+    WriteLogLine("two");
+    LogChangeCode("C:\\A.TXT", "N2", "N3", 0);
+    EXPECT_EQ(told, (std::vector<std::string>{"Cannot write log file D:\\FULL."}));
+    LogFile.Close();
+    SetLogErrorHandler(nullptr);
+    unsetenv("RUX_DRIVE_D");
+    dos::InitDrives();
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "FileopsTestSupport.h"
+
+#include "fileops/StatusBoxes.h"
+#include "fileops/TProgressBar.h"
+#include "fileops/TStatusDialog.h"
+#include "resources/AppCommands.h"
+#include "tv/Message.h"
+#include "tv/TDeskTop.h"
+#include "tv/TDialog.h"
+#include "tv/TStaticText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using fotest::BoxApp;
+
+// Text of a view's first row on the terminal, exactly as the terminal holds it now.
+std::string ScreenText(BoxApp& app, const TView* view, int row = 0) {
+    const TPoint at = view->MakeGlobal(TPoint(0, row));
+    return app.Row(at.Y).substr(static_cast<std::size_t>(at.X),
+                                static_cast<std::size_t>(view->Size.X));
+}
+
+template <typename T> T* SubView(TGroup* group) {
+    T* found = nullptr;
+    group->FirstThat([&found](TView* v) {
+        found = dynamic_cast<T*>(v);
+        return found != nullptr;
+    });
+    return found;
+}
+
+std::string Bar(int filled, int width) {
+    return std::string(static_cast<std::size_t>(filled), '\xB2') +
+           std::string(static_cast<std::size_t>(width - filled), '\xB0');
+}
+
+TEST(ProgressBar, FilledCells) {
+    struct Case {
+        std::int32_t Value, Total;
+        int Cells;
+    };
+    for (const Case& c : {Case{0, 100, 0}, Case{50, 100, 14}, Case{99, 100, 28}, Case{100, 100, 29},
+                          Case{150, 100, 29}, Case{50, 0, 0}, Case{-5, 100, 0},
+                          Case{2'000'000'000, 2'100'000'000, 27}, Case{INT32_MAX, INT32_MAX, 29}}) {
+        EXPECT_EQ(TProgressBar::FilledCells(29, c.Value, c.Total), c.Cells)
+            << c.Value << " of " << c.Total;
+    }
+}
+
+TEST(WaitBox, Geometry) {
+    struct Case {
+        int Length, Width, Column;
+    };
+    for (const Case& c : {Case{17, 40, 11}, Case{0, 40, 19}, Case{36, 40, 1}, Case{37, 41, 1},
+                          Case{40, 44, 1}, Case{75, 79, 1}}) {
+        const WaitBoxLayout layout = WaitBoxGeometry(c.Length);
+        EXPECT_EQ(layout.Width, c.Width) << c.Length;
+        EXPECT_EQ(layout.TextColumn, c.Column) << c.Length;
+        // The text and its one spare column stay inside the frame.
+        EXPECT_LE(layout.TextColumn + c.Length + 1, layout.Width - 1) << c.Length;
+    }
+}
+
+TEST(WaitBox, ShowsTheTextInsideTheBox) {
+    BoxApp app;
+    TDialog* box = MakeWaitBox("Scanning C: drive");
+    EXPECT_EQ(box->Size, TPoint(40, 7));
+    EXPECT_EQ(box->Title, "Please wait...");
+    EXPECT_EQ(box->Flags & (wfMove | wfClose), 0);
+    EXPECT_EQ(box->Options & ofCentered, ofCentered);
+    auto* text = SubView<TStaticText>(box);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetBounds(), TRect(11, 3, 29, 4));
+    app.DeskTop->Insert(box);
+    EXPECT_EQ(ScreenText(app, text), "Scanning C: drive ");
+    app.DeskTop->Destroy(box);
+}
+
+TEST(StatusBox, RedrawsOnRequestAtOnce) {
+    BoxApp app;
+    CloseStatusBox(); // nothing open: nothing happens
+    ShowStatus("nobody listens");
+    OpenStatusBox();
+    ASSERT_NE(StatusBox, nullptr);
+    TStatusDialog* box = StatusBox;
+    EXPECT_EQ(box->Size, TPoint(40, 5));
+    EXPECT_EQ(box->Title, "Status");
+    EXPECT_EQ(box->Owner, app.DeskTop);
+    EXPECT_EQ(box->Flags & (wfMove | wfClose), 0);
+    OpenStatusBox();
+    EXPECT_EQ(StatusBox, box) << "a second open keeps the box";
+    OpenProgressBox(100);
+    EXPECT_EQ(StatusBox, box);
+    EXPECT_EQ(SubView<TProgressBar>(box), nullptr);
+
+    auto* line = SubView<TStaticText>(box);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetBounds(), TRect(2, 2, 38, 3));
+    // No flush here: the long operation does not return to the event loop.
+    ShowStatus("Deleting T:\\A.TXT");
+    EXPECT_EQ(ScreenText(app, line),
+              std::string(9, ' ') + "Deleting T:\\A.TXT" + std::string(10, ' '));
+    // One row of 36 columns: a wider text breaks at its last blank and loses the path.
+    ShowStatus("Deleting T:\\SOME\\DEEPER\\DIRECTORY\\LETTER.TXT");
+    EXPECT_EQ(ScreenText(app, line), std::string(14, ' ') + "Deleting" + std::string(14, ' '));
+
+    CloseStatusBox();
+    EXPECT_EQ(StatusBox, nullptr);
+    EXPECT_EQ(app.WindowCount(), 0);
+    ShowStatus("after closing");
+}
+
+TEST(ProgressBox, FollowsTheAmountsSent) {
+    BoxApp app;
+    OpenProgressBox(100);
+    ASSERT_NE(StatusBox, nullptr);
+    EXPECT_EQ(StatusBox->Size, TPoint(40, 7));
+    auto* bar = SubView<TProgressBar>(StatusBox);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetBounds(), TRect(5, 4, 34, 5));
+    const TPoint barAt = bar->MakeGlobal(TPoint(0, 0));
+    EXPECT_EQ(app.Row(barAt.Y).substr(static_cast<std::size_t>(barAt.X - 3), 3), "0% ");
+    EXPECT_EQ(app.Row(barAt.Y).substr(static_cast<std::size_t>(barAt.X + 29), 5), " 100%");
+    EXPECT_EQ(ScreenText(app, bar), Bar(0, 29));
+
+    struct Step {
+        std::int32_t Add;
+        int Filled;
+    };
+    for (const Step& s : {Step{50, 14}, Step{49, 28}, Step{1, 29}, Step{50, 29}}) {
+        MessageLong(StatusBox, evBroadcast, cmProgressAdd, s.Add);
+        EXPECT_EQ(ScreenText(app, bar), Bar(s.Filled, 29)) << "after adding " << s.Add;
+    }
+    EXPECT_EQ(bar->Value, 150);
+    CloseStatusBox();
+
+    OpenProgressBox(0);
+    MessageLong(StatusBox, evBroadcast, cmProgressAdd, 1000);
+    EXPECT_EQ(ScreenText(app, SubView<TProgressBar>(StatusBox)), Bar(0, 29));
+    CloseStatusBox();
+    EXPECT_EQ(app.WindowCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "FileopsTestSupport.h"
+
+#include "fileops/TTextLines.h"
+#include "fileops/TTextViewWindow.h"
+#include "fileops/TTextViewer.h"
+#include "tv/TCollection.h"
+#include "tv/TDeskTop.h"
+#include "tv/TScrollBar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using fotest::BoxApp;
+using fotest::ScratchDrive;
+
+// The front window of the desktop as a text viewer window, or null.
+TTextViewWindow* FrontViewer(BoxApp& app) {
+    TTextViewWindow* found = nullptr;
+    app.DeskTop->FirstThat([&found](TView* v) {
+        found = dynamic_cast<TTextViewWindow*>(v);
+        return found != nullptr;
+    });
+    return found;
+}
+
+// Row i of the viewer as it is on the screen.
+std::string ViewerRow(BoxApp& app, TTextViewer* viewer, int i) {
+    const TPoint at = viewer->MakeGlobal(TPoint(0, i));
+    return app.Row(at.Y).substr(static_cast<std::size_t>(at.X),
+                                static_cast<std::size_t>(viewer->Size.X));
+}
+
+std::string Padded(const std::string& text, int width) {
+    return text + std::string(static_cast<std::size_t>(width) - text.size(), ' ');
+}
+
+TEST(TextViewer, ShowsTheFileLineByLine) {
+    ScratchDrive drive;
+    BoxApp app;
+    const std::string longLine = std::string(200, 'a') + std::string(55, 'b') + "TAIL";
+    drive.Write("mixed.txt", "first\r\n\r\nlf\nin line\r\n" + longLine + "\r\nlast\x1Ahidden\r\n");
+    ViewTextFile(ScratchDrive::Dos("mixed.txt"));
+    app.Flush();
+
+    TTextViewWindow* window = FrontViewer(app);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(app.Boxes.empty());
+    EXPECT_EQ(window->Title, "T:\\MIXED.TXT");
+    EXPECT_NE(window->Options & ofTileable, 0);
+    EXPECT_EQ(window->Number, wnNoNumber);
+    TTextViewer* viewer = window->Viewer();
+    EXPECT_TRUE(viewer->Opened);
+    EXPECT_EQ(viewer->FileName, "T:\\MIXED.TXT");
+    EXPECT_EQ(viewer->Limit, TPoint(255, 5));
+    EXPECT_EQ(viewer->Lines->LineAt(1), nullptr) << "an empty line is a null item";
+    // Centred on the desktop, the interior one cell inside the frame.
+    EXPECT_EQ(window->Size, TPoint(72, 15));
+    EXPECT_EQ(window->Origin, TPoint(4, (app.DeskTop->Size.Y - 15) / 2));
+    EXPECT_EQ(viewer->Size, TPoint(70, 13));
+
+    const int w = viewer->Size.X;
+    EXPECT_EQ(ViewerRow(app, viewer, 0), Padded("first", w));
+    EXPECT_EQ(ViewerRow(app, viewer, 1), Padded("", w));
+    EXPECT_EQ(ViewerRow(app, viewer, 2), Padded("lf\nin line", w)) << "LF shown as its glyph";
+    EXPECT_EQ(ViewerRow(app, viewer, 3), std::string(70, 'a'));
+    EXPECT_EQ(ViewerRow(app, viewer, 4), Padded("last", w));
+    EXPECT_EQ(ViewerRow(app, viewer, 5), Padded("", w)) << "nothing after 0x1A";
+    EXPECT_EQ(ViewerRow(app, viewer, 12), Padded("", w));
+
+    // The horizontal range ends at column 255: the 300-character line lost its tail.
+    EXPECT_EQ(viewer->HScrollBar->Max, 255 - w);
+    viewer->ScrollTo(300, 3);
+    app.Flush();
+    EXPECT_EQ(viewer->Delta, TPoint(255 - w, 3));
+    EXPECT_EQ(ViewerRow(app, viewer, 0), std::string(15, 'a') + std::string(55, 'b'));
+}
+
+TEST(TextViewer, TitleArgument) {
+    ScratchDrive drive;
+    BoxApp app;
+    drive.Write("a.txt", "x\r\n");
+    struct Case {
+        const char* Argument;
+        const char* Title;
+    };
+    for (const Case& c : {Case{"", "T:\\A.TXT"}, Case{"*User's manual", "User's manual"},
+                          Case{", 5.3.1998,09:07", "T:\\A.TXT, 5.3.1998,09:07"}, Case{"*", ""}}) {
+        TTextViewWindow* window = OpenTextViewWindow(ScratchDrive::Dos("a.txt"), c.Argument);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Title, c.Title) << c.Argument;
+    }
+    EXPECT_EQ(app.WindowCount(), 4) << "any number of viewers, also on the same file";
+}
+
+TEST(TextViewer, EmptyFileGivesBlankRows) {
+    ScratchDrive drive;
+    BoxApp app;
+    drive.Write("empty.txt", "");
+    ViewTextFile(ScratchDrive::Dos("empty.txt"));
+    app.Flush();
+    TTextViewWindow* window = FrontViewer(app);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Viewer()->Limit, TPoint(0, 0));
+    EXPECT_EQ(ViewerRow(app, window->Viewer(), 0), std::string(70, ' '));
+}
+
+TEST(TextViewer, FileThatCannotBeOpenedLeavesNoWindow) {
+    ScratchDrive drive;
+    BoxApp app;
+    std::filesystem::create_directory(drive.Host("dir"));
+    for (const char* name : {"nope.txt", "dir"}) {
+        app.Boxes.clear();
+        app.AnswerBoxes();
+        ViewTextFile(ScratchDrive::Dos(name));
+        EXPECT_EQ(app.WindowCount(), 0) << name;
+        EXPECT_TRUE(app.BoxShowed("Cannot open file " + ScratchDrive::Dos(name) + ".")) << name;
+        EXPECT_TRUE(app.BoxShowed("Error")) << name;
+    }
+}
+
+TEST(TextViewer, StopsAtTheCollectionLimit) {
+    ScratchDrive drive;
+    BoxApp app;
+    std::string text;
+    for (int i = 0; i < MaxCollectionSize + 500; ++i)
+        text += "line\r\n";
+    drive.Write("many.txt", text);
+    ViewTextFile(ScratchDrive::Dos("many.txt"));
+    TTextViewWindow* window = FrontViewer(app);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Viewer()->Lines->GetCount(), MaxCollectionSize);
+    EXPECT_EQ(window->Viewer()->Limit.Y, MaxCollectionSize);
+    EXPECT_TRUE(app.Boxes.empty());
+}
+
+TEST(TextViewer, StopsQuietlyWhenMemoryRunsLow) {
+    ScratchDrive drive;
+    std::string text;
+    for (int i = 0; i < 4000; ++i)
+        text += std::string(60, 'x') + "\r\n";
+    drive.Write("big.txt", text);
+    setenv("RUX_HEAP_BYTES", "65536", 1);
+    dos::BudgetReset();
+    {
+        BoxApp app;
+        ViewTextFile(ScratchDrive::Dos("big.txt"));
+        TTextViewWindow* window = FrontViewer(app);
+        ASSERT_NE(window, nullptr);
+        const int count = window->Viewer()->Lines->GetCount();
+        EXPECT_GT(count, 100);
+        EXPECT_LT(count, 4000);
+        EXPECT_TRUE(dos::LowMemory());
+        EXPECT_TRUE(app.Boxes.empty());
+        const std::int64_t held = dos::MemAvail();
+        app.DeskTop->Destroy(window);
+        EXPECT_GT(dos::MemAvail(), held + count * 60) << "closing gives the lines back";
+    }
+    unsetenv("RUX_HEAP_BYTES");
+    dos::BudgetReset();
+}
+
+} // namespace
