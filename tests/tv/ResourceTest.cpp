@@ -177,6 +177,8 @@ TEST_F(AppendedResourcesTest, ProgramReadsTheResourcesAppendedToItself) {
     HostWrite("rux", program);
     HostWrite("res.bin", std::string(res.begin(), res.end()));
     const std::string exe = (Root / "rux").string();
+    namespace fs = std::filesystem;
+    fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     ASSERT_TRUE(AppendResources(exe, (Root / "res.bin").string()));
     // Appending again replaces the resources instead of piling them up.
     ASSERT_TRUE(AppendResources(exe, (Root / "res.bin").string()));
@@ -184,6 +186,10 @@ TEST_F(AppendedResourcesTest, ProgramReadsTheResourcesAppendedToItself) {
     EXPECT_EQ(whole.size(), program.size() + res.size() + 12);
     EXPECT_EQ(whole.substr(0, program.size()), program);
     EXPECT_EQ(whole.substr(whole.size() - 12, 8), "RUXRSRC1");
+    // The program stays runnable.
+    EXPECT_EQ(fs::status(exe).permissions(),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_FALSE(fs::exists(exe + ".rsrc-tmp"));
 
     auto stream = std::make_unique<TBufStream>("R:\\RUX", stOpenRead, 4096);
     ASSERT_EQ(stream->Status, stOk);
