@@ -401,8 +401,10 @@ void CursesTerminal::ChooseGlyphs() {
     for (int b = 0; b < 256; ++b) {
         const char32_t u = Cp866ToUnicode(static_cast<std::uint8_t>(b));
         state = std::mbstate_t{};
+        // A glyph the terminal would draw two cells wide would shift the rest of the row.
         const bool shows =
-            std::wcrtomb(mb, static_cast<wchar_t>(u), &state) != static_cast<size_t>(-1);
+            std::wcrtomb(mb, static_cast<wchar_t>(u), &state) != static_cast<size_t>(-1) &&
+            wcwidth(static_cast<wchar_t>(u)) == 1;
         Glyph[static_cast<std::size_t>(b)] = shows ? u : 0;
         Fallback[static_cast<std::size_t>(b)] =
             static_cast<unsigned char>(Cp866ToAscii(static_cast<std::uint8_t>(b)));
