@@ -21,7 +21,10 @@ const char* const Words[] = {
     "последний", "русский", "должен",     "потому",  "теперь", "ещё",    "уже",    "Москва",
     "Пётр",      "Наталья", "утро",       "вечер",   "ночью",  "окно",   "книга",  "школа",
     "разговор",  "съезд",   "объявление", "щёки",    "шёпот",  "чужой",  "цветы",  "эхо",
-    "юность",    "яблоко",  "фонарь",     "хлеб",    "2024",   "10",     "XX",
+    "юность",    "яблоко",  "фонарь",     "хлеб",    "2024",   "10",     "XX",     "1998",
+    "15",        "100",     "IBM",        "Windows", "OK",     "PC",     "DOS",    "e-mail",
+    "www",       "RUX",     "3.02",       "(1)",     "-",      "A4",     "No",     "Linux",
+    "file.txt",  "http",    "CD",         "42",      "2:30",   "v1.0",   "km",
 };
 
 std::string ToCp1251(const std::string& utf8) {
@@ -53,11 +56,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const long long total = std::strtoll(argv[1], nullptr, 10);
-    std::vector<std::string> words;
-    for (const char* w : Words)
-        words.push_back(ToCp1251(w));
+    // Russian words, and the Latin words and numbers that real texts mix in.
+    std::vector<std::string> russian;
+    std::vector<std::string> latin;
+    for (const char* w : Words) {
+        std::string word = ToCp1251(w);
+        const bool ascii =
+            std::all_of(word.begin(), word.end(), [](char c) { return (c & 0x80) == 0; });
+        (ascii ? latin : russian).push_back(word);
+    }
     std::mt19937 random(302);
-    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
+    std::uniform_int_distribution<std::size_t> pickRussian(0, russian.size() - 1);
+    std::uniform_int_distribution<std::size_t> pickLatin(0, latin.size() - 1);
     std::uniform_int_distribution<int> sentence(4, 12);
 
     // A few megabytes of varied text, repeated to the size asked for.
@@ -66,7 +76,8 @@ int main(int argc, char** argv) {
     while (chunk.size() < (4u << 20)) {
         const int length = sentence(random);
         for (int k = 0; k < length; ++k) {
-            std::string word = words[pick(random)];
+            std::string word =
+                random() % 5 == 0 ? latin[pickLatin(random)] : russian[pickRussian(random)];
             if (k == 0 && static_cast<unsigned char>(word[0]) >= 0xE0)
                 word[0] = static_cast<char>(word[0] - 0x20);
             if (line.size() + word.size() + 2 > 70) {
@@ -75,7 +86,7 @@ int main(int argc, char** argv) {
             }
             if (!line.empty()) line += ' ';
             line += word;
-            if (k == length - 1) line += (random() % 4 == 0) ? "," : ".";
+            if (k == length - 1) line += '.';
         }
     }
     FILE* out = std::fopen(argv[2], "wb");

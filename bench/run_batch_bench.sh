@@ -24,11 +24,16 @@ export TMP=B:
 high=$(head -c 4194304 cp1251.txt | LC_ALL=C tr -d '\000-\177' | wc -c)
 echo "text: $size bytes, $((high * 100 / 4194304))% above 127"
 
-# Seconds of the best of three runs of a command (the page cache warm for all).
+# Seconds of the best of three runs of a command that writes the file $2. Every run starts
+# with the input in the page cache, no output file and nothing left to write back, so that
+# one run's writeback does not slow the next.
 best() {
     best_time=""
     for _ in 1 2 3; do
+        rm -f "$2"
         [ -n "${BENCH_PREPARE:-}" ] && eval "$BENCH_PREPARE"
+        sync
+        cat cp1251.txt koi8r.txt >/dev/null
         start=$(date +%s.%N)
         eval "$1" >/dev/null </dev/null
         end=$(date +%s.%N)
@@ -39,13 +44,14 @@ best() {
 }
 
 rux=$build/rux
-one=$(best "'$rux' /T cp1251.txt out-one.txt 2 1")
-BENCH_PREPARE="cp cp1251.txt inplace.txt"
-inplace=$(best "'$rux' /T inplace.txt inplace.txt 2 1")
+one=$(best "'$rux' /T cp1251.txt out-one.txt 2 1" out-one.txt)
+BENCH_PREPARE="cp cp1251.txt inplace.txt && cat inplace.txt >/dev/null"
+inplace=$(best "'$rux' /T inplace.txt inplace.txt 2 1" ruxtmp.txt)
 BENCH_PREPARE=""
-two=$(best "'$rux' /T koi8r.txt out-two.txt 3 2")
-conv=$(best "iconv -f CP1251 -t CP866 cp1251.txt >out-iconv.txt")
-floor=$(best "'$build/bench/rux_minimal_recode_loop' '$build/TABLES.RUX' 1 cp1251.txt out-floor.txt")
+two=$(best "'$rux' /T koi8r.txt out-two.txt 3 2" out-two.txt)
+conv=$(best "iconv -f CP1251 -t CP866 cp1251.txt >out-iconv.txt" out-iconv.txt)
+floor=$(best "'$build/bench/rux_minimal_recode_loop' '$build/TABLES.RUX' 1 cp1251.txt out-floor.txt" \
+    out-floor.txt)
 
 cmp -s out-one.txt out-iconv.txt && echo "rux and iconv agree" || echo "rux and iconv DIFFER"
 cmp -s out-one.txt inplace.txt && echo "in place agrees" || echo "in place DIFFERS"

@@ -2,6 +2,7 @@
 
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
+#include "recode/TranslateBlock.h"
 
 #include <array>
 #include <cstdio>
@@ -60,14 +61,11 @@ std::string OwnDosName(const std::string& dir, std::string_view path) {
     return std::string(path);
 }
 
-void Translate(const ByteLookup& lookup, std::size_t count) {
-    const std::uint8_t* in = InBuffer.data();
-    std::uint8_t* out = OutBuffer.data();
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = lookup[in[i]];
-}
-
-std::uint8_t Convert(std::string_view input, std::string_view target, int record, Output mode) {
+// `created`, when given, is the target already created empty; writing into it instead of
+// creating the target again spares the file system a truncation (which ext4 answers with a
+// flush of the whole file when it is closed).
+std::uint8_t Convert(std::string_view input, std::string_view target, int record, Output mode,
+                     dos::File* created = nullptr) {
     if (LoadRecodeTable(record, std::nullopt) != dos::deOk) return rfReadError;
     ByteLookup lookup;
     ComposeLookup(lookup);
@@ -77,7 +75,8 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int record
     if (source.Open(input, dos::OpenMode::ReadOnly) != dos::deOk) return rfSourceOpen;
     if (source.Size(size) != dos::deOk) return rfSourceOpen;
 
-    dos::File output;
+    dos::File ownOutput;
+    dos::File& output = created != nullptr ? *created : ownOutput;
     std::string outputName(target);
     std::string dir, name, ext;
     if (mode == Output::ReplaceTarget) {
@@ -85,7 +84,7 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int record
         std::optional<std::string> free = CreateFreeFile(dir, "ruxtmp", ".txt", 2, output);
         if (!free) return rfTargetCreate;
         outputName = *free;
-    } else if (output.Create(target) != dos::deOk) {
+    } else if (created == nullptr && output.Create(target) != dos::deOk) {
         return rfTargetCreate;
     }
 
@@ -98,7 +97,7 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int record
             readError = true;
             break;
         }
-        Translate(lookup, got);
+        TranslateBlock(lookup, InBuffer.data(), OutBuffer.data(), got);
         std::size_t written = 0;
         if (output.Write(OutBuffer.data(), got, written) != dos::deOk || written < got) {
             shortWrite = true;
@@ -159,10 +158,10 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
     std::optional<std::string> temp =
         CreateFreeFile(dos::GetEnv("TMP") + "\\", "RUX", ".TMP", 1, reserved);
     if (!temp) return rfTempCreate;
-    static_cast<void>(reserved.Close());
 
-    std::uint8_t result =
-        Convert(source, *temp, TableIndex(sourceCode, TableDirection::ToPivot), Output::ToTarget);
+    std::uint8_t result = Convert(source, *temp, TableIndex(sourceCode, TableDirection::ToPivot),
+                                  Output::ToTarget, &reserved);
+    static_cast<void>(reserved.Close());
     // The second pass writes a file recoded in place through its own temporary file, so that
     // the source survives a failure of this pass as well.
     if (result == rfDone) {
