@@ -103,6 +103,12 @@ std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
         slot.MTimeSec == st.st_mtim.tv_sec && slot.MTimeNsec == st.st_mtim.tv_nsec)
         return slot.View;
     slot.View = List(hostDir);
+    if (!slot.View->Listed) {
+        // Permissions may change without the directory's time: try again next time.
+        std::shared_ptr<const DirView> unlisted = slot.View;
+        Slots.erase(hostDir);
+        return unlisted;
+    }
     slot.Device = st.st_dev;
     slot.Inode = st.st_ino;
     slot.MTimeSec = st.st_mtim.tv_sec;

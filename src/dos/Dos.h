@@ -72,7 +72,8 @@ void FSplit(std::string_view path, std::string& dir, std::string& name, std::str
 
 // ---- Drives and directories ------------------------------------------------------------------
 
-/// Reads the drive map (RUX_DRIVE_A .. RUX_DRIVE_Z, else C: is /), the current drive and
+/// Reads the drive map (RUX_DRIVE_A .. RUX_DRIVE_Z; C: is / unless RUX_DRIVE_C is set, and an
+/// empty value leaves a letter unmapped), the current drive and
 /// directory from the working directory, and maps the program's own directory when needed.
 /// Runs on first use; tests call it again after changing the environment.
 void InitDrives();
@@ -84,6 +85,7 @@ void SetCurrentDrive(char letter);
 [[nodiscard]] bool DriveValid(char letter);
 /// Current directory of a drive (0 = current drive) in full form, "C:\" for a root, "C:\DOS".
 DosError GetDir(char drive, std::string& dir);
+/// A path with a drive letter also makes that drive current, as Turbo Pascal's ChDir does.
 DosError ChDir(std::string_view path);
 DosError MkDir(std::string_view path);
 DosError RmDir(std::string_view path);
@@ -155,11 +157,15 @@ DosError SetFAttr(std::string_view path, std::uint8_t attr);
 /// The running executable in DOS form with ".EXE", for example C:\OPT\RUX\RUX.EXE.
 [[nodiscard]] std::string ProgramPath();
 /// Runs a program directly (never through a shell) with its command tail split into words;
-/// words that are existing DOS paths become host paths. Returns the DOS error of starting it.
+/// words that are existing DOS paths become host paths. The program is a DOS path, an existing
+/// host path (/bin/sh) or a bare name looked up in PATH. Returns the DOS error of starting it.
+/// The caller gives the terminal back before and takes it again after.
 DosError Exec(std::string_view program, std::string_view commandTail);
-/// Exit code of the last program run by Exec.
+/// Exit code of the last program run by Exec; a child killed by a signal gives 128 + signal.
 [[nodiscard]] int DosExitCode();
-/// The command processor: COMSPEC when set, else the built-in one ("/C DEL <pattern>").
+/// The command processor: COMSPEC when set, else the built-in one ("/C DEL <pattern>", also
+/// "/CDEL ..."; its exit code is 0 when every matching file was deleted, 1 otherwise; any other
+/// command is error 2).
 DosError RunCommandProcessor(std::string_view commandTail);
 
 // ---- Heap budget -----------------------------------------------------------------------------

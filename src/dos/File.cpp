@@ -46,7 +46,10 @@ DosError File::Open(std::string_view path, OpenMode mode) {
     if (const DosError e = Locate(path, target); e != deOk) return e;
     if (!target.Exists) return deFileNotFound;
     const std::string host = target.Host();
-    const int fd = ::open(host.c_str(), HostFlags(mode) | O_CLOEXEC);
+    // Opening a pipe would wait for its other end; DOS opens never wait.
+    struct stat before {};
+    const bool pipe = ::stat(host.c_str(), &before) == 0 && S_ISFIFO(before.st_mode);
+    const int fd = ::open(host.c_str(), HostFlags(mode) | O_CLOEXEC | (pipe ? O_NONBLOCK : 0));
     if (fd < 0) return FromErrno(errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {

@@ -54,6 +54,14 @@ TEST_F(FileTest, OpenAndCreateErrors) {
         EXPECT_EQ(f.Create("D:\\SUB\\EXISTS.TXT"), dos::deAccessDenied);
     }
     EXPECT_EQ(f.Open("D:\\SUB\\EXISTS.TXT", dos::OpenMode::ReadOnly), dos::deOk);
+
+    // A pipe with nobody at its other end opens at once and reads as empty.
+    ASSERT_EQ(::mkfifo((Root / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(f.Open("D:\\PIPE", dos::OpenMode::ReadOnly), dos::deOk);
+    char c = 0;
+    std::size_t n = 1;
+    EXPECT_EQ(f.Read(&c, 1, n), dos::deOk);
+    EXPECT_EQ(n, 0u);
 }
 
 TEST_F(FileTest, MovedHandleStaysOpenAndTheDestructorCloses) {
