@@ -223,5 +223,6 @@ bool TFileDialog::Valid(std::uint16_t command) {
     if (ValidName(fname + ext) && IsDirectory(dir)) return true;
     MessageBox("Invalid file name.", mfError | mfOKButton);
     FileName->Select();
+    FileName->SelectAll(true);
     return false;
 }
