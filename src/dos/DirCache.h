@@ -1,6 +1,8 @@
 #pragma once
-/// The DOS view of host directories, kept while the host directory stays unchanged, and the
-/// memory of deleted names that lets a recreated file take its old host name back.
+// The DOS view of host directories, kept while the host directory stays unchanged, and the
+// memory of deleted names that lets a recreated file take its old host name back.
+
+#include "dos/DirView.h"
 
 #include <cstdint>
 #include <list>
@@ -13,43 +15,17 @@
 
 namespace dos {
 
-struct DirEntry {
-    std::string HostName;
-    std::string DosName;
-};
-
-/// One directory listed once; never changed after it is made, so searches may hold it.
-class DirView {
-public:
-    /// Host name order.
-    std::vector<DirEntry> Entries;
-    /// False when the directory could not be listed; lookups then try the exact host name only.
-    bool Listed = false;
-
-    /// The entry a DOS path component names: exact host name, DOS name ignoring case, host name
-    /// ignoring case.
-    [[nodiscard]] const DirEntry* Find(std::string_view component) const;
-    [[nodiscard]] const DirEntry* FindHost(std::string_view hostName) const;
-    [[nodiscard]] const DirEntry* FindDos(std::string_view dosName) const;
-    void Index();
-
-private:
-    std::unordered_map<std::string_view, std::size_t> ByHost;
-    std::unordered_map<std::string, std::size_t> ByDos;
-    std::unordered_map<std::string, std::size_t> ByHostLower;
-};
-
 class DirCache {
 public:
-    /// The view of a host directory, listed again when its inode or modification time changed.
+    // The view of a host directory, listed again when its inode or modification time changed.
     [[nodiscard]] std::shared_ptr<const DirView> Get(const std::string& hostDir);
-    /// Drops the view after a change made here (file times may be too coarse to show it).
+    // Drops the view after a change made here (file times may be too coarse to show it).
     void Invalidate(const std::string& hostDir);
     void Clear();
 
     void RememberDeleted(const std::string& hostDir, const std::string& dosName,
                          const std::string& hostName);
-    /// The host name of a deleted entry of that DOS name in the directory, if any.
+    // The host name of a deleted entry of that DOS name in the directory, if any.
     [[nodiscard]] std::optional<std::string> DeletedName(const std::string& hostDir,
                                                          std::string_view dosName) const;
     void ForgetDeleted(const std::string& hostDir, std::string_view dosName);

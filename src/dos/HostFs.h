@@ -1,6 +1,6 @@
 #pragma once
-/// What the DOS services share inside src/dos: locating DOS paths on the host, the drive
-/// table, errno translation, attributes and times of host entries.
+// What the DOS services share inside src/dos: locating DOS paths on the host, the drive
+// table, errno translation, attributes and times of host entries.
 
 #include "dos/Dos.h"
 
@@ -13,34 +13,34 @@
 
 namespace dos {
 
-/// Where a DOS path lands on the host: the directory and the host name of its last component.
+// Where a DOS path lands on the host: the directory and the host name of its last component.
 struct HostTarget {
     char Drive = 'C';
     std::string Dir;
-    /// The existing entry's host name, or the name a new entry would be created with.
+    // The existing entry's host name, or the name a new entry would be created with.
     std::string Name;
-    /// The last component as it was given.
+    // The last component as it was given.
     std::string Given;
     bool Exists = false;
-    /// The path is the drive root itself: Dir is the root and Name empty.
+    // The path is the drive root itself: Dir is the root and Name empty.
     bool IsRoot = false;
 
     [[nodiscard]] std::string Host() const;
 };
 
-/// Drive letter and the components of a full path, "." and ".." resolved.
+// Drive letter and the components of a full path, "." and ".." resolved.
 bool ParseDosPath(std::string_view path, char& drive, std::vector<std::string>& parts);
-/// 15 for an invalid drive, 3 when a directory on the way is missing.
+// 15 for an invalid drive, 3 when a directory on the way is missing.
 DosError Locate(std::string_view dosPath, HostTarget& target);
-/// The DOS form of a host path on a drive (the drive that holds it most closely when 0).
+// The DOS form of a host path on a drive (the drive that holds it most closely when 0).
 [[nodiscard]] std::optional<std::string> HostToDos(const std::string& hostPath, char drive = 0);
 [[nodiscard]] std::string JoinHost(const std::string& dir, const std::string& name);
 [[nodiscard]] std::string ParentHost(const std::string& hostPath);
 
 void EnsureDrives();
-/// Host directory that is current on a drive, empty when the drive is invalid.
+// Host directory that is current on a drive, empty when the drive is invalid.
 [[nodiscard]] std::string DriveCurrentHost(char letter);
-/// True when a drive's current directory is the host directory or lies inside it.
+// True when a drive's current directory is the host directory or lies inside it.
 [[nodiscard]] bool IsCurrentOfAnyDrive(const std::string& hostDir);
 
 [[nodiscard]] DosError FromErrno(int error, DosError notFound = deFileNotFound);
