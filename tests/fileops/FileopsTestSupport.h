@@ -3,6 +3,7 @@
 // box showed, for the tests of the viewers, the status boxes and the log.
 
 #include "dos/Dos.h"
+#include "tv/TWindow.h"
 #include "tv/TvTestSupport.h"
 
 #include <cstdlib>

@@ -43,15 +43,15 @@ TEST(HexViewer, SizesAndMessages) {
         std::size_t Size;
         std::uint16_t BufSize;
         std::uint16_t LineCount;
-        const char* Message; // empty: no box
+        const char* Message; // the first line of the box; empty: no box
     };
     const Case cases[] = {
         {0, 0, 0, ""},
         {16, 16, 1, ""},
         {17, 17, 2, ""},
         {65534, 65534, 4096, ""},
-        {65535, 65534, 4096, "File is larger than 64k.  Display will be truncated"},
-        {100000, 65534, 4096, "File is larger than 64k.  Display will be truncated"},
+        {65535, 65534, 4096, "File is larger than 64k."},
+        {100000, 65534, 4096, "File is larger than 64k."},
     };
     for (const Case& c : cases) {
         ScratchDrive drive;
@@ -134,9 +134,8 @@ TEST(HexViewer, MemoryMessages) {
         const char* Budget;
         const char* Message;
     };
-    for (const Case& c :
-         {Case{"10256", "File too large for available memory.  Display will be truncated."},
-          Case{"200", "Not enough memory for safety pool!"}}) {
+    for (const Case& c : {Case{"10256", "File too large for available"},
+                          Case{"200", "Not enough memory for safety pool!"}}) {
         setenv("RUX_HEAP_BYTES", c.Budget, 1);
         dos::BudgetReset();
         {

@@ -15,11 +15,9 @@ using Lines = std::vector<std::string>;
 TEST(OperationLog, EntryForms) {
     const std::string path30 = "C:\\DOCUMENTS\\LETTERS\\MARCH.TXT";
     ASSERT_EQ(path30.size(), 30u);
-    const std::string short30 = "C:\\...LETTERS\\MARCH.TXT";
-    ASSERT_EQ(short30.size(), 19u + 4u) << "first 3, the dots, last 13";
 
     EXPECT_EQ(TranslateEntry(path30, "C:\\OUT\\MARCH.TXT", "KOI8-R", "Windows-1251"),
-              (Lines{"Translate\r\nfrom C:\\...\\MARCH.TXT (KOI8-R)\r\n"
+              (Lines{"Translate\r\nfrom C:\\...ERS\\MARCH.TXT (KOI8-R)\r\n"
                      "to   C:\\OUT\\MARCH.TXT (Windows-1251)",
                      "Complete", ""}));
 
@@ -28,7 +26,7 @@ TEST(OperationLog, EntryForms) {
         Lines Expected;
     };
     const std::string header = "Translate\r\nfrom C:\\TEXTS\\LETTER.TXT (N2)\r\n"
-                               "to   C:\\...\\RUX1.TMP (Alternative)";
+                               "to   C:\\...ILES\\RUX1.TMP (Alternative)";
     for (const Case& c :
          {Case{0, {header, "Complete", ""}}, Case{1, {header, "Error writing target file", ""}},
           Case{2, {header, ""}}, Case{3, {header, ""}}}) {

@@ -73,10 +73,11 @@ TEST(TextViewer, ShowsTheFileLineByLine) {
 
     // The horizontal range ends at column 255: the 300-character line lost its tail.
     EXPECT_EQ(viewer->HScrollBar->Max, 255 - w);
-    viewer->ScrollTo(300, 3);
+    viewer->ScrollTo(300, 0);
     app.Flush();
-    EXPECT_EQ(viewer->Delta, TPoint(255 - w, 3));
-    EXPECT_EQ(ViewerRow(app, viewer, 0), std::string(15, 'a') + std::string(55, 'b'));
+    EXPECT_EQ(viewer->Delta, TPoint(255 - w, 0));
+    EXPECT_EQ(ViewerRow(app, viewer, 3), std::string(15, 'a') + std::string(55, 'b'));
+    EXPECT_EQ(ViewerRow(app, viewer, 0), std::string(static_cast<std::size_t>(w), ' '));
 }
 
 TEST(TextViewer, TitleArgument) {
@@ -161,6 +162,29 @@ TEST(TextViewer, StopsQuietlyWhenMemoryRunsLow) {
     }
     unsetenv("RUX_HEAP_BYTES");
     dos::BudgetReset();
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextViewer, ReadErrorGivesAnEmptyWindow) {
+    // Reading a process's own memory from offset 0 fails with an I/O error after the open.
+    setenv("RUX_DRIVE_P", "/proc/self", 1);
+    dos::InitDrives();
+    {
+        BoxApp app;
+        app.AnswerBoxes();
+        ViewTextFile("P:\\MEM");
+        TTextViewWindow* window = FrontViewer(app);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->Viewer()->Opened);
+        EXPECT_EQ(window->Viewer()->Limit, TPoint(0, 0));
+        EXPECT_TRUE(app.BoxShowed("Cannot read file P:\\MEM."));
+        EXPECT_TRUE(app.BoxShowed("Information"));
+    }
+    unsetenv("RUX_DRIVE_P");
+    dos::InitDrives();
 }
 
 } // namespace
