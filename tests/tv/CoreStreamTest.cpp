@@ -1,0 +1,185 @@
+// Storing and loading the core views: fields, subviews, peer links and damaged input.
+
+#include "TvTestSupport.h"
+
+#include "tv/RegisterViews.h"
+#include "tv/TBackground.h"
+#include "tv/TDeskTop.h"
+#include "tv/TDialog.h"
+#include "tv/TFrame.h"
+#include "tv/TListViewer.h"
+#include "tv/TMemoryStream.h"
+#include "tv/TScrollBar.h"
+#include "tv/TScroller.h"
+#include "tv/TWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T> RoundTrip(const TStreamable& obj, std::int16_t* status = nullptr) {
+    RegisterViews();
+    TMemoryStream out;
+    out.Put(&obj);
+    EXPECT_EQ(out.Status, stOk);
+    TMemoryStream in(out.Bytes());
+    std::unique_ptr<T> loaded(GetAs<T>(in));
+    if (status != nullptr) *status = in.Status;
+    return loaded;
+}
+
+TEST(CoreStream, ViewFieldsSurvive) {
+    TView v({-3, 4, 20, 9});
+    v.Cursor = {2, 1};
+    v.GrowMode = gfGrowHiX | gfGrowRel;
+    v.DragMode = dmLimitAll;
+    v.HelpCtx = 6005;
+    v.State |= sfShadow | sfCursorVis | sfFocused; // focus belongs to the run, not the record
+    v.Options = ofSelectable | ofFramed | ofCentered;
+    v.EventMask = 0xFFFF;
+    auto loaded = RoundTrip<TView>(v);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetBounds(), v.GetBounds());
+    EXPECT_EQ(loaded->Cursor, v.Cursor);
+    EXPECT_EQ(loaded->GrowMode, v.GrowMode);
+    EXPECT_EQ(loaded->DragMode, v.DragMode);
+    EXPECT_EQ(loaded->HelpCtx, v.HelpCtx);
+    EXPECT_EQ(loaded->State, sfVisible | sfShadow | sfCursorVis);
+    EXPECT_EQ(loaded->Options, v.Options);
+    EXPECT_EQ(loaded->EventMask, v.EventMask);
+}
+
+// A window of every core kind of subview, the scroller and list linked to scroll bars.
+struct Sample {
+    TWindow* Window;
+    TScrollBar* HBar;
+    TScrollBar* VBar;
+    TScroller* Scroller;
+    TListViewer* List;
+};
+
+Sample MakeSample() {
+    Sample s{};
+    s.Window = new TWindow({3, 2, 50, 18}, "C:\\DOS\\*.*", 4);
+    s.Window->Palette = wpCyanWindow;
+    s.Window->Flags = wfMove | wfClose;
+    s.Window->ZoomRect = {1, 2, 30, 12};
+    s.HBar = new TScrollBar({2, 15, 20, 16});
+    s.VBar = s.Window->StandardScrollBar(sbVertical | sbHandleKeyboard);
+    s.Window->Insert(s.HBar);
+    s.HBar->SetParams(3, 0, 40, 10, 2);
+    s.Scroller = new TScroller({1, 1, 20, 14}, s.HBar, nullptr);
+    s.Scroller->Limit = {60, 0};
+    s.Window->Insert(s.Scroller);
+    s.List = new TListViewer({21, 1, 45, 14}, 1, nullptr, s.VBar);
+    s.List->SetRange(30);
+    s.List->FocusItem(12);
+    s.Window->Insert(s.List);
+    s.Scroller->Select();
+    return s;
+}
+
+TEST(CoreStream, WindowKeepsItsSubviewsPeerLinksAndCurrentView) {
+    Sample s = MakeSample();
+    std::unique_ptr<TWindow> original(s.Window);
+    auto loaded = RoundTrip<TWindow>(*original);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Title, "C:\\DOS\\*.*");
+    EXPECT_EQ(loaded->Number, 4);
+    EXPECT_EQ(loaded->Palette, wpCyanWindow);
+    EXPECT_EQ(loaded->Flags, wfMove | wfClose);
+    EXPECT_EQ(loaded->ZoomRect, TRect(1, 2, 30, 12));
+    ASSERT_EQ(loaded->SubViewCount(), original->SubViewCount());
+    ASSERT_NE(loaded->Frame, nullptr);
+    EXPECT_EQ(loaded->IndexOf(loaded->Frame), original->IndexOf(original->Frame));
+    auto* scroller = dynamic_cast<TScroller*>(loaded->At(original->IndexOf(s.Scroller)));
+    auto* list = dynamic_cast<TListViewer*>(loaded->At(original->IndexOf(s.List)));
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(scroller->HScrollBar, nullptr);
+    EXPECT_EQ(scroller->HScrollBar, loaded->At(original->IndexOf(s.HBar)));
+    EXPECT_EQ(scroller->VScrollBar, nullptr);
+    EXPECT_EQ(list->VScrollBar, loaded->At(original->IndexOf(s.VBar)));
+    EXPECT_EQ(scroller->Limit, TPoint(60, 0));
+    EXPECT_EQ(list->Range, 30);
+    EXPECT_EQ(list->Focused, 12);
+    EXPECT_EQ(scroller->HScrollBar->Value, 3);
+    EXPECT_EQ(scroller->HScrollBar->Max, 40);
+    EXPECT_EQ(scroller->HScrollBar->PgStep, 10);
+    EXPECT_EQ(loaded->Current, scroller);
+    EXPECT_TRUE(scroller->GetState(sfSelected));
+}
+
+TEST(CoreStream, LoadedWindowDrawsLikeTheOriginal) {
+    tvtest::TestApp app;
+    Sample s = MakeSample();
+    app.DeskTop->Insert(s.Window);
+    app.Flush();
+    std::vector<std::string> before;
+    for (int y = 0; y < 25; ++y)
+        before.push_back(app.Row(y));
+    auto loaded = RoundTrip<TWindow>(*s.Window);
+    ASSERT_NE(loaded, nullptr);
+    app.DeskTop->Destroy(s.Window);
+    app.DeskTop->Insert(loaded.release());
+    app.Flush();
+    for (int y = 0; y < 25; ++y)
+        EXPECT_EQ(app.Row(y), before[static_cast<std::size_t>(y)]) << "row " << y;
+}
+
+TEST(CoreStream, DialogDesktopAndBackgroundSurvive) {
+    TDialog d({0, 0, 60, 8}, "Confirm Deletion");
+    d.Options |= ofCentered;
+    auto dialog = RoundTrip<TDialog>(d);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Title, "Confirm Deletion");
+    EXPECT_EQ(dialog->Palette, dpGrayDialog);
+    EXPECT_EQ(dialog->Flags, wfMove | wfClose);
+    EXPECT_NE(dialog->Options & ofCentered, 0);
+    EXPECT_NE(dialog->Frame, nullptr);
+
+    TDeskTop desk({0, 1, 80, 24});
+    desk.Background->Pattern = '#';
+    desk.TileColumnsFirst = true;
+    auto loadedDesk = RoundTrip<TDeskTop>(desk);
+    ASSERT_NE(loadedDesk, nullptr);
+    ASSERT_NE(loadedDesk->Background, nullptr);
+    EXPECT_EQ(loadedDesk->Background->Pattern, '#');
+    EXPECT_TRUE(loadedDesk->TileColumnsFirst);
+}
+
+TEST(CoreStream, DamagedInputGivesAnErrorAndNoObject) {
+    RegisterViews();
+    Sample s = MakeSample();
+    std::unique_ptr<TWindow> original(s.Window);
+    TMemoryStream out;
+    out.Put(original.get());
+    const std::vector<std::uint8_t> bytes = out.Bytes();
+    // Cut at a few places, including inside a subview and inside the title.
+    for (std::size_t cut : {std::size_t{1}, std::size_t{10}, bytes.size() / 2, bytes.size() - 3}) {
+        TMemoryStream in(std::vector<std::uint8_t>(
+            bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+        TStreamable* obj = in.Get();
+        EXPECT_EQ(obj, nullptr) << "cut at " << cut;
+        EXPECT_NE(in.Status, stOk) << "cut at " << cut;
+        delete obj;
+    }
+    // An unregistered type inside the group: the first subview (the frame) follows the type
+    // number, the view's 22 bytes of fields and the subview count.
+    std::vector<std::uint8_t> unknown = bytes;
+    const std::size_t firstChild = 2 + 22 + 2;
+    ASSERT_EQ(unknown[firstChild], TFrame::StreamTypeId);
+    unknown[firstChild] = 0xEE;
+    unknown[firstChild + 1] = 0x0E;
+    TMemoryStream in(unknown);
+    TStreamable* obj = in.Get();
+    EXPECT_EQ(obj, nullptr);
+    EXPECT_EQ(in.Status, stGetError);
+    EXPECT_EQ(in.ErrorInfo, 0x0EEE);
+    delete obj;
+}
+
+} // namespace
