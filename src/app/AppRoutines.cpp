@@ -1,6 +1,8 @@
 #include "app/AppRoutines.h"
 
+#include "fileops/ProgramInfo.h"
 #include "resources/AppCommands.h"
+#include "tv/Commands.h"
 #include "tv/Message.h"
 #include "tv/TDeskTop.h"
 #include "tv/TProgram.h"
@@ -19,8 +21,7 @@ public:
 
     void HandleEvent(TEvent& event) override {
         TWindow::HandleEvent(event);
-        if (event.What != evBroadcast)
-            return;
+        if (event.What != evBroadcast) return;
         if (event.Message.Command == cmFindFileWindow) {
             ClearEvent(event);
         } else if (event.Message.Command == cmCloseAll) {
@@ -44,6 +45,12 @@ void OpenStartWindow(char drive) {
 }
 
 void NewDriveWindow() {}
-void ShowAboutBox() {}
-void ShowManual() {}
-void ShowLog() {}
+void ShowAboutBox() {
+    ShowAbout();
+}
+void ShowManual() {
+    ViewManual();
+}
+void ShowLog() {
+    ViewLog();
+}

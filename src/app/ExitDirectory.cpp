@@ -6,20 +6,14 @@
 #include <optional>
 
 void ChangeToExitDir(std::string dir) {
-    if (dir.empty())
-        return;
-    if (dir.back() == ':')
-        dir += '\\';
-    if (dos::ChDir(dir) != dos::deOk)
-        return;
-    if (dir.size() >= 2 && dir[1] == ':')
-        dos::SetCurrentDrive(dir[0]);
+    if (dir.empty()) return;
+    if (dir.back() == ':') dir += '\\';
+    if (dos::ChDir(dir) != dos::deOk) return;
+    if (dir.size() >= 2 && dir[1] == ':') dos::SetCurrentDrive(dir[0]);
     std::string pwdFile = dos::GetEnv("RUX_PWD_FILE");
-    if (pwdFile.empty())
-        return;
+    if (pwdFile.empty()) return;
     std::optional<std::string> host = dos::HostPath(dir);
-    if (!host)
-        return;
+    if (!host) return;
     // The file is the shell's, named in host form by the user's environment.
     std::ofstream out(pwdFile, std::ios::trunc);
     out << *host << '\n';

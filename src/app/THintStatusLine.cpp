@@ -8,7 +8,9 @@ std::string THintStatusLine::Hint(std::uint16_t helpCtx) {
     return Strings != nullptr ? Strings->Get(helpCtx) : std::string();
 }
 
-std::uint16_t THintStatusLine::StreamType() const { return HintStatusLineStreamType; }
+std::uint16_t THintStatusLine::StreamType() const {
+    return HintStatusLineStreamType;
+}
 
 void RegisterHintStatusLine() {
     RegisterType({HintStatusLineStreamType, &THintStatusLine::Build});

@@ -1,11 +1,12 @@
 #include "app/TRecodeApp.h"
 
+#include "app/AppRoutines.h"
 #include "app/ExitDirectory.h"
 #include "app/OperationLog.h"
-#include "app/AppRoutines.h"
 #include "app/THintStatusLine.h"
 #include "app/TResourceStream.h"
 #include "dos/Dos.h"
+#include "fileops/ProgramInfo.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
 #include "startup/CommandLine.h"
@@ -34,15 +35,16 @@
 #include <ostream>
 
 std::unique_ptr<TResourceFile> ResourceFile;
+std::string ResourceFileOverride;
 bool TileAtStart = true;
 bool TempFilesMade = false;
 std::uint16_t ScreenLinesFlag = 0;
 
 TCommandSet FileCommands() {
     TCommandSet set;
-    for (std::uint16_t c : {cmExecute, cmViewHex, cmViewDecoded, cmRecodeFile, cmAssociate,
-                            cmCopyDecode, cmDelete, cmRename, cmUnusedFileCommand, cmReverseTags,
-                            cmClearTags, cmTagWildcard})
+    for (std::uint16_t c :
+         {cmExecute, cmViewHex, cmViewDecoded, cmRecodeFile, cmAssociate, cmCopyDecode, cmDelete,
+          cmRename, cmUnusedFileCommand, cmReverseTags, cmClearTags, cmTagWildcard})
         set += c;
     return set;
 }
@@ -62,8 +64,9 @@ namespace {
 }
 
 void OpenResources() {
-    auto stream =
-        std::make_unique<TResourceStream>(ProgramBasePath() + ".EXE", stOpenRead, 4096);
+    const std::string name =
+        ResourceFileOverride.empty() ? ProgramBasePath() + ".EXE" : ResourceFileOverride;
+    auto stream = std::make_unique<TResourceStream>(name, stOpenRead, 4096);
     if (stream->Status != stOk || !AttachAppendedResources(*stream))
         StopWithResourceError("Unable to open resource file.");
     ResourceFile = std::make_unique<TResourceFile>(std::move(stream));
@@ -101,12 +104,9 @@ TRecodeApp::TRecodeApp() : TApplication(TProgramInit::Deferred) {
     Insert(DateView);
 
     ScreenLinesFlag = TScreen::ScreenMode & smFont8x8;
-    if (ScreenLinesFlag != (TScreen::ScreenMode & smFont8x8))
-        ToggleScreenMode();
+    if (ScreenLinesFlag != (TScreen::ScreenMode & smFont8x8)) ToggleScreenMode();
 
-    SetLogErrorHandler([](const std::string& message) {
-        MessageBox(message, mfError | mfOKButton);
-    });
+    InstallLogErrorBox();
 
     StartDrives drives = ChooseStartDrives();
     OpenStartWindow(drives.First);
@@ -116,10 +116,11 @@ TRecodeApp::TRecodeApp() : TApplication(TProgramInit::Deferred) {
 }
 
 TRecodeApp::~TRecodeApp() {
-    if (!ExitDir.empty())
-        ChangeToExitDir(ExitDir);
+    if (!ExitDir.empty()) ChangeToExitDir(ExitDir);
     if (TempFilesMade) {
-        std::uint16_t answer = MessageBox("\x03" "Do you want to delete\r\x03" "all RUX*.TMP files ?",
+        std::uint16_t answer = MessageBox("\x03"
+                                          "Do you want to delete\r\x03"
+                                          "all RUX*.TMP files ?",
                                           mfConfirmation | mfYesButton | mfNoButton);
         if (answer == cmYes && !TempDir().empty())
             (void)dos::RunCommandProcessor("/C DEL " + TempDir() + "RUX*.TMP");
@@ -163,35 +164,23 @@ void TRecodeApp::InitStatusLine() {
 
 void TRecodeApp::HandleEvent(TEvent& event) {
     TApplication::HandleEvent(event);
-    if (event.What != evCommand)
-        return;
+    if (event.What != evCommand) return;
     switch (event.Message.Command) {
     case cmNewWindow:
         NewDriveWindow();
         ClearEvent(event);
         break;
-    case cmShell:
-        DosShell();
-        break;
+    case cmShell: DosShell(); break;
     case cmExitToDir:
         Message(DeskTop, evBroadcast, cmGetCurrentDir, &ExitDir);
         EndModal(cmQuit);
         ClearEvent(event);
         break;
-    case cmAbout:
-        ShowAboutBox();
-        break;
-    case cmManual:
-        ShowManual();
-        break;
-    case cmViewLog:
-        ShowLog();
-        break;
-    case cmCloseAll:
-        Message(DeskTop, evBroadcast, cmCloseAll, nullptr);
-        break;
-    default:
-        break;
+    case cmAbout: ShowAboutBox(); break;
+    case cmManual: ShowManual(); break;
+    case cmViewLog: ShowLog(); break;
+    case cmCloseAll: Message(DeskTop, evBroadcast, cmCloseAll, nullptr); break;
+    default: break;
     }
 }
 
@@ -201,10 +190,8 @@ void TRecodeApp::Idle() {
         TileAtStart = false;
         TScreen::Terminal().PushKey(kbF9);
     }
-    if (TimeView != nullptr)
-        TimeView->Update();
-    if (DateView != nullptr)
-        DateView->Update();
+    if (TimeView != nullptr) TimeView->Update();
+    if (DateView != nullptr) DateView->Update();
 
     TView* window = Message(DeskTop, evBroadcast, cmFindFileWindow, nullptr);
     if (window == nullptr) {

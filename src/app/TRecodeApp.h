@@ -35,6 +35,9 @@ public:
 
 /// The resource file, open for the whole run.
 extern std::unique_ptr<TResourceFile> ResourceFile;
+/// The file whose appended resources the application reads; empty for the program's own
+/// executable. Tests point it at a file of their own.
+extern std::string ResourceFileOverride;
 /// Set at start, cleared by the first idle pass, which tiles the start-up windows.
 extern bool TileAtStart;
 /// Set when a decoded copy was made in TempDir.

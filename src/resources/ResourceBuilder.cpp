@@ -102,7 +102,8 @@ TDialog* MakeConfirmDeleteDialog() {
 
 TDialog* MakeDeleteWhichDialog() {
     TDialog* d = NewDialog(41, 10, "Delete Which?");
-    d->Insert(new TStaticText(Box(2, 2, 36, 2), "Delete all Tagged files or just the Current file?"));
+    d->Insert(
+        new TStaticText(Box(2, 2, 36, 2), "Delete all Tagged files or just the Current file?"));
     auto* tagged = new TButton(Box(1, 7, 12, 2), "~T~agged", cmYes, bfNormal);
     d->Insert(tagged);
     d->Insert(new TButton(Box(14, 7, 12, 2), "C~u~rrent", cmNo, bfNormal));
@@ -129,16 +130,17 @@ TDialog* MakeDisplayPrefDialog() {
     d->Insert(mask);
     d->Insert(new TLabel(Box(2, 2, 10, 1), "File ~M~ask", mask));
     d->Insert(new TCheckBoxes(Box(2, 4, 24, 1), std::vector<std::string>{"Show ~H~idden/System"}));
-    auto* sortBy = new TRadioButtons(
-        Box(2, 7, 15, 4), std::vector<std::string>{"~N~ame", "~E~xtension", "~S~ize", "~D~ate/Time"});
+    auto* sortBy =
+        new TRadioButtons(Box(2, 7, 15, 4), std::vector<std::string>{"~N~ame", "~E~xtension",
+                                                                     "~S~ize", "~D~ate/Time"});
     d->Insert(sortBy);
     d->Insert(new TLabel(Box(2, 6, 8, 1), "Sort By", sortBy));
-    auto* direction =
-        new TRadioButtons(Box(2, 13, 16, 2), std::vector<std::string>{"As~c~ending", "Descendin~g~"});
+    auto* direction = new TRadioButtons(Box(2, 13, 16, 2),
+                                        std::vector<std::string>{"As~c~ending", "Descendin~g~"});
     d->Insert(direction);
     d->Insert(new TLabel(Box(2, 12, 15, 1), "Sort Direction", direction));
-    auto* letterCase =
-        new TRadioButtons(Box(23, 7, 16, 2), std::vector<std::string>{"~L~ower Case", "~U~pper Case"});
+    auto* letterCase = new TRadioButtons(Box(23, 7, 16, 2),
+                                         std::vector<std::string>{"~L~ower Case", "~U~pper Case"});
     d->Insert(letterCase);
     d->Insert(new TLabel(Box(23, 6, 13, 1), "Display Case", letterCase));
     auto* fields = new TCheckBoxes(
@@ -170,6 +172,7 @@ void RegisterResourceTypes() {
     RegisterViews();
     RegisterMenus();
     RegisterDialogs();
+    RegisterType({HintStatusLineStreamType, &TStatusLine::Build});
 }
 
 void PutAllResources(TResourceFile& file) {

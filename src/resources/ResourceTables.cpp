@@ -7,9 +7,9 @@ namespace {
 constexpr std::uint16_t kNoKey = 0;
 
 // Framework command numbers used by the menus (kept here so that this table needs only data).
-constexpr std::uint16_t cmQuitCmd = 1, cmMenuCmd = 3, cmCloseCmd = 4, cmZoomCmd = 5, cmResizeCmd = 6,
-                        cmNextCmd = 7, cmPrevCmd = 8, cmTileCmd = 25, cmCascadeCmd = 26,
-                        cmCloseAllCmd = 37;
+constexpr std::uint16_t cmQuitCmd = 1, cmMenuCmd = 3, cmCloseCmd = 4, cmZoomCmd = 5,
+                        cmResizeCmd = 6, cmNextCmd = 7, cmPrevCmd = 8, cmTileCmd = 25,
+                        cmCascadeCmd = 26, cmCloseAllCmd = 37;
 
 constexpr MenuItemDef FileItems[] = {
     {"~N~ew window...", cmNewWindow, 0x3C00, 100, "F2", false},
@@ -152,6 +152,12 @@ constexpr StringDef Strings[] = {
 
 } // namespace
 
-std::span<const SubMenuDef> MainMenuDefs() { return MainMenu; }
-std::span<const StatusDefDef> StatusLineDefs() { return StatusLine; }
-std::span<const StringDef> StringDefs() { return Strings; }
+std::span<const SubMenuDef> MainMenuDefs() {
+    return MainMenu;
+}
+std::span<const StatusDefDef> StatusLineDefs() {
+    return StatusLine;
+}
+std::span<const StringDef> StringDefs() {
+    return Strings;
+}

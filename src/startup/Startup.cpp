@@ -32,11 +32,6 @@ void FlushKeyboard() {
     if (isatty(STDIN_FILENO) == 1) static_cast<void>(tcflush(STDIN_FILENO, TCIFLUSH));
 }
 
-int RunInteractive() {
-    // FIXME: the application object (Init, Run, Done) starts here once it exists.
-    return 0;
-}
-
 void RestoreCursor() {}
 
 int ProgramMain(std::vector<std::string> params) {

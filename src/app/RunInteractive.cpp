@@ -1,0 +1,9 @@
+#include "startup/Startup.h"
+
+#include "app/TRecodeApp.h"
+
+int RunInteractive() {
+    TRecodeApp app;
+    app.Run();
+    return 0;
+}
