@@ -6,7 +6,8 @@
 namespace {
 
 // The letters of the keyboard rows, by scan code from 0x10.
-constexpr std::string_view AltLetters = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
+constexpr char AltLetterBytes[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
+constexpr std::string_view AltLetters{AltLetterBytes, sizeof(AltLetterBytes) - 1};
 
 } // namespace
 
