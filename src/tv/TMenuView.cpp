@@ -145,7 +145,9 @@ std::uint16_t TMenuView::Execute() {
                 Current = Menu->Default;
             } else if (Current != nullptr && !Current->IsSeparator()) {
                 action = MenuAction::Select;
-            } else if (mouseActive) {
+            } else if (mouseActive || Size.Y == 1) {
+                // A click on the bar beside every title closes the menu rather than opening
+                // the last one.
                 action = MenuAction::Return;
             } else {
                 Current = Menu->Default != nullptr ? Menu->Default : Menu->Items;

@@ -62,14 +62,14 @@ TEST(MenuStream, MenuBarRoundTripKeepsTheWholeTree) {
 TEST(MenuStream, MenuBoxAndStatusLineRoundTrip) {
     tvtest::TestApp app;
     RegisterMenus();
-    TMenuBox box(TRect(5, 2, 80, 25), BuildMenu()->Items->SubMenu, nullptr);
+    // A box does not own the menu it shows.
+    std::unique_ptr<TMenu> menu(BuildMenu());
+    TMenuBox box(TRect(5, 2, 80, 25), menu->Items->SubMenu, nullptr);
     TMemoryStream s(StoreObject(&box));
     std::unique_ptr<TMenuBox> loadedBox(GetAs<TMenuBox>(s));
     ASSERT_NE(loadedBox, nullptr);
     EXPECT_EQ(loadedBox->GetBounds(), box.GetBounds());
     ExpectSameMenu(box.Menu, loadedBox->Menu, "box");
-    // The box does not own the menu it was made with; free the tree it came from.
-    delete box.Menu;
 
     TStatusLine line(TRect(0, 24, 80, 25), BuildStatusDefs());
     TMemoryStream t(StoreObject(&line));

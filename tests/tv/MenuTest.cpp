@@ -239,6 +239,14 @@ TEST(MenuMouse, ClickOutsideClosesWithoutCommand) {
     EXPECT_EQ(app.Row(2).find("New window"), std::string::npos);
 }
 
+TEST(MenuMouse, ClickOnTheBarBesideTheTitlesOpensNothing) {
+    MenuApp app;
+    app.Click(60, 0);
+    EXPECT_TRUE(app.Commands.empty());
+    EXPECT_TRUE(NoModalView(app));
+    EXPECT_EQ(app.Row(1).find('\xDA'), std::string::npos);
+}
+
 TEST(MenuMouse, ClickOnAnotherTitleSwitchesBoxes) {
     MenuApp app;
     app.Mouse(term::InputKind::MouseDown, 2, 0, mbLeftButton);
