@@ -376,3 +376,19 @@ TEST(Button, BroadcastButtonTellsItsOwner) {
     app.Press(Key(' '));
     EXPECT_EQ(l->Heard, 1);
 }
+
+TEST(Label, UnlinkedCaptionLeavesItsHotKeyToTheOthers) {
+    SnapApp app;
+    // As in the rename dialog: the caption's marked part is the file name, not a hot key.
+    auto* d = new TDialog(TRect(0, 0, 40, 7), "Rename File");
+    auto* caption = new TLabel(TRect(2, 2, 18, 3), "~README.TXT~ to ", nullptr);
+    d->Insert(caption);
+    auto* line = new TInputLine(TRect(19, 2, 33, 3), 12);
+    d->Insert(line);
+    d->Insert(new TButton(TRect(4, 4, 16, 6), "~R~etry", cmOK, bfDefault));
+    d->SelectNext(false);
+    app.Queue(kbAltR);
+    EXPECT_EQ(TProgram::DeskTop->ExecView(d), cmOK);
+    EXPECT_FALSE(caption->Light);
+    delete d;
+}
