@@ -150,3 +150,25 @@ TEST(PictureValidator, RefusedFieldKeepsTheDialogOpen) {
     EXPECT_EQ(v->Errors, 1);
     delete d;
 }
+
+TEST(PictureValidator, FieldValidatedWhenItLosesTheFocus) {
+    tvtest::TestApp app;
+    auto* d = new TDialog(TRect(0, 0, 40, 8), "V");
+    auto* v = new QuietPicture("###", false);
+    auto* command = new TInputLine(TRect(2, 2, 30, 3), 255, v);
+    command->Options |= ofValidate;
+    d->Insert(command);
+    auto* other = new TInputLine(TRect(2, 3, 30, 4), 10);
+    d->Insert(other);
+    d->SelectNext(false);
+    TProgram::DeskTop->Insert(d);
+    app.Press('1');
+    app.Press(kbTab);
+    EXPECT_TRUE(command->GetState(sfFocused));
+    EXPECT_EQ(v->Errors, 1);
+    app.Press('2');
+    app.Press('3');
+    app.Press(kbTab);
+    EXPECT_TRUE(other->GetState(sfFocused));
+    EXPECT_EQ(v->Errors, 1);
+}
