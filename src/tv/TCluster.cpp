@@ -193,7 +193,7 @@ void TCluster::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
     }
-    if (event.What != evKeyDown || count == 0) return;
+    if (event.What != evKeyDown || count == 0 || Size.Y <= 0) return;
 
     // Arrows move to the next enabled item, wrapping around; only while focused.
     auto step = [&](auto next) {
