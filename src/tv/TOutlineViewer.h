@@ -27,6 +27,9 @@ public:
                                           std::uint8_t flags)>;
 
     TOutlineViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar);
+    /// Outlines are built from live data and never stored: the number is not registered, so
+    /// putting one on a stream fails instead of writing it as a plain scroller.
+    [[nodiscard]] std::uint16_t StreamType() const override { return StreamTypeId; }
 
     // The tree.
     virtual void* GetRoot() = 0;

@@ -1,5 +1,6 @@
 #include "TvTestSupport.h"
 
+#include "tv/TMemoryStream.h"
 #include "tv/TOutlineViewer.h"
 #include "tv/TScrollBar.h"
 #include "tv/TWindow.h"
@@ -230,4 +231,10 @@ TEST_F(OutlineFixture, ColoursOfFocusedNormalAndCollapsedLines) {
     // Without the focus the focused line shows in the selected colour.
     Outline->SetState(sfFocused, false);
     EXPECT_NE(App.Attr(8, 3), focused);
+}
+
+TEST_F(OutlineFixture, IsNeverWrittenToAStream) {
+    TMemoryStream s;
+    s.Put(Outline);
+    EXPECT_EQ(s.Status, stPutError);
 }
