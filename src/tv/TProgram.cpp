@@ -75,6 +75,8 @@ TProgram::~TProgram() {
     TheTopView = nullptr;
     Pending = TEvent{};
     if (Application == this) Application = nullptr;
+    // The terminal goes back to the user's shell as the program ends, not at process exit.
+    TScreen::ReleaseOwnedTerminal();
 }
 
 void TProgram::InitProgram() {

@@ -23,6 +23,13 @@ void TScreen::SetOwnedTerminal(std::unique_ptr<term::Terminal> terminal) {
     Installed = Owned.get();
 }
 
+void TScreen::ReleaseOwnedTerminal() {
+    if (!Owned) return;
+    Owned->Stop();
+    if (Installed == Owned.get()) Installed = nullptr;
+    Owned.reset();
+}
+
 term::Terminal& TScreen::Terminal() {
     if (Installed == nullptr) {
         auto real = term::MakeCursesTerminal();

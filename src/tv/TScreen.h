@@ -16,6 +16,8 @@ public:
     static void SetTerminal(term::Terminal* terminal);
     /// Installs a terminal that the framework owns from now on.
     static void SetOwnedTerminal(std::unique_ptr<term::Terminal> terminal);
+    /// Gives back a terminal the framework started or owns (the program does this at its end).
+    static void ReleaseOwnedTerminal();
     /// The installed terminal; without one, the real terminal is started on first use.
     static term::Terminal& Terminal();
     [[nodiscard]] static bool HasTerminal();

@@ -56,8 +56,9 @@ public:
 
     RecordingTerminal& Terminal() { return Term; }
 
-    /// Runs events until neither the terminal nor the pending event holds one, plus one idle
-    /// pass; modal views started meanwhile take their events from the same queue.
+    /// Runs events until neither the terminal nor the pending event holds one; modal views
+    /// started meanwhile take their events from the same queue (and run idle passes when it
+    /// is empty). Use RunIdle for idle passes at the top level.
     void Pump() {
         for (int guard = 0; guard < 100000; ++guard) {
             if (!Term.Pending() && Pending.What == evNothing) break;
