@@ -4,6 +4,7 @@
 #include "dos/DosNames.h"
 
 #include <algorithm>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,9 +24,8 @@ std::string DeletedKey(const std::string& hostDir, std::string_view dosName) {
 } // namespace
 
 std::shared_ptr<const DirView> DirCache::List(const std::string& hostDir) {
-    auto view = std::make_shared<DirView>();
     DIR* dir = ::opendir(hostDir.c_str());
-    if (dir == nullptr) return view;
+    if (dir == nullptr) return std::make_shared<DirView>();
     const int dirFd = ::dirfd(dir);
     std::vector<HostName> names;
     while (const dirent* d = ::readdir(dir)) {
@@ -45,22 +45,76 @@ std::shared_ptr<const DirView> DirCache::List(const std::string& hostDir) {
     ::closedir(dir);
     std::sort(names.begin(), names.end(),
               [](const HostName& a, const HostName& b) { return a.Name < b.Name; });
+    return Build(std::move(names));
+}
+
+std::shared_ptr<const DirView> DirCache::Build(std::vector<HostName> names) {
+    auto view = std::make_shared<DirView>();
     std::vector<std::string> dosNames = AssignDosNames(names);
     view->Entries.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
-        view->Entries.push_back({std::move(names[i].Name), std::move(dosNames[i])});
+        view->Entries.push_back(
+            {std::move(names[i].Name), std::move(dosNames[i]), names[i].Program});
     view->Listed = true;
     view->Index();
     return view;
 }
 
+void DirCache::Changed(const std::string& hostDir, const std::string& removed,
+                       const std::string& added) {
+    const auto it = Slots.find(hostDir);
+    if (it == Slots.end()) return;
+    Slot& slot = it->second;
+    struct stat st {};
+    if (!slot.View || ::stat(hostDir.c_str(), &st) != 0) {
+        Slots.erase(it);
+        return;
+    }
+    std::vector<HostName> names;
+    names.reserve(slot.View->Entries.size() + 1);
+    for (const DirEntry& e : slot.View->Entries)
+        if (e.HostName != removed) names.push_back({e.HostName, e.Program});
+    if (!added.empty()) {
+        const auto at = std::lower_bound(
+            names.begin(), names.end(), added,
+            [](const HostName& a, const std::string& name) { return a.Name < name; });
+        if (at == names.end() || at->Name != added) {
+            HostName h{added, false};
+            struct stat entry {};
+            if (added.find('.') == std::string::npos &&
+                ::stat((hostDir + "/" + added).c_str(), &entry) == 0 && S_ISREG(entry.st_mode) &&
+                (entry.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0)
+                h.Program = true;
+            names.insert(at, std::move(h));
+        }
+    }
+    slot.View = Build(std::move(names));
+    slot.Device = st.st_dev;
+    slot.Inode = st.st_ino;
+    slot.MTimeSec = st.st_mtim.tv_sec;
+    slot.MTimeNsec = st.st_mtim.tv_nsec;
+    // The view was checked just before the change (every change here locates its path first),
+    // so it stays as trusted as it was.
+}
+
 std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
     struct stat st {};
     if (::stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    // Directory times tick coarsely (a clock tick, a whole second on some file systems), so a
+    // change just after a listing can leave the time as it was. A view listed within that
+    // margin of the directory's last change is used until the margin has passed and then
+    // listed once more.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t margin = st.st_mtim.tv_nsec != 0 ? 50'000'000 : 2'000'000'000;
+    const std::int64_t age =
+        (static_cast<std::int64_t>(now.tv_sec) - st.st_mtim.tv_sec) * 1'000'000'000 +
+        (now.tv_nsec - st.st_mtim.tv_nsec);
     Slot& slot = Slots[hostDir];
     slot.LastUse = ++UseCounter;
     if (slot.View && slot.Device == st.st_dev && slot.Inode == st.st_ino &&
-        slot.MTimeSec == st.st_mtim.tv_sec && slot.MTimeNsec == st.st_mtim.tv_nsec)
+        slot.MTimeSec == st.st_mtim.tv_sec && slot.MTimeNsec == st.st_mtim.tv_nsec &&
+        (slot.Settled || age < margin))
         return slot.View;
     slot.View = List(hostDir);
     if (!slot.View->Listed) {
@@ -73,6 +127,7 @@ std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
     slot.Inode = st.st_ino;
     slot.MTimeSec = st.st_mtim.tv_sec;
     slot.MTimeNsec = st.st_mtim.tv_nsec;
+    slot.Settled = age >= margin;
     std::shared_ptr<const DirView> view = slot.View;
     Trim();
     return view;

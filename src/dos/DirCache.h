@@ -3,6 +3,7 @@
 // memory of deleted names that lets a recreated file take its old host name back.
 
 #include "dos/DirView.h"
+#include "dos/DosNames.h"
 
 #include <cstdint>
 #include <list>
@@ -21,6 +22,9 @@ public:
     [[nodiscard]] std::shared_ptr<const DirView> Get(const std::string& hostDir);
     // Drops the view after a change made here (file times may be too coarse to show it).
     void Invalidate(const std::string& hostDir);
+    // Brings a kept view up to date after an entry was added or removed here, without listing
+    // the directory again. An empty name means none.
+    void Changed(const std::string& hostDir, const std::string& removed, const std::string& added);
     void Clear();
 
     void RememberDeleted(const std::string& hostDir, const std::string& dosName,
@@ -37,6 +41,8 @@ private:
         std::shared_ptr<const DirView> View;
         std::uint64_t Device = 0, Inode = 0;
         std::int64_t MTimeSec = 0, MTimeNsec = 0;
+        // Whether the listing came late enough after the last change to have seen all of it.
+        bool Settled = false;
         std::uint64_t LastUse = 0;
     };
     std::unordered_map<std::string, Slot> Slots;
@@ -46,6 +52,8 @@ private:
     std::unordered_map<std::string, std::string> Deleted;
 
     static std::shared_ptr<const DirView> List(const std::string& hostDir);
+    // The view of host names already in host name order.
+    static std::shared_ptr<const DirView> Build(std::vector<HostName> names);
     void Trim();
 };
 

@@ -11,6 +11,7 @@ namespace dos {
 struct DirEntry {
     std::string HostName;
     std::string DosName;
+    bool Program = false;
 };
 
 // One directory listed once; never changed after it is made, so searches may hold it.

@@ -234,9 +234,9 @@ DosError MkDir(std::string_view path) {
     if (const DosError e = Locate(path, target); e != deOk) return e;
     if (target.Exists || target.IsRoot) return deAccessDenied;
     const std::string host = target.Host();
-    const int rc = ::mkdir(host.c_str(), 0777);
-    DirCache::Instance().Invalidate(target.Dir);
-    return rc == 0 ? deOk : FromErrno(errno, dePathNotFound);
+    if (::mkdir(host.c_str(), 0777) != 0) return FromErrno(errno, dePathNotFound);
+    DirCache::Instance().Changed(target.Dir, std::string(), target.Name);
+    return deOk;
 }
 
 DosError RmDir(std::string_view path) {
@@ -247,10 +247,10 @@ DosError RmDir(std::string_view path) {
     if (target.IsRoot || !IsDirectory(host)) return deAccessDenied;
     // DOS refuses to remove a directory that is current on some drive.
     if (IsCurrentOfAnyDrive(host)) return deAccessDenied;
-    const int rc = ::rmdir(host.c_str());
-    DirCache::Instance().Invalidate(target.Dir);
+    if (::rmdir(host.c_str()) != 0) return FromErrno(errno, dePathNotFound);
+    DirCache::Instance().Changed(target.Dir, target.Name, std::string());
     DirCache::Instance().Invalidate(host);
-    return rc == 0 ? deOk : FromErrno(errno, dePathNotFound);
+    return deOk;
 }
 
 DosError GetRedirection(int index, std::string& localName, std::string& networkName) {

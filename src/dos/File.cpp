@@ -79,7 +79,7 @@ DosError CreateFile(std::string_view path, bool replace, int& fdOut, std::string
     }
     DirCache& cache = DirCache::Instance();
     cache.ForgetDeleted(target.Dir, target.Given);
-    cache.Invalidate(target.Dir);
+    if (!target.Exists) cache.Changed(target.Dir, std::string(), target.Name);
     fdOut = fd;
     hostOut = host;
     return deOk;

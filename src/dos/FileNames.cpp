@@ -46,7 +46,7 @@ DosError Erase(std::string_view path) {
         if (const DirEntry* e = view->FindHost(target.Name)) dosName = e->DosName;
     if (::unlink(host.c_str()) != 0) return FromErrno(errno);
     if (!dosName.empty()) cache.RememberDeleted(target.Dir, dosName, target.Name);
-    cache.Invalidate(target.Dir);
+    cache.Changed(target.Dir, target.Name, std::string());
     return deOk;
 }
 
@@ -77,8 +77,12 @@ DosError Rename(std::string_view oldPath, std::string_view newPath) {
     }
     DirCache& cache = DirCache::Instance();
     cache.ForgetDeleted(to.Dir, to.Given);
-    cache.Invalidate(from.Dir);
-    cache.Invalidate(to.Dir);
+    if (from.Dir == to.Dir) {
+        cache.Changed(from.Dir, from.Name, name);
+    } else {
+        cache.Changed(from.Dir, from.Name, std::string());
+        cache.Changed(to.Dir, std::string(), name);
+    }
     cache.Invalidate(source);
     return deOk;
 }
