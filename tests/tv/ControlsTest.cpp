@@ -392,3 +392,35 @@ TEST(Label, UnlinkedCaptionLeavesItsHotKeyToTheOthers) {
     EXPECT_FALSE(caption->Light);
     delete d;
 }
+
+TEST(InputLine, MouseSetsTheCursorAndSelects) {
+    LineFixture f(20);
+    std::string rec = Rec("abcdefgh", 20);
+    f.Line->SetData(rec.data());
+    const TPoint at = f.Line->MakeGlobal(TPoint(0, 0));
+    // Text column c is screen column at.X + 1 + c.
+    f.App.Click(at.X + 1 + 3, at.Y);
+    EXPECT_EQ(f.Line->CurPos, 3);
+    EXPECT_EQ(f.Line->SelStart, f.Line->SelEnd);
+    f.App.Drag(TPoint(at.X + 1 + 2, at.Y), TPoint(at.X + 1 + 5, at.Y));
+    EXPECT_EQ(f.Line->SelStart, 2);
+    EXPECT_EQ(f.Line->SelEnd, 5);
+    f.App.Press(Key('-'));
+    EXPECT_EQ(f.Line->Data, "ab-fgh");
+    f.App.DoubleClick(at.X + 2, at.Y);
+    EXPECT_EQ(f.Line->SelStart, 0);
+    EXPECT_EQ(f.Line->SelEnd, 6);
+}
+
+TEST(Label, HighlightColourFollowsTheLinkedControl) {
+    SnapApp app;
+    PrefsDialog p = MakePrefsDialog();
+    TProgram::DeskTop->Insert(p.Dialog);
+    app.Flush();
+    const TPoint at = p.MaskLabel->MakeGlobal(TPoint(1, 0)); // the F of "File"
+    const std::uint8_t lit = app.Attr(at.X, at.Y);
+    app.Press(kbTab);
+    EXPECT_NE(app.Attr(at.X, at.Y), lit);
+    app.Press(kbShiftTab);
+    EXPECT_EQ(app.Attr(at.X, at.Y), lit);
+}
