@@ -24,6 +24,9 @@ public:
         if (event.What != evBroadcast) return;
         if (event.Message.Command == cmFindFileWindow) {
             ClearEvent(event);
+        } else if (event.Message.Command == cmGetCurrentDir) {
+            *static_cast<std::string*>(event.Message.InfoPtr) = Title;
+            ClearEvent(event);
         } else if (event.Message.Command == cmCloseAll) {
             Close();
         }

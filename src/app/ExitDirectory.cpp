@@ -14,7 +14,10 @@ void ChangeToExitDir(std::string dir) {
     if (pwdFile.empty()) return;
     std::optional<std::string> host = dos::HostPath(dir);
     if (!host) return;
+    std::string path = *host;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     // The file is the shell's, named in host form by the user's environment.
     std::ofstream out(pwdFile, std::ios::trunc);
-    out << *host << '\n';
+    out << path << '\n';
 }

@@ -23,6 +23,8 @@ inline constexpr std::uint16_t cmReverseTags = 115;
 inline constexpr std::uint16_t cmClearTags = 116;
 inline constexpr std::uint16_t cmTagWildcard = 117;
 inline constexpr std::uint16_t cmExitToDir = 118;
+/// Broadcast to the desktop; the info is a std::string* that the frontmost file window's tree
+/// fills with its focused directory (C: for a drive root).
 inline constexpr std::uint16_t cmGetCurrentDir = 119;
 inline constexpr std::uint16_t cmSearch = 120;
 inline constexpr std::uint16_t cmDisplayPrefs = 123;

@@ -1,0 +1,127 @@
+#pragma once
+// The application object on a headless screen, over a temporary directory mapped as drive T:,
+// reading its resources from a file the fixture makes.
+
+#include "app/TRecodeApp.h"
+#include "dos/Dos.h"
+#include "resources/ResourceBuilder.h"
+#include "startup/CommandLine.h"
+#include "tv/AppendedResources.h"
+#include "tv/TMemoryStream.h"
+#include "tv/TResourceFile.h"
+#include "tv/TvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace apptest {
+
+/// The application with a guard for modal loops: when the input runs dry while a modal view
+/// runs, the test's probe looks at the screen and the view is cancelled.
+class TestRecodeApp : public TRecodeApp {
+public:
+    void GetEvent(TEvent& event) override {
+        TRecodeApp::GetEvent(event);
+        if (event.What != evNothing) return;
+        auto& term = static_cast<tvtest::RecordingTerminal&>(TScreen::Terminal());
+        if (term.Pending() || TView::TheTopView == nullptr || TView::TheTopView == this) return;
+        if (OnDry) {
+            TScreen::Flush();
+            OnDry();
+            OnDry = nullptr;
+        }
+        event.What = evCommand;
+        event.Message.Command = cmCancel;
+        event.Message.InfoPtr = nullptr;
+    }
+    std::function<void()> OnDry;
+};
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = std::filesystem::temp_directory_path() /
+              ("rux-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(Dir);
+        std::filesystem::create_directories(Dir / "drive" / "docs");
+        ::setenv("RUX_DRIVE_T", (Dir / "drive").c_str(), 1);
+        ::setenv("RUX_PWD_FILE", (Dir / "pwd").c_str(), 1);
+        dos::InitDrives();
+        MakeResourceCarrier();
+        ResourceFileOverride = "T:\\CARRIER.EXE";
+        SetCommandLine({"T:\\RUX.EXE", "/D", "T", "T"});
+
+        Term = std::make_unique<tvtest::RecordingTerminal>(80, 25);
+        TScreen::SetTerminal(Term.get());
+        tvtest::FakeNow = 100000;
+        TEventQueue::Clock = &tvtest::FakeClock;
+        TEventQueue::Reset();
+        TileAtStart = true;
+        TempFilesMade = false;
+        App = std::make_unique<TestRecodeApp>();
+    }
+
+    void TearDown() override {
+        App.reset();
+        TScreen::SetTerminal(nullptr);
+        ResourceFileOverride.clear();
+        ::unsetenv("RUX_PWD_FILE");
+        ::unsetenv("RUX_DRIVE_T");
+        std::filesystem::remove_all(Dir);
+    }
+
+    // An "executable" that carries the resources the build would append.
+    void MakeResourceCarrier() {
+        RegisterResourceTypes();
+        auto stream = std::make_unique<TMemoryStream>();
+        TMemoryStream* memory = stream.get();
+        {
+            TResourceFile file(std::move(stream));
+            PutAllResources(file);
+            file.Flush();
+            std::ofstream res(Dir / "rux.res", std::ios::binary);
+            res.write(reinterpret_cast<const char*>(memory->Bytes().data()),
+                      static_cast<std::streamsize>(memory->Bytes().size()));
+        }
+        std::ofstream(Dir / "drive" / "carrier.exe", std::ios::binary) << "not a program";
+        ASSERT_TRUE(AppendResources(Dir / "drive" / "carrier.exe", Dir / "rux.res"));
+    }
+
+    void Pump() {
+        for (int guard = 0; guard < 100000; ++guard) {
+            if (!Term->Pending() && TProgram::Pending.What == evNothing) break;
+            TEvent e;
+            App->GetEvent(e);
+            if (e.What != evNothing) App->HandleEvent(e);
+        }
+        TScreen::Flush();
+    }
+    /// The first idle pass (which puts F9 in the type-ahead buffer) and what it started.
+    void Start() {
+        App->Idle();
+        Pump();
+        App->Idle();
+        TScreen::Flush();
+    }
+    void Press(std::uint16_t key) {
+        Term->FeedKey(key);
+        Pump();
+    }
+    void Type(const std::string& text) {
+        for (char c : text)
+            Term->FeedKey(static_cast<std::uint8_t>(c));
+    }
+    [[nodiscard]] std::string Row(int y) const { return Term->Screen().RowText(y); }
+
+    std::filesystem::path Dir;
+    std::unique_ptr<tvtest::RecordingTerminal> Term;
+    std::unique_ptr<TestRecodeApp> App;
+};
+
+} // namespace apptest

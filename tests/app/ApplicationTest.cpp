@@ -1,0 +1,176 @@
+#include "AppTestSupport.h"
+
+#include "app/ExitDirectory.h"
+#include "app/THintStatusLine.h"
+#include "resources/AppCommands.h"
+#include "resources/ResourceTables.h"
+#include "tv/TMenu.h"
+#include "tv/TMenuBar.h"
+#include "tv/TMenuItem.h"
+#include "tv/TStatusLine.h"
+#include "tv/TWindow.h"
+
+#include <fstream>
+#include <vector>
+
+using apptest::AppFixture;
+
+namespace {
+
+std::vector<TWindow*> Windows() {
+    std::vector<TWindow*> found;
+    TProgram::DeskTop->ForEach([&found](TView* v) {
+        if (auto* w = dynamic_cast<TWindow*>(v)) found.push_back(w);
+    });
+    return found;
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+    TRect r = a;
+    r.Intersect(b);
+    return !r.Empty();
+}
+
+} // namespace
+
+TEST_F(AppFixture, MenuBarIsTheStoredMainMenu) {
+    Start();
+    EXPECT_EQ(Row(0).substr(0, 40), "  File  Recode  Options  Windows  Help  ");
+    TMenuItem* sub = TProgram::MenuBar->Menu->Items;
+    for (const SubMenuDef& def : MainMenuDefs()) {
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->Name, def.Text);
+        EXPECT_EQ(sub->HelpCtx, def.HelpCtx);
+        ASSERT_NE(sub->SubMenu, nullptr);
+        TMenuItem* item = sub->SubMenu->Items;
+        for (const MenuItemDef& d : def.Items) {
+            ASSERT_NE(item, nullptr) << def.Text;
+            if (d.Text == nullptr) {
+                EXPECT_TRUE(item->IsSeparator());
+            } else {
+                EXPECT_EQ(item->Name, d.Text);
+                EXPECT_EQ(item->Command, d.Command) << d.Text;
+                EXPECT_EQ(item->KeyCode, d.KeyCode) << d.Text;
+                EXPECT_EQ(item->HelpCtx, d.HelpCtx) << d.Text;
+                EXPECT_EQ(item->Param, d.ShortcutText ? d.ShortcutText : "") << d.Text;
+            }
+            item = item->Next;
+        }
+        EXPECT_EQ(item, nullptr);
+        sub = sub->Next;
+    }
+    EXPECT_EQ(sub, nullptr);
+}
+
+TEST_F(AppFixture, StatusLineHasBothStoredDefinitionsOnTheLastRow) {
+    Start();
+    auto* line = dynamic_cast<THintStatusLine*>(TProgram::StatusLine);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Origin.Y, 24);
+    TStatusDef* def = line->Defs;
+    for (const StatusDefDef& d : StatusLineDefs()) {
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(def->Min, d.Min);
+        EXPECT_EQ(def->Max, d.Max);
+        TStatusItem* item = def->Items;
+        for (const StatusKeyDef& k : d.Keys) {
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->Text, k.Text ? k.Text : "");
+            EXPECT_EQ(item->KeyCode, k.KeyCode);
+            EXPECT_EQ(item->Command, k.Command);
+            item = item->Next;
+        }
+        EXPECT_EQ(item, nullptr);
+        def = def->Next;
+    }
+    EXPECT_EQ(def, nullptr);
+    EXPECT_EQ(Row(24).substr(0, 64),
+              " Alt-X Exit  F2 New window  F3 View decoded  F4 Change file code");
+    EXPECT_EQ(line->Hint(100), "Open a new file tree window");
+    EXPECT_EQ(line->Hint(0), "");
+    EXPECT_EQ(line->Hint(6001), "");
+}
+
+TEST_F(AppFixture, HighlightedMenuItemShowsItsHint) {
+    Start();
+    std::string whileOpen;
+    App->OnDry = [&] { whileOpen = Row(24); };
+    Term->FeedKey(kbF10);
+    Term->FeedKey(kbDown);
+    Pump();
+    EXPECT_NE(whileOpen.find("Alt-X Exit"), std::string::npos) << whileOpen;
+    EXPECT_NE(whileOpen.find("Open a new file tree window"), std::string::npos) << whileOpen;
+    EXPECT_EQ(whileOpen.find("F2 New window"), std::string::npos) << whileOpen;
+}
+
+TEST_F(AppFixture, ShiftF3GoesToTheFirstEnabledItem) {
+    Start();
+    // No file is current in the start-up windows: the hex view is disabled, the log view takes
+    // the key.
+    ASSERT_FALSE(TView::CommandEnabled(cmViewHex));
+    EXPECT_EQ(TProgram::MenuBar->HotKey(kbShiftF3)->Command, cmViewLog);
+    TView::EnableCommand(cmViewHex);
+    EXPECT_EQ(TProgram::MenuBar->HotKey(kbShiftF3)->Command, cmViewHex);
+    TView::DisableCommand(cmViewHex);
+
+    const std::size_t before = Windows().size();
+    Press(kbShiftF3);
+    ASSERT_EQ(Windows().size(), before + 1);
+    EXPECT_NE(Windows().front()->GetTitle(80).find(".LOG"), std::string::npos);
+}
+
+TEST_F(AppFixture, StartUpWindowsAreTiledByTheFirstIdlePass) {
+    Start();
+    std::vector<TWindow*> windows = Windows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_FALSE(Overlap(windows[0]->GetBounds(), windows[1]->GetBounds()));
+    EXPECT_EQ(windows[0]->Size.X, TProgram::DeskTop->Size.X);
+    EXPECT_EQ(windows[0]->Title, "T:");
+}
+
+TEST_F(AppFixture, CommandSetsFollowTheFileWindows) {
+    Start();
+    EXPECT_TRUE(TView::CommandEnabled(cmExitToDir));
+    for (std::uint16_t c : {cmViewHex, cmRecodeFile, cmDelete, cmCopyDecode, cmTagWildcard})
+        EXPECT_FALSE(TView::CommandEnabled(c)) << c;
+    TEvent closeAll;
+    closeAll.What = evCommand;
+    closeAll.Message.Command = cmCloseAll;
+    App->HandleEvent(closeAll);
+    App->Idle();
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_FALSE(TView::CommandEnabled(cmExitToDir));
+}
+
+TEST_F(AppFixture, AltXEndsTheRun) {
+    Start();
+    Press(kbAltX);
+    EXPECT_EQ(App->EndState, cmQuit);
+    EXPECT_TRUE(App->ExitDir.empty());
+}
+
+TEST_F(AppFixture, ExitToDirTakesTheFrontWindowsDirectory) {
+    Start();
+    Press(kbAltC);
+    EXPECT_EQ(App->EndState, cmQuit);
+    EXPECT_EQ(App->ExitDir, "T:");
+}
+
+TEST_F(AppFixture, ExitDirectoryIsWrittenForTheShell) {
+    ChangeToExitDir("T:\\DOCS");
+    std::ifstream in(Dir / "pwd");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, (Dir / "drive" / "docs").string());
+
+    ChangeToExitDir("T:");
+    std::ifstream root(Dir / "pwd");
+    std::getline(root, line);
+    EXPECT_EQ(line, (Dir / "drive").string());
+}
+
+TEST_F(AppFixture, ExitToAMissingDirectoryChangesNothing) {
+    std::filesystem::remove(Dir / "pwd");
+    ChangeToExitDir("T:\\NOWHERE");
+    EXPECT_FALSE(std::filesystem::exists(Dir / "pwd"));
+}
