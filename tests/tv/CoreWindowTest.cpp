@@ -181,3 +181,23 @@ TEST(CoreWindow, TerminalResizeResizesTheProgramAndDesktop) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CoreWindow, NextAndPrevRotateTheWindows) {
+    tvtest::TestApp app;
+    TWindow* a = AddWindow(app, {0, 0, 30, 10});
+    TWindow* b = AddWindow(app, {5, 2, 35, 12});
+    TWindow* c = AddWindow(app, {10, 4, 40, 14});
+    PostCommand(app, cmNext); // the backmost window comes to the front
+    app.Pump();
+    EXPECT_EQ(app.DeskTop->Current, a);
+    EXPECT_EQ(app.DeskTop->First(), a);
+    PostCommand(app, cmPrev); // the front window goes to the back
+    app.Pump();
+    EXPECT_EQ(app.DeskTop->Current, c);
+    EXPECT_EQ(app.DeskTop->IndexOf(a), 2); // just in front of the background
+    EXPECT_NE(b, nullptr);
+}
+
+} // namespace
