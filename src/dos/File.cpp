@@ -65,7 +65,7 @@ namespace {
 
 DosError CreateFile(std::string_view path, bool replace, int& fdOut, std::string& hostOut) {
     HostTarget target;
-    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (const DosError e = Locate(path, target, LocateFor::Create); e != deOk) return e;
     if (target.IsRoot) return deAccessDenied;
     if (target.Exists && !replace) return deAccessDenied;
     const std::string host = target.Host();

@@ -55,7 +55,7 @@ DosError Rename(std::string_view oldPath, std::string_view newPath) {
     if (const DosError e = Locate(oldPath, from); e != deOk) return e;
     if (from.IsRoot) return deAccessDenied;
     if (!from.Exists) return deFileNotFound;
-    if (const DosError e = Locate(newPath, to); e != deOk) return e;
+    if (const DosError e = Locate(newPath, to, LocateFor::Create); e != deOk) return e;
     if (from.Drive != to.Drive) return deNotSameDevice;
     if (to.IsRoot) return deAccessDenied;
     const std::string source = from.Host();

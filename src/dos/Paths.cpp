@@ -70,7 +70,7 @@ bool ParseDosPath(std::string_view path, char& drive, std::vector<std::string>& 
     return true;
 }
 
-DosError Locate(std::string_view dosPath, HostTarget& target) {
+DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose) {
     std::vector<std::string> parts;
     char drive = 0;
     const bool parsed = ParseDosPath(dosPath, drive, parts);
@@ -95,6 +95,16 @@ DosError Locate(std::string_view dosPath, HostTarget& target) {
     if (!view || !IsDirectory(dir)) return dePathNotFound;
     target.Dir = dir;
     target.Given = parts.back();
+    if (purpose == LocateFor::Create) {
+        if (const auto deleted = cache.DeletedName(dir, target.Given)) {
+            struct stat st {};
+            if (view->FindHost(*deleted) == nullptr &&
+                ::lstat(JoinHost(dir, *deleted).c_str(), &st) != 0) {
+                target.Name = *deleted;
+                return deOk;
+            }
+        }
+    }
     if (const auto name = FindIn(dir, view.get(), parts.back())) {
         target.Name = *name;
         target.Exists = true;

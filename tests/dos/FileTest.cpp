@@ -177,6 +177,7 @@ TEST_F(FileTest, ReadOnlyFollowsOwnerWritePermission) {
 
 TEST_F(FileTest, ARecreatedNameGetsTheDeletedHostNameBack) {
     Touch("Long Report Name.txt", "old");
+    Touch("Long Report Names.txt", "other"); // LONGRE~2.TXT, LONGRE~1.TXT while the first is gone
     Touch("Notes.TXT", "old");
     struct Case {
         const char* DosName;
@@ -204,6 +205,7 @@ TEST_F(FileTest, ARecreatedNameGetsTheDeletedHostNameBack) {
         }
         EXPECT_EQ(HostRead(c.HostName), "new") << c.HostName;
         EXPECT_FALSE(HostExists("ruxtmp.txt"));
+        EXPECT_EQ(HostRead("Long Report Names.txt"), "other");
     }
     // The memory is used once: a later file of that name follows the creation rule.
     ASSERT_EQ(dos::Erase("D:\\NOTES.TXT"), dos::deOk);
