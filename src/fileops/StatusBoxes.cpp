@@ -31,7 +31,7 @@ TStatusDialog* MakeStatusDialog(int height) {
 }
 
 void ShowStatusDialog(TStatusDialog* box) {
-    StatusText.clear();
+    StatusText = "";
     StatusParam = TFormatParam(StatusText.c_str());
     box->SetData(&StatusParam);
     StatusBox = box;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,9 +12,12 @@ namespace {
 
 // The manual is shown in the text viewer, which ends lines at carriage returns only.
 TEST(Manual, ReadsAsLinesInTheViewer) {
+    // Run outside CTest, the source tree is found from this file's own path.
     const char* source = std::getenv("RUX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream in(std::string(source) + "/data/rux.txt", std::ios::binary);
+    const std::string root =
+        source != nullptr ? std::string(source)
+                          : (std::filesystem::path(__FILE__).parent_path() / ".." / "..").string();
+    std::ifstream in(root + "/data/rux.txt", std::ios::binary);
     ASSERT_TRUE(in) << "data/rux.txt";
     const std::string text(std::istreambuf_iterator<char>(in), {});
     const auto lines = SplitTextLines(text);
