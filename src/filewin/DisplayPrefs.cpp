@@ -1,0 +1,16 @@
+#include "filewin/DisplayPrefs.h"
+
+#include "dos/Dos.h"
+
+TDisplayPrefs DisplayPrefs;
+std::uint16_t ExcludeAttr = dos::faDirectory | dos::faVolumeID | dos::faSysFile | dos::faHidden;
+
+void SetExcludeAttr() {
+    ExcludeAttr = dos::faDirectory | dos::faVolumeID;
+    if (DisplayPrefs.ShowHidden == 0) ExcludeAttr |= dos::faSysFile | dos::faHidden;
+}
+
+void ResetDisplayPrefs() {
+    DisplayPrefs = TDisplayPrefs{};
+    SetExcludeAttr();
+}

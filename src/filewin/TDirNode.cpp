@@ -1,0 +1,40 @@
+#include "filewin/TDirNode.h"
+
+#include "dos/Dos.h"
+
+#include <vector>
+
+TDirNode::TDirNode(const std::string& path) : Path(path.substr(0, 255)) {
+    dos::SearchRec rec;
+    for (dos::DosError e = dos::FindFirst(Path + "\\*.*", dos::faDirectory, rec); e == dos::deOk;
+         e = dos::FindNext(rec)) {
+        if ((rec.Attr & dos::faDirectory) != 0 && !rec.Name.empty() && rec.Name[0] != '.') {
+            HasSubdirs = true;
+            break;
+        }
+    }
+}
+
+TDirNode::~TDirNode() {
+    TDirNode* children = Children;
+    TDirNode* next = Next;
+    Children = nullptr;
+    Next = nullptr;
+    DisposeChain(children);
+    DisposeChain(next);
+}
+
+void TDirNode::DisposeChain(TDirNode* node) {
+    // A drive can hold thousands of sibling directories: a work list instead of recursion.
+    std::vector<TDirNode*> pending;
+    if (node != nullptr) pending.push_back(node);
+    while (!pending.empty()) {
+        TDirNode* n = pending.back();
+        pending.pop_back();
+        if (n->Children != nullptr) pending.push_back(n->Children);
+        if (n->Next != nullptr) pending.push_back(n->Next);
+        n->Children = nullptr;
+        n->Next = nullptr;
+        delete n;
+    }
+}

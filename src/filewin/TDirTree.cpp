@@ -1,0 +1,180 @@
+#include "filewin/TDirTree.h"
+
+#include "dos/Dos.h"
+#include "resources/AppCommands.h"
+#include "tv/KeyCodes.h"
+#include "tv/Message.h"
+#include "tv/TDeskTop.h"
+#include "tv/TProgram.h"
+
+#include <string>
+
+namespace {
+
+const char DirTreePalette[] = "\x06\x07\x03\x08";
+
+// Only a to z change, here as in every type-ahead comparison.
+std::string UpperLatin(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool IsSearchChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+TDirNode* AsNode(void* node) {
+    return static_cast<TDirNode*>(node);
+}
+
+} // namespace
+
+TDirTree::TDirTree(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+                   TDirNode* aRoot)
+    : TOutlineViewer(bounds, aHScrollBar, aVScrollBar), Root(aRoot) {
+    Update();
+    SetCursor(0, 0);
+    ShowCursor();
+}
+
+TDirTree::~TDirTree() {
+    TDirNode::DisposeChain(Root);
+    Root = nullptr;
+}
+
+TPalette& TDirTree::GetPalette() const {
+    static TPalette palette(DirTreePalette, sizeof(DirTreePalette) - 1);
+    return palette;
+}
+
+void* TDirTree::GetRoot() {
+    return Root;
+}
+
+int TDirTree::GetNumChildren(void* node) {
+    int n = 0;
+    for (TDirNode* c = node != nullptr ? AsNode(node)->Children : nullptr; c != nullptr;
+         c = c->Next)
+        ++n;
+    return n;
+}
+
+void* TDirTree::GetChild(void* node, int index) {
+    TDirNode* c = node != nullptr ? AsNode(node)->Children : nullptr;
+    for (; c != nullptr && index > 0; --index)
+        c = c->Next;
+    return c;
+}
+
+std::string TDirTree::GetText(void* node) {
+    const std::string& path = AsNode(node)->Path;
+    const std::size_t slash = path.rfind('\\');
+    if (slash == std::string::npos || slash + 1 == path.size()) return path;
+    return path.substr(slash + 1);
+}
+
+bool TDirTree::HasChildren(void* node) {
+    return AsNode(node)->HasSubdirs;
+}
+
+bool TDirTree::IsExpanded(void* node) {
+    return AsNode(node)->Children != nullptr;
+}
+
+void TDirTree::Adjust(void* node, bool expand) {
+    TDirNode* n = AsNode(node);
+    if (n == nullptr) return;
+    // Expanding reads the branch afresh, so its former sub-branches come back collapsed.
+    TDirNode::DisposeChain(n->Children);
+    n->Children = nullptr;
+    if (!expand) return;
+    TDirNode** tail = &n->Children;
+    dos::SearchRec rec;
+    for (dos::DosError e = dos::FindFirst(n->Path + "\\*.*", dos::faDirectory, rec); e == dos::deOk;
+         e = dos::FindNext(rec)) {
+        if ((rec.Attr & dos::faDirectory) == 0 || rec.Name.empty() || rec.Name[0] == '.') continue;
+        *tail = new TDirNode(n->Path + "\\" + rec.Name);
+        tail = &(*tail)->Next;
+    }
+}
+
+TDirNode* TDirTree::FocusedNode() {
+    void* node = GetNode(Foc);
+    return node != nullptr ? AsNode(node) : Root;
+}
+
+void TDirTree::HandleEvent(TEvent& event) {
+    TOutlineViewer::HandleEvent(event);
+    if (event.What == evBroadcast && event.Message.Command == cmGetCurrentDir) {
+        if (auto* target = static_cast<std::string*>(event.Message.InfoPtr)) {
+            TDirNode* node = FocusedNode();
+            *target = node != nullptr ? node->Path.substr(0, 255) : std::string();
+        }
+        ClearEvent(event);
+        return;
+    }
+    if (event.What != evBroadcast && Foc != LastFocus) SearchLen = 0;
+    bool matched = false;
+    if (event.What == evKeyDown) {
+        if (TypeAhead(event)) {
+            matched = true;
+        } else if (event.What == evKeyDown && event.KeyDown.CharCode() == '\\') {
+            TDirNode* node = FocusedNode();
+            if (node != nullptr && node->Children == nullptr && node->HasSubdirs) {
+                Adjust(node, true);
+                Update();
+                DrawView();
+                ClearEvent(event);
+            }
+        }
+    }
+    if (Foc != LastFocus || matched) Announce();
+}
+
+bool TDirTree::TypeAhead(TEvent& event) {
+    const std::uint16_t key = event.KeyDown.KeyCode;
+    const char ch = static_cast<char>(event.KeyDown.CharCode());
+    const bool back = key == kbBack;
+    if (!back && (event.KeyDown.ScanCode() == 0 || !IsSearchChar(ch))) return false;
+
+    TDirNode* focused = FocusedNode();
+    std::string s;
+    if (SearchLen > 0 && focused != nullptr)
+        s = UpperLatin(GetText(focused).substr(0, static_cast<std::size_t>(SearchLen)));
+    if (back) {
+        if (s.empty()) return false;
+        s.pop_back();
+    } else if (s.size() < 255) {
+        s += UpperLatin(std::string(1, ch));
+    }
+    int found = -1;
+    FirstThat([&](void* node, int, int position, std::uint64_t, std::uint8_t) {
+        if (UpperLatin(GetText(node).substr(0, s.size())) != s) return false;
+        found = position;
+        return true;
+    });
+    ClearEvent(event);
+    if (found < 0) return false;
+    AdjustFocus(found);
+    SearchLen = static_cast<std::int16_t>(s.size());
+    Update();
+    DrawView();
+    return true;
+}
+
+void TDirTree::Announce() {
+    int graphLen = 0;
+    FirstThat([&](void*, int level, int position, std::uint64_t lines, std::uint8_t flags) {
+        if (position != Foc) return false;
+        graphLen = static_cast<int>(GetGraph(level, lines, flags).size());
+        return true;
+    });
+    SetCursor(graphLen + SearchLen - Delta.X, Foc - Delta.Y);
+    TDirNode* node = FocusedNode();
+    if (node != nullptr) {
+        std::string path = node->Path;
+        Message(TProgram::DeskTop, evBroadcast, cmDirFocused, &path);
+    }
+    LastFocus = static_cast<std::int16_t>(Foc);
+}

@@ -1,0 +1,40 @@
+#pragma once
+/// The left pane of a file window: the drive's directories, read lazily branch by branch.
+/// Every move of the focus is announced with cmDirFocused.
+
+#include "filewin/TDirNode.h"
+#include "tv/TOutlineViewer.h"
+
+#include <cstdint>
+#include <string>
+
+class TDirTree : public TOutlineViewer {
+public:
+    /// Takes ownership of the root node.
+    TDirTree(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+             TDirNode* aRoot);
+    ~TDirTree() override;
+
+    TPalette& GetPalette() const override;
+    /// Type-ahead over the visible names, "\" to open a branch, cmGetCurrentDir, and the
+    /// announcement of a new focus.
+    void HandleEvent(TEvent& event) override;
+    void Adjust(void* node, bool expand) override;
+    void* GetChild(void* node, int index) override;
+    int GetNumChildren(void* node) override;
+    void* GetRoot() override;
+    std::string GetText(void* node) override;
+    bool HasChildren(void* node) override;
+    bool IsExpanded(void* node) override;
+
+    /// The node on the focused line (the root when nothing else is).
+    [[nodiscard]] TDirNode* FocusedNode();
+
+    std::int16_t SearchLen = 0;
+    std::int16_t LastFocus = 0;
+    TDirNode* Root = nullptr;
+
+private:
+    bool TypeAhead(TEvent& event);
+    void Announce();
+};

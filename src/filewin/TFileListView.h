@@ -1,0 +1,59 @@
+#pragma once
+/// The right pane of a file window: the files of the directory the tree focuses, read one
+/// entry per idle tick, with tagging.
+
+#include "dos/Dos.h"
+#include "filewin/TFileCollection.h"
+#include "tv/TListViewer.h"
+#include "tv/TStr.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+/// The record of cmFileTotals: entry count, then byte total.
+struct TFileTotals {
+    std::int32_t Count = 0;
+    std::int32_t Bytes = 0;
+};
+
+class TFileListView : public TListViewer {
+public:
+    TFileListView(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar);
+    ~TFileListView() override;
+
+    /// "<no files>" on the first row while the list holds no entry.
+    void Draw() override;
+    TPalette& GetPalette() const override;
+    /// cmDirFocused, cmRescanFiles, cmResortFiles, cmListItemSelected, evIdleTick, the three
+    /// tag commands and the mouse.
+    void HandleEvent(TEvent& event) override;
+    /// The scroll bars show only while the list is the selected pane of the active window.
+    void SetState(std::uint16_t aState, bool enable) override;
+    /// The display line of an entry; empty past the last entry.
+    std::string GetText(int item, int maxLen) override;
+    /// Dragging the focused entry away from the list; nothing happens yet.
+    virtual void StartDrag(TPoint where);
+
+    /// Discards the entries and begins reading Dir with the mask of the preferences.
+    void StartRead();
+    /// One directory entry of the read in progress.
+    void ReadStep();
+    /// The focused entry, or null when none is there (empty list, read in progress).
+    [[nodiscard]] TFileEntry* FocusedEntry() const;
+
+    TStr<79> Dir;
+    std::unique_ptr<TFileCollection> Files;
+    bool ScanDone = true;
+    dos::SearchRec ScanRec;
+
+private:
+    void HandleFound(dos::DosError result);
+    void FinishRead();
+    void ToggleTag(TFileEntry* entry);
+    void TagWildcard();
+    void ListMouse(TEvent& event);
+};
+
+/// The display line of an entry for the current preferences, width characters at most.
+[[nodiscard]] std::string FileLineText(const TFileEntry& entry, int width);

@@ -1,0 +1,180 @@
+#include "filewin/TFileWindow.h"
+
+#include "fileops/StatusBoxes.h"
+#include "fileops/THexWindow.h"
+#include "fileops/TTextViewWindow.h"
+#include "filewin/DisplayPrefs.h"
+#include "filewin/TDirTree.h"
+#include "filewin/TFileListView.h"
+#include "filewin/TTagTotalsPane.h"
+#include "filewin/TTotalsPane.h"
+#include "resources/AppCommands.h"
+#include "resources/AppStrings.h"
+#include "tv/Commands.h"
+#include "tv/FormatStr.h"
+#include "tv/Message.h"
+#include "tv/TDeskTop.h"
+#include "tv/TDialog.h"
+#include "tv/TProgram.h"
+#include "tv/TScreen.h"
+#include "tv/TScrollBar.h"
+
+namespace {
+
+constexpr std::uint16_t ScanningDriveText = 10025;
+constexpr std::size_t MaxPathLength = 79;
+
+TScrollBar* MakeScrollBar(const TRect& r, std::uint8_t growMode) {
+    auto* bar = new TScrollBar(r);
+    bar->Options |= ofPostProcess;
+    bar->GrowMode = growMode;
+    return bar;
+}
+
+} // namespace
+
+std::string CutPath(const std::string& path) {
+    return path.substr(0, MaxPathLength);
+}
+
+TFileWindow::TFileWindow(const TRect& bounds, const std::string& drive)
+    : TWindow(bounds, drive, wnNoNumber) {
+    Options |= ofTileable;
+}
+
+void TFileWindow::BuildPanes(const std::string& drive) {
+    // The layout is that of a 75 x 16 window; the grow modes carry it to any other size.
+    const TRect extent = GetExtent();
+    const int w = extent.B.X;
+    const int h = extent.B.Y;
+    const int third = w / 3;
+
+    TScrollBar* treeV = MakeScrollBar(TRect(third - 1, 1, third, h - 1), gfGrowHiY);
+    TScrollBar* treeH = MakeScrollBar(TRect(2, h - 1, third - 2, h), gfGrowLoY | gfGrowHiY);
+    Insert(treeV);
+    Insert(treeH);
+    Tree = new TDirTree(TRect(1, 1, third - 1, h - 1), treeH, treeV, new TDirNode(drive));
+    Tree->Options |= ofFirstClick | ofFramed;
+    Tree->Adjust(Tree->Root, true);
+    Tree->GrowMode = gfGrowHiY;
+    Tree->Update();
+    Insert(Tree);
+
+    const TRect right(third - 1, 0, w, h - 3);
+    TScrollBar* listV = MakeScrollBar(TRect(right.B.X - 1, 1, right.B.X, right.B.Y - 1),
+                                      gfGrowLoX | gfGrowHiX | gfGrowHiY);
+    TScrollBar* listH = MakeScrollBar(TRect(right.A.X + 2, right.B.Y - 1, right.B.X - 2, right.B.Y),
+                                      gfGrowHiX | gfGrowLoY | gfGrowHiY);
+    listH->SetRange(0, 40);
+    Insert(listV);
+    Insert(listH);
+    FileList =
+        new TFileListView(TRect(right.A.X + 1, 1, right.B.X - 1, right.B.Y - 1), listH, listV);
+    FileList->GrowMode = gfGrowHiX | gfGrowHiY;
+    FileList->Options |= ofFramed;
+    Insert(FileList);
+
+    Insert(new TTotalsPane(TRect(third + 2, h - 3, w - 1, h - 2)));
+    Insert(new TTagTotalsPane(TRect(third + 2, h - 2, w - 1, h - 1)));
+    SelectNext(true);
+}
+
+void TFileWindow::SizeLimits(TPoint& min, TPoint& max) {
+    TWindow::SizeLimits(min, max);
+    min.X = MinWidth;
+}
+
+std::string TFileWindow::GetTitle(int) {
+    if (FileList == nullptr) return Title;
+    return (FileList->Dir.str() + "\\" + DisplayPrefs.Mask.str()).substr(0, 80);
+}
+
+std::string TFileWindow::CurrentDir() const {
+    if (Tree == nullptr) return {};
+    TDirNode* node = Tree->FocusedNode();
+    return node != nullptr ? node->Path : std::string();
+}
+
+bool TFileWindow::HasCurrentFile() const {
+    return FileList != nullptr && Current == FileList && FileList->FocusedEntry() != nullptr;
+}
+
+std::string TFileWindow::CurrentFilePath() const {
+    if (!HasCurrentFile()) return {};
+    const TFileEntry* entry = FileList->FocusedEntry();
+    return CutPath(CurrentDir() + "\\" + entry->Name.str() + entry->Ext.str());
+}
+
+void TFileWindow::BroadcastHere(std::uint16_t command) {
+    Message(this, evBroadcast, command, nullptr);
+}
+
+void TFileWindow::HandleEvent(TEvent& event) {
+    TWindow::HandleEvent(event);
+    if (event.What == evBroadcast) {
+        switch (event.Message.Command) {
+        case cmDirChanged:
+            if (const auto* dir = static_cast<const std::string*>(event.Message.InfoPtr);
+                dir != nullptr && *dir == CurrentDir())
+                BroadcastHere(cmRescanFiles);
+            break;
+        case cmFindFileWindow: ClearEvent(event); break;
+        case cmHasCurrentFile:
+            if (Current == FileList && FileList != nullptr && FileList->Files->GetCount() > 0)
+                ClearEvent(event);
+            break;
+        case cmCloseAll:
+            // The window is gone afterwards; the event stays for the other windows.
+            Close();
+            return;
+        default: break;
+        }
+        return;
+    }
+    if (event.What != evCommand || !HasCurrentFile()) return;
+    const std::string path = CurrentFilePath();
+    switch (event.Message.Command) {
+    case cmViewHex: ViewHexFile(path); break;
+    case cmViewText: ViewTextFile(path); break;
+    default: return;
+    }
+    ClearEvent(event);
+}
+
+TFileWindow* OpenFileWindow(char drive) {
+    const std::string driveText{drive, ':'};
+    TDeskTop* desk = TProgram::DeskTop;
+    TDialog* waitBox = MakeWaitBox(FormatStr(AppString(ScanningDriveText), {driveText}));
+    if (desk != nullptr && waitBox != nullptr) {
+        desk->Insert(waitBox);
+        TScreen::Flush();
+    }
+
+    auto* window = new TFileWindow(TRect(0, 0, 75, 16), driveText);
+    window->BuildPanes(driveText);
+
+    if (auto* front =
+            dynamic_cast<TFileWindow*>(Message(desk, evBroadcast, cmFindFileWindow, nullptr))) {
+        window->MoveTo(front->Origin.X + 1, front->Origin.Y + 1);
+        window->GrowTo(front->Size.X, front->Size.Y);
+    } else {
+        window->MoveTo(2, 1);
+    }
+
+    TFileWindow* result = nullptr;
+    if (TProgram::Application == nullptr || desk == nullptr) {
+        delete window;
+    } else if (TProgram::Application->ValidView(window) != nullptr) {
+        desk->Insert(window);
+        std::string path = driveText;
+        Message(desk, evBroadcast, cmDirFocused, &path);
+        result = window;
+    }
+    delete waitBox;
+    return result;
+}
+
+void NotifyDirChanged(const std::string& dir) {
+    std::string path = CutPath(dir);
+    Message(TProgram::DeskTop, evBroadcast, cmDirChanged, &path);
+}
