@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::size_t MaxCachedDirs = 64;
 constexpr std::size_t MaxDeletedNames = 4096;
+constexpr std::size_t MaxKeptAliases = 1 << 18;
 
 std::string DeletedKey(const std::string& hostDir, std::string_view dosName) {
     return hostDir + '\0' + FoldCase(dosName);
@@ -45,12 +46,37 @@ std::shared_ptr<const DirView> DirCache::List(const std::string& hostDir) {
     ::closedir(dir);
     std::sort(names.begin(), names.end(),
               [](const HostName& a, const HostName& b) { return a.Name < b.Name; });
-    return Build(std::move(names));
+    return Build(hostDir, std::move(names));
 }
 
-std::shared_ptr<const DirView> DirCache::Build(std::vector<HostName> names) {
+std::shared_ptr<const DirView> DirCache::Build(const std::string& hostDir,
+                                               std::vector<HostName> names) {
     auto view = std::make_shared<DirView>();
-    std::vector<std::string> dosNames = AssignDosNames(names);
+    const auto known = Aliases.find(hostDir);
+    std::vector<bool> isAlias;
+    std::vector<std::string> dosNames =
+        AssignDosNames(names, known == Aliases.end() ? nullptr : &known->second, &isAlias);
+
+    AliasMemory aliases;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (isAlias[i]) aliases.emplace(AliasKey(names[i]), dosNames[i]);
+    if (known != Aliases.end()) {
+        AliasCount -= known->second.size();
+        Aliases.erase(known);
+        AliasOrder.remove(hostDir);
+    }
+    if (!aliases.empty()) {
+        AliasCount += aliases.size();
+        Aliases.emplace(hostDir, std::move(aliases));
+        AliasOrder.push_back(hostDir);
+    }
+    while (AliasCount > MaxKeptAliases && AliasOrder.size() > 1) {
+        const auto oldest = Aliases.find(AliasOrder.front());
+        AliasCount -= oldest->second.size();
+        Aliases.erase(oldest);
+        AliasOrder.pop_front();
+    }
+
     view->Entries.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         view->Entries.push_back(
@@ -88,7 +114,7 @@ void DirCache::Changed(const std::string& hostDir, const std::string& removed,
             names.insert(at, std::move(h));
         }
     }
-    slot.View = Build(std::move(names));
+    slot.View = Build(hostDir, std::move(names));
     slot.Device = st.st_dev;
     slot.Inode = st.st_ino;
     slot.MTimeSec = st.st_mtim.tv_sec;
@@ -149,6 +175,9 @@ void DirCache::Invalidate(const std::string& hostDir) {
 
 void DirCache::Clear() {
     Slots.clear();
+    Aliases.clear();
+    AliasOrder.clear();
+    AliasCount = 0;
     Deleted.clear();
     DeletedOrder.clear();
 }

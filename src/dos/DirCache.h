@@ -51,9 +51,14 @@ private:
     std::list<std::pair<std::string, std::string>> DeletedOrder;
     std::unordered_map<std::string, std::string> Deleted;
 
-    static std::shared_ptr<const DirView> List(const std::string& hostDir);
+    // Aliases given in each directory, kept longer than the views, the oldest dropped first.
+    std::unordered_map<std::string, AliasMemory> Aliases;
+    std::list<std::string> AliasOrder;
+    std::size_t AliasCount = 0;
+
+    std::shared_ptr<const DirView> List(const std::string& hostDir);
     // The view of host names already in host name order.
-    static std::shared_ptr<const DirView> Build(std::vector<HostName> names);
+    std::shared_ptr<const DirView> Build(const std::string& hostDir, std::vector<HostName> names);
     void Trim();
 };
 

@@ -61,15 +61,36 @@ bool IsValid83(std::string_view name) {
     return true;
 }
 
-std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries) {
+std::string AliasKey(const HostName& entry) {
+    std::string key = entry.Name;
+    key += '\0';
+    key += entry.Program ? 'x' : '-';
+    return key;
+}
+
+std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries,
+                                        const AliasMemory* kept, std::vector<bool>* isAlias) {
     std::vector<std::string> names(entries.size());
     std::vector<std::string> forms(entries.size());
     std::vector<bool> needAlias(entries.size(), false);
+    std::vector<bool> done(entries.size(), false);
     std::unordered_set<std::string> claimed;
     claimed.reserve(entries.size() * 2);
 
-    // Valid names claim their own form first, so that an alias never takes a real name.
+    // Aliases already given stay where they are.
+    if (kept != nullptr && !kept->empty()) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto it = kept->find(AliasKey(entries[i]));
+            if (it != kept->end() && claimed.insert(FoldCase(it->second)).second) {
+                names[i] = it->second;
+                done[i] = needAlias[i] = true;
+            }
+        }
+    }
+
+    // Valid names claim their own form next, so that a new alias never takes a real name.
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (done[i]) continue;
         const HostName& e = entries[i];
         const bool exact = Utf8ToCp866(e.Name, forms[i]);
         if (e.Program && e.Name.find('.') == std::string::npos) forms[i] += ".EXE";
@@ -83,7 +104,7 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries) {
     // many similar long names linear.
     std::unordered_map<std::string, unsigned> nextNumber;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!needAlias[i]) continue;
+        if (!needAlias[i] || done[i]) continue;
         std::string_view base, ext;
         SplitExtension(forms[i], base, ext);
         std::string stem = AliasPart(base, 6);
@@ -102,6 +123,7 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries) {
             }
         }
     }
+    if (isAlias != nullptr) *isAlias = std::move(needAlias);
     return names;
 }
 

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class DosFixture : public ::testing::Test {
@@ -43,6 +45,16 @@ protected:
         std::filesystem::create_directories((Root / relative).parent_path());
         std::ofstream(Root / relative, std::ios::binary) << content;
     }
+
+    /// Gives a directory changed behind the DOS services' back a time of its own, as the clock
+    /// would some ticks later; changes within one tick of the directory time are seen late.
+    void MarkChanged() { SetRootTime(Stamp += 10); }
+
+    void SetRootTime(time_t seconds) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, Root.c_str(), times, 0), 0);
+    }
+    time_t Stamp = 1'000'000'000;
 
     [[nodiscard]] bool HostExists(const std::string& relative) const {
         return std::filesystem::exists(std::filesystem::symlink_status(Root / relative));

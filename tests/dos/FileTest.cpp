@@ -218,3 +218,26 @@ TEST_F(FileTest, ARecreatedNameGetsTheDeletedHostNameBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileTest, AliasesStayPutWhileOtherFilesComeAndGo) {
+    Touch("Long Report B.txt", "b");
+    Touch("Long Report C.txt", "c");
+    Touch("Long Report D.txt", "d");
+    std::uint8_t attr = 0;
+    ASSERT_EQ(dos::GetFAttr("D:\\LONGRE~3.TXT", attr), dos::deOk); // the list has been read
+    // Deleting the tagged ~1 and ~2 one after the other must not reach the file shown as ~3.
+    ASSERT_EQ(dos::Erase("D:\\LONGRE~1.TXT"), dos::deOk);
+    ASSERT_EQ(dos::Erase("D:\\LONGRE~2.TXT"), dos::deOk);
+    EXPECT_FALSE(HostExists("Long Report B.txt"));
+    EXPECT_FALSE(HostExists("Long Report C.txt"));
+    EXPECT_EQ(HostRead("Long Report D.txt"), "d");
+    // A new name takes the lowest free number; it moves no other alias either.
+    Touch("Long Report A.txt", "a");
+    MarkChanged();
+    EXPECT_EQ(dos::HostPath("D:\\LONGRE~3.TXT"), (Root / "Long Report D.txt").string());
+    EXPECT_EQ(dos::HostPath("D:\\LONGRE~1.TXT"), (Root / "Long Report A.txt").string());
+}
+
+} // namespace

@@ -127,35 +127,27 @@ TEST_F(FindTest, CaseCollisionsAndForeignNamesStayReachable) {
 }
 
 TEST_F(FindTest, TheViewFollowsChangesMadeBehindItsBack) {
-    // Each change outside the DOS services gives the directory a time of its own, as the
-    // clock would some ticks later.
-    const auto setDirTime = [&](time_t seconds) {
-        const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, Root.c_str(), times, 0), 0);
-    };
     Touch("one.txt");
-    setDirTime(1'000'000'000);
+    MarkChanged();
     EXPECT_EQ(FindAll("D:\\*.*", 0).size(), 1u);
     Touch("two.txt");
     std::filesystem::remove(Root / "one.txt");
-    setDirTime(1'000'000'100);
+    MarkChanged();
     auto names = FindAll("D:\\*.*", 0);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names.begin()->first, "TWO.TXT");
 
-    // Changes made here show at once, whatever the directory's time says.
+    // Changes made here show at once: the kept view is brought up to date with them.
     dos::File f;
     ASSERT_EQ(f.Create("D:\\THREE.TXT"), dos::deOk);
     f.Close();
     ASSERT_EQ(dos::Rename("D:\\TWO.TXT", "D:\\FOUR.TXT"), dos::deOk);
     ASSERT_EQ(dos::MkDir("D:\\FIVE"), dos::deOk);
-    setDirTime(1'000'000'100);
     names = FindAll("D:\\*.*", dos::faDirectory);
     EXPECT_EQ(names.size(), 3u);
     EXPECT_TRUE(names.count("THREE.TXT") && names.count("FOUR.TXT") && names.count("FIVE"));
     ASSERT_EQ(dos::Erase("D:\\THREE.TXT"), dos::deOk);
     ASSERT_EQ(dos::RmDir("D:\\FIVE"), dos::deOk);
-    setDirTime(1'000'000'100);
     names = FindAll("D:\\*.*", dos::faDirectory);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names.begin()->first, "FOUR.TXT");
