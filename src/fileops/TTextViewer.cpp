@@ -12,6 +12,9 @@
 namespace {
 
 constexpr std::size_t ReadBlockSize = 4096;
+// A device or a kernel file tells no size; an endless one (a zero device) must not hang the
+// viewer, so at most this much of such a file is read.
+constexpr std::int64_t MaxUnsizedRead = 1 << 20;
 
 } // namespace
 
@@ -47,14 +50,21 @@ void TTextViewer::LoadFile(const std::string& fileName) {
     };
     TextLineSplitter splitter;
     bool readFailed = false;
+    std::int64_t size = 0;
+    // The file as it is now: what another program appends meanwhile is not read.
+    const std::int64_t limit = file.Size(size) == dos::deOk && size > 0 ? size : MaxUnsizedRead;
+    std::int64_t total = 0;
     std::array<char, ReadBlockSize> block{};
-    while (!dos::LowMemory()) {
+    while (!dos::LowMemory() && total < limit) {
+        const auto wanted = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), limit - total));
         std::size_t got = 0;
-        if (file.Read(block.data(), block.size(), got) != dos::deOk) {
+        if (file.Read(block.data(), wanted, got) != dos::deOk) {
             readFailed = true;
             break;
         }
         if (got == 0) break;
+        total += static_cast<std::int64_t>(got);
         if (!splitter.Feed(std::string_view(block.data(), got), sink)) break;
     }
     if (!readFailed) splitter.Finish(sink);

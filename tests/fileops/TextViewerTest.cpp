@@ -188,3 +188,49 @@ TEST(TextViewer, ReadErrorGivesAnEmptyWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextViewer, KeysScrollTheText) {
+    ScratchDrive drive;
+    BoxApp app;
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "line " + std::to_string(i) + std::string(100, '.') + "\r\n";
+    drive.Write("keys.txt", text);
+    ViewTextFile(ScratchDrive::Dos("keys.txt"));
+    TTextViewWindow* window = FrontViewer(app);
+    ASSERT_NE(window, nullptr);
+    TTextViewer* viewer = window->Viewer();
+    struct Step {
+        std::uint16_t Key;
+        TPoint Delta;
+    };
+    for (const Step& s : {Step{kbDown, {0, 1}}, Step{kbPgDn, {0, 13}}, Step{kbRight, {1, 13}},
+                          Step{kbCtrlPgDn, {1, 27}}}) {
+        app.Press(s.Key);
+        EXPECT_EQ(viewer->Delta, s.Delta) << std::hex << s.Key;
+    }
+    EXPECT_EQ(ViewerRow(app, viewer, 0).substr(0, 8), "ine 27..");
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextViewer, EndlessDeviceIsReadOnlyInPart) {
+    setenv("RUX_DRIVE_D", "/dev", 1);
+    dos::InitDrives();
+    {
+        BoxApp app;
+        ViewTextFile("D:\\ZERO");
+        TTextViewWindow* window = FrontViewer(app);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Viewer()->Limit, TPoint(255, 1));
+        EXPECT_TRUE(app.Boxes.empty());
+    }
+    unsetenv("RUX_DRIVE_D");
+    dos::InitDrives();
+}
+
+} // namespace
