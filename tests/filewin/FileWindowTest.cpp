@@ -1,0 +1,208 @@
+#include "FileWinTestSupport.h"
+
+#include "filewin/TTagTotalsPane.h"
+#include "filewin/TTotalsPane.h"
+#include "tv/Commands.h"
+#include "tv/TDeskTop.h"
+#include "tv/TDialog.h"
+#include "tv/TScrollBar.h"
+
+using fwtest::FileWinTest;
+
+namespace {
+
+template <typename T> T* FindView(TGroup* g) {
+    T* found = nullptr;
+    g->ForEach([&](TView* v) {
+        if (found == nullptr) found = dynamic_cast<T*>(v);
+    });
+    return found;
+}
+
+int CountFileWindows() {
+    int n = 0;
+    TProgram::DeskTop->ForEach([&](TView* v) { n += dynamic_cast<TFileWindow*>(v) != nullptr; });
+    return n;
+}
+
+} // namespace
+
+TEST_F(FileWinTest, OpensOnTheDriveRootWithTheDesignLayout) {
+    MakeDir("DOS");
+    MakeFile("README.TXT", 10);
+    TFileWindow* w = OpenT();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetBounds(), TRect(2, 1, 77, 17));
+    EXPECT_EQ(w->Tree->GetBounds(), TRect(1, 1, 24, 15));
+    EXPECT_EQ(w->FileList->GetBounds(), TRect(25, 1, 74, 12));
+    EXPECT_EQ(w->Tree->GrowMode, gfGrowHiY);
+    EXPECT_NE(w->Tree->Options & (ofFirstClick | ofFramed), 0);
+    EXPECT_NE(w->Options & ofTileable, 0);
+    EXPECT_EQ(w->Number, wnNoNumber);
+    // The tree is the selected pane, and the wait box is gone again.
+    EXPECT_EQ(w->Current, w->Tree);
+    EXPECT_EQ(FindView<TDialog>(TProgram::DeskTop), nullptr);
+    EXPECT_EQ(w->FileList->Dir.str(), "T:");
+    EXPECT_EQ(w->GetTitle(0), "T:\\*.*");
+    EXPECT_NE(App->Row(2).find(" T:\\*.* "), std::string::npos) << App->Row(2);
+    EXPECT_NE(App->Row(15).find("10 bytes in 1 files"), std::string::npos) << App->Row(15);
+    EXPECT_NE(App->Row(16).find("0 bytes in 0 tagged files"), std::string::npos) << App->Row(16);
+}
+
+TEST_F(FileWinTest, TitleFollowsTheTreeAndTheMask) {
+    MakeDir("DOS");
+    TFileWindow* w = OpenT();
+    App->Press(kbDown);
+    ReadAll();
+    EXPECT_EQ(w->FileList->Dir.str(), "T:\\DOS");
+    EXPECT_EQ(w->GetTitle(0), "T:\\DOS\\*.*");
+    EXPECT_NE(App->Row(2).find("T:\\DOS\\*.*"), std::string::npos) << App->Row(2);
+    DisplayPrefs.Mask = "*.TXT";
+    EXPECT_EQ(w->GetTitle(0), "T:\\DOS\\*.TXT");
+}
+
+TEST_F(FileWinTest, NewWindowsFollowTheFrontmostOne) {
+    TFileWindow* first = OpenT();
+    TFileWindow* second = OpenT();
+    EXPECT_EQ(second->GetBounds(), TRect(3, 2, 78, 18));
+    second->GrowTo(60, 12);
+    TFileWindow* third = OpenT();
+    EXPECT_EQ(third->Origin, TPoint(4, 3));
+    EXPECT_EQ(third->Size, TPoint(60, 12));
+    EXPECT_EQ(Message(TProgram::DeskTop, evBroadcast, cmFindFileWindow, nullptr), third);
+    (void)first;
+}
+
+TEST_F(FileWinTest, KeepsItsMinimumWidthAndStretchesTheListSide) {
+    TFileWindow* w = OpenT();
+    TPoint min, max;
+    w->SizeLimits(min, max);
+    EXPECT_EQ(min.X, TFileWindow::MinWidth);
+    w->GrowTo(80, 20);
+    EXPECT_EQ(w->Tree->Size, TPoint(23, 18));
+    EXPECT_EQ(w->FileList->GetBounds(), TRect(25, 1, 79, 16));
+    auto* tagged = FindView<TTagTotalsPane>(w);
+    ASSERT_NE(tagged, nullptr);
+    EXPECT_EQ(tagged->GetBounds(), TRect(27, 18, 79, 19));
+}
+
+TEST_F(FileWinTest, RefusedUnderLowMemoryLeavesNothingBehind) {
+    Start();
+    ::setenv("RUX_HEAP_BYTES", "1000", 1);
+    dos::BudgetReset();
+    EXPECT_EQ(OpenFileWindow('T'), nullptr);
+    EXPECT_EQ(App->OutOfMemoryCalls, 1);
+    EXPECT_EQ(TProgram::DeskTop->Current, nullptr);
+    EXPECT_EQ(CountFileWindows(), 0);
+    EXPECT_EQ(FindView<TDialog>(TProgram::DeskTop), nullptr);
+}
+
+TEST_F(FileWinTest, AnswersTheApplicationsQuestionsAboutTheCurrentFile) {
+    MakeDir("EMPTY");
+    MakeFile("A.TXT", 1);
+    Start();
+    EXPECT_EQ(Message(TProgram::DeskTop, evBroadcast, cmFindFileWindow, nullptr), nullptr);
+    TFileWindow* w = OpenT();
+    auto hasCurrent = [&] { return Message(w, evBroadcast, cmHasCurrentFile, nullptr) == w; };
+    EXPECT_FALSE(hasCurrent()) << "tree selected";
+    SelectList(w);
+    EXPECT_TRUE(hasCurrent());
+    EXPECT_EQ(w->CurrentFilePath(), "T:\\A.TXT");
+    App->Press(kbShiftTab);
+    App->Press(kbDown); // EMPTY
+    ReadAll();
+    SelectList(w);
+    EXPECT_FALSE(hasCurrent()) << "empty list";
+    EXPECT_EQ(w->CurrentFilePath(), "");
+}
+
+TEST_F(FileWinTest, FileCommandsNeedTheListAndAnEntry) {
+    MakeFile("README.TXT", 5);
+    TFileWindow* w = OpenT();
+    auto send = [&](std::uint16_t command) {
+        TEvent e;
+        e.What = evCommand;
+        e.Message.Command = command;
+        w->HandleEvent(e);
+        return e.What == evNothing;
+    };
+    EXPECT_FALSE(send(cmViewText)) << "tree selected";
+    SelectList(w);
+    EXPECT_FALSE(send(cmRecodeFile)) << "no routine yet: left to others";
+    EXPECT_TRUE(send(cmViewText));
+    TWindow* viewer = dynamic_cast<TWindow*>(TProgram::DeskTop->Current);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(dynamic_cast<TFileWindow*>(viewer), nullptr);
+    EXPECT_NE(viewer->GetTitle(80).find("T:\\README.TXT"), std::string::npos)
+        << viewer->GetTitle(80);
+}
+
+TEST_F(FileWinTest, CurrentFilePathIsCutAt79Characters) {
+    // T: and eight directories of eight letters: 74 characters before the file's backslash.
+    std::string dir;
+    for (char c = 'A'; c < 'A' + 8; ++c)
+        dir += std::string(8, c) + "/";
+    MakeFile(dir + "README.TXT", 1);
+    TFileWindow* w = OpenT();
+    App->Press('*');
+    App->Press(kbCtrlPgDn);
+    ReadAll();
+    SelectList(w);
+    ASSERT_EQ(w->CurrentDir().size(), 74u) << w->CurrentDir();
+    EXPECT_EQ(w->CurrentFilePath(), (w->CurrentDir() + "\\READ").substr(0, 79));
+    EXPECT_EQ(w->CurrentFilePath().size(), 79u);
+    EXPECT_EQ(CutPath(std::string(79, 'x')), std::string(79, 'x'));
+}
+
+TEST_F(FileWinTest, DirChangedRefreshesExactlyTheWindowsShowingThatDirectory) {
+    MakeDir("DOS");
+    MakeFile("A.TXT", 1);
+    MakeFile("DOS/B.TXT", 1);
+    TFileWindow* rootA = OpenT();
+    TFileWindow* onDos = OpenT();
+    App->Press(kbDown);
+    ReadAll();
+    TFileWindow* rootB = OpenT();
+    ASSERT_EQ(onDos->FileList->Dir.str(), "T:\\DOS");
+    for (TFileWindow* w : {rootA, onDos, rootB})
+        w->FileList->Files->EntryAt(0)->Tagged = true;
+    MakeFile("NEW.TXT", 1);
+    NotifyDirChanged("T:");
+    ReadAll();
+    for (TFileWindow* w : {rootA, rootB}) {
+        EXPECT_EQ(Names(w->FileList), (std::vector<std::string>{"A.TXT", "NEW.TXT"}));
+        EXPECT_FALSE(AnyTagged(w->FileList->Files.get()));
+    }
+    EXPECT_TRUE(AnyTagged(onDos->FileList->Files.get()));
+    // Paths compare exactly: the same directory in another spelling is not that directory.
+    NotifyDirChanged("t:\\dos");
+    ReadAll();
+    EXPECT_TRUE(AnyTagged(onDos->FileList->Files.get()));
+}
+
+TEST_F(FileWinTest, CloseAllClosesEveryFileWindowOnly) {
+    OpenT();
+    OpenT();
+    auto* other = new TWindow(TRect(0, 0, 20, 6), "other", wnNoNumber);
+    TProgram::DeskTop->Insert(other);
+    Message(TProgram::DeskTop, evBroadcast, cmCloseAll, nullptr);
+    EXPECT_EQ(CountFileWindows(), 0);
+    EXPECT_EQ(FindView<TWindow>(TProgram::DeskTop), other);
+}
+
+TEST_F(FileWinTest, ListScrollBarsShowOnlyWhileTheListIsSelected) {
+    for (int i = 0; i < 30; ++i)
+        MakeFile("F" + std::to_string(i), 1);
+    TFileWindow* w = OpenT();
+    ASSERT_NE(w->FileList->VScrollBar, nullptr);
+    EXPECT_FALSE(w->FileList->VScrollBar->GetState(sfVisible));
+    EXPECT_TRUE(w->Tree->VScrollBar->GetState(sfVisible));
+    App->Press(kbTab);
+    EXPECT_EQ(w->Current, w->FileList);
+    EXPECT_TRUE(w->FileList->VScrollBar->GetState(sfVisible));
+    EXPECT_TRUE(w->FileList->HScrollBar->GetState(sfVisible));
+    EXPECT_FALSE(w->Tree->VScrollBar->GetState(sfVisible));
+    // A window in front makes this one inactive: its list's bars go.
+    OpenT();
+    EXPECT_FALSE(w->FileList->VScrollBar->GetState(sfVisible));
+}
