@@ -112,7 +112,8 @@ void TProgram::Run() {
 }
 
 void TProgram::WaitForInput(TEvent& event) {
-    if (TEventQueue::GetEvent(event, 0)) return;
+    // A new terminal size is handled before anything else, without waiting.
+    if (TEventQueue::GetEvent(event, 0) || TEventQueue::ScreenResized) return;
     IdleWorkRequested = false;
     TScreen::BeginBatch();
     Idle();
