@@ -143,3 +143,20 @@ TEST(ProgramInfo, AboutBox) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProgramInfo, UnusableLogGivesOneErrorBox) {
+    ScratchDrive drive;
+    BoxApp app;
+    InstallLogErrorBox();
+    app.AnswerBoxes();
+    EXPECT_FALSE(LogFile.Create("T:\\NODIR\\RUX.LOG"));
+    WriteLogLine("lost");
+    ASSERT_EQ(app.Boxes.size(), 1u);
+    EXPECT_TRUE(app.BoxShowed("Cannot create log file"));
+    EXPECT_TRUE(app.BoxShowed("Error"));
+    SetLogErrorHandler(nullptr);
+}
+
+} // namespace
