@@ -119,8 +119,9 @@ void DirCache::Changed(const std::string& hostDir, const std::string& removed,
     slot.Inode = st.st_ino;
     slot.MTimeSec = st.st_mtim.tv_sec;
     slot.MTimeNsec = st.st_mtim.tv_nsec;
-    // The view was checked just before the change (every change here locates its path first),
-    // so it stays as trusted as it was.
+    // Our own change is in the view, but another program may change the directory within the
+    // same tick: the view is listed once more when the margin has passed.
+    slot.Settled = false;
 }
 
 std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {

@@ -45,6 +45,7 @@ TEST_F(DrivesTest, EachDriveKeepsItsCurrentDirectory) {
     EXPECT_EQ(dos::ChDir("D:\\MISSING"), dos::dePathNotFound);
     EXPECT_EQ(dos::ChDir("Q:\\"), dos::deInvalidDrive);
     Touch("file.txt");
+    MarkChanged();
     EXPECT_EQ(dos::ChDir("D:\\FILE.TXT"), dos::dePathNotFound);
     ASSERT_EQ(dos::GetDir(0, dir), dos::deOk);
     EXPECT_EQ(dir, "D:\\ONE");

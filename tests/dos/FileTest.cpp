@@ -57,6 +57,7 @@ TEST_F(FileTest, OpenAndCreateErrors) {
 
     // A pipe with nobody at its other end opens at once and reads as empty.
     ASSERT_EQ(::mkfifo((Root / "pipe").c_str(), 0644), 0);
+    MarkChanged();
     ASSERT_EQ(f.Open("D:\\PIPE", dos::OpenMode::ReadOnly), dos::deOk);
     char c = 0;
     std::size_t n = 1;
@@ -169,6 +170,7 @@ TEST_F(FileTest, ReadOnlyFollowsOwnerWritePermission) {
 
     std::filesystem::create_directory(Root / "sub");
     Touch(".hidden");
+    MarkChanged();
     ASSERT_EQ(dos::GetFAttr("SUB", attr), dos::deOk);
     EXPECT_EQ(attr & dos::faDirectory, dos::faDirectory);
     ASSERT_EQ(dos::GetFAttr(".hidden", attr), dos::deOk);
