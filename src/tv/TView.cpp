@@ -4,7 +4,6 @@
 #include "tv/KeyCodes.h"
 #include "tv/Message.h"
 #include "tv/TGroup.h"
-#include "tv/TProgram.h"
 #include "tv/TStream.h"
 
 #include <algorithm>
