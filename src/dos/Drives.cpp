@@ -1,8 +1,11 @@
+#include "dos/Dos.h"
+
 #include "dos/HostFs.h"
 
 #include "dos/DirCache.h"
 #include "dos/NetDrives.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>

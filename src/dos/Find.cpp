@@ -1,3 +1,5 @@
+#include "dos/Dos.h"
+
 #include "dos/HostFs.h"
 
 #include "dos/DirCache.h"
