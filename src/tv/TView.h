@@ -61,7 +61,9 @@ public:
     [[nodiscard]] TPoint MakeLocal(TPoint source) const;
     [[nodiscard]] bool MouseInView(TPoint mouse) const;
     [[nodiscard]] bool ContainsMouse(const TEvent& event) const;
-    /// Moves or resizes the view with the mouse (from a mouse event) or the keys.
+    /// Moves or resizes the view until the mouse button is released (from a mouse-down event)
+    /// or, from any other event, with the keys: arrows move, Shift+arrows resize, Home, End,
+    /// PgUp and PgDn go to the limits, Enter keeps the result and Esc restores the bounds.
     void DragView(TEvent& event, std::uint8_t mode, TRect& limits, TPoint minSize, TPoint maxSize);
 
     // Drawing
@@ -76,7 +78,9 @@ public:
     [[nodiscard]] std::uint8_t MapColor(std::uint8_t index) const;
     /// Two indexes, low byte and high byte, mapped to two attributes.
     [[nodiscard]] std::uint16_t GetColor(std::uint16_t color) const;
+    /// w by h cells taken row after row from buf (a one-column view writes a column this way).
     void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf);
+    /// The first w cells of buf on each of h rows.
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);
     /// color is an index of this view's palette.
     void WriteChar(int x, int y, char c, std::uint8_t color, int count);
