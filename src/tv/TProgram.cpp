@@ -44,7 +44,9 @@ TCommandSet StartCommands() {
 
 } // namespace
 
-TProgram::TProgram(TProgramInit init) : TGroup(ScreenRect()) {
+TProgram::TProgram(TProgramInit init)
+    : TGroup(init == TProgramInit::Now || TScreen::HasTerminal() ? ScreenRect()
+                                                                 : TRect(0, 0, 80, 25)) {
     Application = this;
     DeskTop = nullptr;
     StatusLine = nullptr;
@@ -80,6 +82,9 @@ TProgram::~TProgram() {
 }
 
 void TProgram::InitProgram() {
+    // A deferred program takes the terminal only now.
+    SetBounds(ScreenRect());
+    Clip = GetExtent();
     InitScreen();
     InitDeskTop();
     if (DeskTop != nullptr) Insert(DeskTop);

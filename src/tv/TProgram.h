@@ -14,7 +14,9 @@ class TDialog;
 
 /// Whether the program's constructor builds screen, desktop, status line and menu bar at once
 /// (Now), or leaves it to the derived class's constructor calling InitProgram (Deferred), so
-/// that the derived class's InitStatusLine and InitMenuBar are the ones called.
+/// that the derived class's InitStatusLine and InitMenuBar are the ones called. A deferred
+/// program starts the real terminal only in InitProgram, so the derived constructor can still
+/// print plain messages (and end the process) before it.
 enum class TProgramInit { Now, Deferred };
 
 class TProgram : public TGroup {

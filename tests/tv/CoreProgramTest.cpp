@@ -358,3 +358,25 @@ TEST(CoreProgram, CursorOfTheFocusedViewReachesTheTerminal) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CoreProgram, DeferredProgramTakesTheTerminalOnlyInInitProgram) {
+    TScreen::SetTerminal(nullptr);
+    {
+        TApplication app(TProgramInit::Deferred);
+        EXPECT_FALSE(TScreen::HasTerminal()); // plain messages could still be printed here
+        EXPECT_EQ(app.DeskTop, nullptr);
+        term::HeadlessTerminal screen(90, 30);
+        TScreen::SetTerminal(&screen);
+        app.InitProgram();
+        EXPECT_EQ(app.GetBounds(), TRect(0, 0, 90, 30));
+        ASSERT_NE(app.DeskTop, nullptr);
+        EXPECT_EQ(app.DeskTop->GetBounds(), TRect(0, 1, 90, 29));
+        app.DeskTop->DrawView();
+        EXPECT_EQ(screen.Screen().RowText(5), std::string(90, '\xB0'));
+        TScreen::SetTerminal(nullptr);
+    }
+}
+
+} // namespace
