@@ -63,6 +63,8 @@ DosError Step(FindState& s, SearchRec& rec) {
         if (!WildMatch(s.Pattern, e.DosName)) continue;
         if (Fill(JoinHost(s.Dir, e.HostName), e.HostName, e.DosName, s.Attr, rec)) return deOk;
     }
+    // A finished search kept in a record must not hold a large directory's view.
+    s.View.reset();
     return deNoMoreFiles;
 }
 
