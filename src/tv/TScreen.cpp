@@ -3,6 +3,9 @@
 #include "terminal/Terminal.h"
 #include "tv/ViewConstants.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 term::Terminal* Installed = nullptr;
@@ -33,7 +36,20 @@ void TScreen::ReleaseOwnedTerminal() {
 term::Terminal& TScreen::Terminal() {
     if (Installed == nullptr) {
         auto real = term::MakeCursesTerminal();
-        real->Start();
+        // Without a terminal of the size the screens are laid out for there is no interface
+        // to run: say so plainly and end, before anything is drawn.
+        if (!real->Start()) {
+            std::fputs("Unable to start the text interface: no terminal.\n", stderr);
+            std::exit(1);
+        }
+        const int w = real->Screen().Width(), h = real->Screen().Height();
+        if (w < MinWidth || h < MinHeight) {
+            real->Stop();
+            std::fprintf(
+                stderr, "The terminal has %d columns and %d lines; at least %d by %d are needed.\n",
+                w, h, MinWidth, MinHeight);
+            std::exit(1);
+        }
         SetOwnedTerminal(std::move(real));
     }
     return *Installed;

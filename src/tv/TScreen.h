@@ -18,7 +18,8 @@ public:
     static void SetOwnedTerminal(std::unique_ptr<term::Terminal> terminal);
     /// Gives back a terminal the framework started or owns (the program does this at its end).
     static void ReleaseOwnedTerminal();
-    /// The installed terminal; without one, the real terminal is started on first use.
+    /// The installed terminal; without one, the real terminal is started on first use (a
+    /// missing or too small terminal ends the process with a plain message and exit code 1).
     static term::Terminal& Terminal();
     [[nodiscard]] static bool HasTerminal();
     static term::ScreenBuffer& Buffer();
@@ -38,5 +39,8 @@ public:
 
     /// The screen mode; smFont8x8 (0x0100) is the 43/50-line flag, kept as a flag only.
     static std::uint16_t ScreenMode;
+    /// The smallest real terminal the screens fit on.
+    static constexpr int MinWidth = 80;
+    static constexpr int MinHeight = 25;
     static int BatchDepth;
 };
