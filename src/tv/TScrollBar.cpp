@@ -62,6 +62,10 @@ int TScrollBar::GetPos() const {
 }
 
 void TScrollBar::Draw() {
+    DrawPos(GetPos());
+}
+
+void TScrollBar::DrawPos(int pos) {
     TDrawBuffer b;
     const int s = GetSize() - 1;
     b.MoveChar(0, Chars[0], static_cast<std::uint8_t>(GetColor(2)), 1);
@@ -69,7 +73,7 @@ void TScrollBar::Draw() {
         b.MoveChar(1, Chars[4], static_cast<std::uint8_t>(GetColor(1)), s - 1);
     } else {
         b.MoveChar(1, Chars[2], static_cast<std::uint8_t>(GetColor(1)), s - 1);
-        b.MoveChar(GetPos(), Chars[3], static_cast<std::uint8_t>(GetColor(3)), 1);
+        b.MoveChar(pos, Chars[3], static_cast<std::uint8_t>(GetColor(3)), 1);
     }
     b.MoveChar(s, Chars[1], static_cast<std::uint8_t>(GetColor(2)), 1);
     WriteBuf(0, 0, Size.X, Size.Y, b);
@@ -120,6 +124,8 @@ void TScrollBar::HandleEvent(TEvent& event) {
                 int i = p;
                 if (tracking)
                     i = std::clamp(Size.X == 1 ? mouse.Y : mouse.X, 1, std::max(1, s - 1));
+                // The indicator follows the mouse; the value changes on release.
+                if (i != p) DrawPos(i);
                 p = i;
             } while (MouseEvent(event, evMouseMove));
             if (tracking && s > 2) {

@@ -55,6 +55,7 @@ public:
     std::array<char, 5> Chars{};
 
 private:
+    void DrawPos(int pos);
     [[nodiscard]] int GetPos() const;
     [[nodiscard]] int GetSize() const;
     [[nodiscard]] int GetPartCode(TPoint mouse) const;

@@ -110,6 +110,13 @@ TEST(CoreList, ScrollBarClicksAndRangeChangesMoveTheList) {
     EXPECT_EQ(w->List->Focused, 1);
     app.Click(29, 9); // page area below the indicator
     EXPECT_EQ(w->List->Focused, 1 + w->Bar->PgStep);
+    int indicator = 2;
+    while (indicator < 11 && app.Char(29, indicator) != '\xFE')
+        ++indicator;
+    ASSERT_LT(indicator, 11);
+    app.Drag({29, indicator}, {29, 10}); // the indicator to the bottom
+    EXPECT_EQ(w->Bar->Value, 49);
+    EXPECT_EQ(w->List->Focused, 49);
     w->List->SetRange(3);
     EXPECT_EQ(w->List->Focused, 2);
     EXPECT_EQ(w->Bar->Max, 2);
