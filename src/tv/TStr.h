@@ -38,14 +38,16 @@ public:
     /// Replaces the value; characters past N are dropped and the bytes behind the length zeroed.
     void Assign(std::string_view s) {
         std::size_t n = std::min(s.size(), N);
-        std::memmove(Data, s.data(), n);
+        if (n > 0) // an empty view may carry a null pointer
+            std::memmove(Data, s.data(), n);
         std::memset(Data + n, 0, N + 1 - n);
         Len = static_cast<std::uint8_t>(n);
     }
     /// Appends as much of s as fits.
     TStr& operator+=(std::string_view s) {
         std::size_t n = std::min(s.size(), N - Len);
-        std::memcpy(Data + Len, s.data(), n);
+        if (n > 0)
+            std::memcpy(Data + Len, s.data(), n);
         Len = static_cast<std::uint8_t>(Len + n);
         Data[Len] = 0;
         return *this;
