@@ -30,7 +30,20 @@ class FileWinApp : public tvtest::TestApp {
 public:
     using tvtest::TestApp::TestApp;
     void OutOfMemory() override { ++OutOfMemoryCalls; }
+    /// Keeps the screen as each modal view showed it when it asked for input.
+    void GetEvent(TEvent& event) override {
+        if (TView::TheTopView != nullptr && TView::TheTopView != this) {
+            Flush();
+            std::vector<std::string> screen;
+            for (int y = 0; y < Terminal().Screen().Height(); ++y)
+                screen.push_back(Row(y));
+            if (ModalScreens.empty() || ModalScreens.back() != screen)
+                ModalScreens.push_back(screen);
+        }
+        tvtest::TestApp::GetEvent(event);
+    }
     int OutOfMemoryCalls = 0;
+    std::vector<std::vector<std::string>> ModalScreens;
 };
 
 class FileWinTest : public ::testing::Test {
