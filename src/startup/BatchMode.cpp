@@ -46,7 +46,9 @@ std::string Cut255(const std::string& text) {
 } // namespace
 
 std::uint8_t BatchCode(const std::string& param) {
-    if (param.empty() || param[0] < '0' || param[0] > '9') return CodeByName(param);
+    // A missing parameter is no code, even when CODES.RUX leaves some code's name empty.
+    if (param.empty()) return 0;
+    if (param[0] < '0' || param[0] > '9') return CodeByName(param);
     unsigned value = 0;
     for (char c : param) {
         if (c < '0' || c > '9') return 0;

@@ -1,6 +1,7 @@
 #pragma once
 /// Where the program finds its files: the code tables, the decoded copies, its own base name.
 
+#include <cstddef>
 #include <string>
 
 /// The directory of the code-table files, ending in a backslash, or empty.

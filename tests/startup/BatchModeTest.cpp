@@ -154,6 +154,16 @@ TEST_F(BatchModeTest, EveryResultHasItsLine) {
         EXPECT_EQ(BatchResultLine(result), line);
 }
 
+TEST_F(BatchModeTest, CodesByNumberAndName) {
+    CodeNames[4] = ""; // as a CODES.RUX that announces more names than it holds
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"1", 1},     {"04", 4},    {"0", 0},      {"2x", 0}, {"255", 255}, {"256", 0},
+        {"three", 3}, {"THREE", 3}, {"Three ", 0}, {"", 0},   {"-1", 0},
+    };
+    for (const auto& [param, code] : cases)
+        EXPECT_EQ(BatchCode(param), code) << param;
+}
+
 TEST_F(BatchModeTest, WaitingForEnterEndsAtTheEndOfInput) {
     SetCommandLine({"", "/?"});
     In.clear();

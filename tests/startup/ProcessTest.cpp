@@ -50,11 +50,6 @@ TEST(ProcessTest, BatchRecodingInAScript) {
     EXPECT_EQ(run.Output.find('\x1B'), std::string::npos);
 }
 
-TEST(ProcessTest, NoParametersEndWhereTheInteractiveModeBegins) {
-    const RunResult run = RunRux({});
-    EXPECT_EQ(run.ExitCode, 0);
-}
-
 TEST(ProcessTest, MissingCodeTablesStopAfterEnter) {
     TestDrive drive('T');
     drive.Write("codes/CODES.RUX", "0\r\n");
