@@ -42,7 +42,8 @@ public:
     /// The focused entry, or null when none is there (empty list, read in progress).
     [[nodiscard]] TFileEntry* FocusedEntry() const;
 
-    TStr<79> Dir;
+    /// The whole path: a path cut short could name another directory.
+    TStr<255> Dir;
     std::unique_ptr<TFileCollection> Files;
     bool ScanDone = true;
     dos::SearchRec ScanRec;

@@ -13,6 +13,7 @@
 #include "tv/Commands.h"
 #include "tv/FormatStr.h"
 #include "tv/Message.h"
+#include "tv/MessageBox.h"
 #include "tv/TDeskTop.h"
 #include "tv/TDialog.h"
 #include "tv/TProgram.h"
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr std::uint16_t ScanningDriveText = 10025;
-constexpr std::size_t MaxPathLength = 79;
+constexpr std::size_t MaxDirLength = 255;
 
 TScrollBar* MakeScrollBar(const TRect& r, std::uint8_t growMode) {
     auto* bar = new TScrollBar(r);
@@ -32,10 +33,6 @@ TScrollBar* MakeScrollBar(const TRect& r, std::uint8_t growMode) {
 }
 
 } // namespace
-
-std::string CutPath(const std::string& path) {
-    return path.substr(0, MaxPathLength);
-}
 
 TFileWindow::TFileWindow(const TRect& bounds, const std::string& drive)
     : TWindow(bounds, drive, wnNoNumber) {
@@ -102,7 +99,7 @@ bool TFileWindow::HasCurrentFile() const {
 std::string TFileWindow::CurrentFilePath() const {
     if (!HasCurrentFile()) return {};
     const TFileEntry* entry = FileList->FocusedEntry();
-    return CutPath(CurrentDir() + "\\" + entry->Name.str() + entry->Ext.str());
+    return CurrentDir() + "\\" + entry->Name.str() + entry->Ext.str();
 }
 
 void TFileWindow::BroadcastHere(std::uint16_t command) {
@@ -132,13 +129,20 @@ void TFileWindow::HandleEvent(TEvent& event) {
         return;
     }
     if (event.What != evCommand || !HasCurrentFile()) return;
+    const std::uint16_t command = event.Message.Command;
+    if (command != cmViewHex && command != cmViewText) return;
+    ClearEvent(event);
     const std::string path = CurrentFilePath();
-    switch (event.Message.Command) {
+    if (path.size() > MaxPathLength) {
+        // A path cut to fit could name another file: refuse it instead.
+        MessageBox("The path of this file is longer than 79 characters.", mfError | mfOKButton);
+        return;
+    }
+    switch (command) {
     case cmViewHex: ViewHexFile(path); break;
     case cmViewText: ViewTextFile(path); break;
-    default: return;
+    default: break;
     }
-    ClearEvent(event);
 }
 
 TFileWindow* OpenFileWindow(char drive) {
@@ -175,6 +179,8 @@ TFileWindow* OpenFileWindow(char drive) {
 }
 
 void NotifyDirChanged(const std::string& dir) {
-    std::string path = CutPath(dir);
+    // Cut to 79 characters the path could name another directory, or miss the windows that
+    // show this one; the tree's paths hold up to 255.
+    std::string path = dir.substr(0, MaxDirLength);
     Message(TProgram::DeskTop, evBroadcast, cmDirChanged, &path);
 }

@@ -12,6 +12,8 @@ class TFileListView;
 class TFileWindow : public TWindow {
 public:
     static constexpr int MinWidth = 48;
+    /// The longest path handed to the file commands.
+    static constexpr std::size_t MaxPathLength = 79;
 
     /// The bare window; OpenFileWindow builds its panes.
     TFileWindow(const TRect& bounds, const std::string& drive);
@@ -26,8 +28,8 @@ public:
     void BuildPanes(const std::string& drive);
     /// The selected pane is the list and an entry is at its focused index.
     [[nodiscard]] bool HasCurrentFile() const;
-    /// The focused directory, a backslash, the focused entry's name and extension, at most 79
-    /// characters; empty when there is no current file.
+    /// The focused directory, a backslash, the focused entry's name and extension; empty when
+    /// there is no current file. The commands refuse a path longer than MaxPathLength.
     [[nodiscard]] std::string CurrentFilePath() const;
     /// The focused directory of the tree.
     [[nodiscard]] std::string CurrentDir() const;
@@ -44,7 +46,5 @@ private:
 /// and starts listing the drive's root. Returns the window, or null when it was refused.
 TFileWindow* OpenFileWindow(char drive);
 /// Tells every file window showing the directory (C: for a root, no final backslash) to read
-/// it again.
+/// it again. The info of the cmDirChanged broadcast is a std::string*.
 void NotifyDirChanged(const std::string& dir);
-/// Cuts a path to the 79 characters handed between windows and commands.
-[[nodiscard]] std::string CutPath(const std::string& path);

@@ -42,6 +42,12 @@ public:
         }
         tvtest::TestApp::GetEvent(event);
     }
+    /// As the application's idle routine does: one tick to the desktop per idle pass.
+    void Idle() override {
+        tvtest::TestApp::Idle();
+        if (SendTicks) Message(DeskTop, evIdleTick, 0, nullptr);
+    }
+    bool SendTicks = false;
     int OutOfMemoryCalls = 0;
     std::vector<std::vector<std::string>> ModalScreens;
 };

@@ -7,6 +7,8 @@
 #include "tv/TDialog.h"
 #include "tv/TScrollBar.h"
 
+#include <algorithm>
+
 using fwtest::FileWinTest;
 
 namespace {
@@ -137,11 +139,12 @@ TEST_F(FileWinTest, FileCommandsNeedTheListAndAnEntry) {
         << viewer->GetTitle(80);
 }
 
-TEST_F(FileWinTest, CurrentFilePathIsCutAt79Characters) {
+TEST_F(FileWinTest, PathsUpTo79CharactersGoToTheCommandsAndLongerOnesAreRefused) {
     // T: and eight directories of eight letters: 74 characters before the file's backslash.
     std::string dir;
     for (char c = 'A'; c < 'A' + 8; ++c)
         dir += std::string(8, c) + "/";
+    MakeFile(dir + "ABCD", 1);
     MakeFile(dir + "README.TXT", 1);
     TFileWindow* w = OpenT();
     App->Press('*');
@@ -149,9 +152,48 @@ TEST_F(FileWinTest, CurrentFilePathIsCutAt79Characters) {
     ReadAll();
     SelectList(w);
     ASSERT_EQ(w->CurrentDir().size(), 74u) << w->CurrentDir();
-    EXPECT_EQ(w->CurrentFilePath(), (w->CurrentDir() + "\\READ").substr(0, 79));
-    EXPECT_EQ(w->CurrentFilePath().size(), 79u);
-    EXPECT_EQ(CutPath(std::string(79, 'x')), std::string(79, 'x'));
+    ASSERT_EQ(w->CurrentFilePath().size(), 79u);
+    TEvent e;
+    e.What = evCommand;
+    e.Message.Command = cmViewText;
+    w->HandleEvent(e);
+    auto* viewer = dynamic_cast<TWindow*>(TProgram::DeskTop->Current);
+    ASSERT_NE(viewer, w);
+    EXPECT_NE(viewer->GetTitle(200).find(w->CurrentFilePath()), std::string::npos);
+    viewer->Close();
+
+    // Cut to 79 characters the path would name another file: the command says so instead.
+    App->Press(kbDown);
+    EXPECT_EQ(w->CurrentFilePath().size(), 85u);
+    App->Queue(kbEnter);
+    e.What = evCommand;
+    e.Message.Command = cmViewText;
+    w->HandleEvent(e);
+    EXPECT_EQ(e.What, evNothing);
+    EXPECT_EQ(TProgram::DeskTop->Current, w);
+    ASSERT_FALSE(App->ModalScreens.empty());
+    bool shown = false;
+    for (const std::string& row : App->ModalScreens.back())
+        shown |= row.find("79 characters") != std::string::npos;
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(FileWinTest, DirectoriesLongerThan79CharactersAreListedWhole) {
+    std::string dir;
+    for (char c = 'A'; c < 'A' + 9; ++c)
+        dir += std::string(8, c) + "/";
+    MakeFile(dir + "DEEP.TXT", 1);
+    TFileWindow* w = OpenT();
+    App->Press('*');
+    App->Press(kbCtrlPgDn);
+    ReadAll();
+    ASSERT_EQ(w->CurrentDir().size(), 83u);
+    EXPECT_EQ(w->FileList->Dir.str(), w->CurrentDir());
+    EXPECT_EQ(Names(w->FileList), (std::vector<std::string>{"DEEP.TXT"}));
+    MakeFile(dir + "MORE.TXT", 1);
+    NotifyDirChanged(w->CurrentDir());
+    ReadAll();
+    EXPECT_EQ(Names(w->FileList), (std::vector<std::string>{"DEEP.TXT", "MORE.TXT"}));
 }
 
 TEST_F(FileWinTest, DirChangedRefreshesExactlyTheWindowsShowingThatDirectory) {
@@ -205,4 +247,36 @@ TEST_F(FileWinTest, ListScrollBarsShowOnlyWhileTheListIsSelected) {
     // A window in front makes this one inactive: its list's bars go.
     OpenT();
     EXPECT_FALSE(w->FileList->VScrollBar->GetState(sfVisible));
+}
+
+TEST_F(FileWinTest, IdlePassesRunBackToBackWhileAListIsReading) {
+    for (int i = 0; i < 20; ++i)
+        MakeFile("F" + std::to_string(i), 1);
+    Start().SendTicks = true;
+    TFileWindow* w = OpenFileWindow('T');
+    auto& timeouts = App->Terminal().Timeouts;
+    int passes = 0;
+    for (; passes < 100 && !w->FileList->ScanDone; ++passes) {
+        TEvent e;
+        App->GetEvent(e);
+    }
+    EXPECT_EQ(w->FileList->Files->GetCount(), 20);
+    EXPECT_GE(passes, 19) << "one entry per tick";
+    // The loop waited for input only after the pass that ended the read.
+    ASSERT_FALSE(timeouts.empty());
+    EXPECT_EQ(timeouts.back(), TProgram::IdleTimeoutMs);
+    timeouts.pop_back();
+    EXPECT_EQ(std::count(timeouts.begin(), timeouts.end(), 0),
+              static_cast<std::ptrdiff_t>(timeouts.size()))
+        << ::testing::PrintToString(timeouts);
+}
+
+TEST_F(FileWinTest, ADriveThatCannotBeReadGivesTheRootAloneAndNoFiles) {
+    Start();
+    TFileWindow* w = OpenFileWindow('Q');
+    ReadAll();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetTitle(0), "Q:\\*.*");
+    EXPECT_EQ(w->Tree->GetNumChildren(w->Tree->Root), 0);
+    EXPECT_EQ(ViewRow(w->FileList, 0).substr(0, 10), "<no files>");
 }
