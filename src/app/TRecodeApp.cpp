@@ -59,6 +59,7 @@ namespace {
 
 // Failures before the interface exists are plain lines, and the process ends at once.
 [[noreturn]] void StopWithResourceError(const char* message) {
+    term::RestoreTerminalNow();
     ConsoleOut() << message << std::endl;
     std::exit(1);
 }
@@ -80,14 +81,15 @@ void RegisterStreamTypes() {
     RegisterHintStatusLine();
 }
 
-void LoadStrings() {
-    TStreamable* loaded = ResourceFile->Get("Strings");
-    auto* list = dynamic_cast<TStringList*>(loaded);
-    if (list == nullptr) {
+// A resource of the expected class, or the end of the process.
+template <typename T> T* LoadResource(const char* key) {
+    TStreamable* loaded = ResourceFile->Get(key);
+    auto* object = dynamic_cast<T*>(loaded);
+    if (object == nullptr) {
         delete loaded;
         StopWithResourceError("Unable to read resources from resource file.");
     }
-    Strings = list;
+    return object;
 }
 
 } // namespace
@@ -95,7 +97,7 @@ void LoadStrings() {
 TRecodeApp::TRecodeApp() : TApplication(TProgramInit::Deferred) {
     OpenResources();
     RegisterStreamTypes();
-    LoadStrings();
+    Strings = LoadResource<TStringList>("Strings");
     InitProgram();
 
     TimeView = new TTimeView(TTimeView::DefaultBounds(GetExtent()));
@@ -133,12 +135,7 @@ TRecodeApp::~TRecodeApp() {
 }
 
 void TRecodeApp::InitMenuBar() {
-    TStreamable* loaded = ResourceFile->Get("MainMenu");
-    auto* bar = dynamic_cast<TMenuBar*>(loaded);
-    if (bar == nullptr) {
-        delete loaded;
-        StopWithResourceError("Unable to read resources from resource file.");
-    }
+    TMenuBar* bar = LoadResource<TMenuBar>("MainMenu");
     // The stored bar is one row; it spans the screen's width, whatever that is.
     TRect r = GetExtent();
     r.B.Y = r.A.Y + 1;
@@ -148,12 +145,7 @@ void TRecodeApp::InitMenuBar() {
 }
 
 void TRecodeApp::InitStatusLine() {
-    TStreamable* loaded = ResourceFile->Get("StatusLine");
-    auto* line = dynamic_cast<TStatusLine*>(loaded);
-    if (line == nullptr) {
-        delete loaded;
-        StopWithResourceError("Unable to read resources from resource file.");
-    }
+    TStatusLine* line = LoadResource<TStatusLine>("StatusLine");
     // The stored line is one row high; it goes to the last row whatever the screen height.
     TRect r = GetExtent();
     r.A.Y = r.B.Y - 1;

@@ -14,6 +14,7 @@
 #include "tv/THistory.h"
 #include "tv/TInputLine.h"
 #include "tv/TLabel.h"
+#include "tv/TMemoryStream.h"
 #include "tv/TMenu.h"
 #include "tv/TMenuBar.h"
 #include "tv/TMenuItem.h"
@@ -24,6 +25,7 @@
 #include "tv/TStatusLine.h"
 #include "tv/TStrListMaker.h"
 
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -188,4 +190,18 @@ void PutAllResources(TResourceFile& file) {
     put(MakeCopyDialog(), "CopyDialog");
     put(MakeDisplayPrefDialog(), "DisplayPref");
     put(MakeSearchDialog(), "SearchDialog");
+}
+
+bool WriteResourceFile(const std::string& hostPath) {
+    auto stream = std::make_unique<TMemoryStream>();
+    TMemoryStream* memory = stream.get();
+    TResourceFile file(std::move(stream));
+    PutAllResources(file);
+    file.Flush();
+    if (memory->Status != stOk) return false;
+    std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
+    const auto& bytes = memory->Bytes();
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }

@@ -23,3 +23,6 @@ TDialog* MakeSearchDialog();
 void RegisterResourceTypes();
 /// Puts every resource into the file under its key.
 void PutAllResources(TResourceFile& file);
+/// Writes a resource file with every resource to a host file (a build step and tests);
+/// false when the stream failed or the file could not be written.
+[[nodiscard]] bool WriteResourceFile(const std::string& hostPath);

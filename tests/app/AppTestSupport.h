@@ -7,8 +7,6 @@
 #include "resources/ResourceBuilder.h"
 #include "startup/CommandLine.h"
 #include "tv/AppendedResources.h"
-#include "tv/TMemoryStream.h"
-#include "tv/TResourceFile.h"
 #include "tv/TvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -79,16 +77,7 @@ protected:
     // An "executable" that carries the resources the build would append.
     void MakeResourceCarrier() {
         RegisterResourceTypes();
-        auto stream = std::make_unique<TMemoryStream>();
-        TMemoryStream* memory = stream.get();
-        {
-            TResourceFile file(std::move(stream));
-            PutAllResources(file);
-            file.Flush();
-            std::ofstream res(Dir / "rux.res", std::ios::binary);
-            res.write(reinterpret_cast<const char*>(memory->Bytes().data()),
-                      static_cast<std::streamsize>(memory->Bytes().size()));
-        }
+        ASSERT_TRUE(WriteResourceFile(Dir / "rux.res"));
         std::ofstream(Dir / "drive" / "carrier.exe", std::ios::binary) << "not a program";
         ASSERT_TRUE(AppendResources(Dir / "drive" / "carrier.exe", Dir / "rux.res"));
     }

@@ -9,6 +9,7 @@
 #include "tv/TLabel.h"
 #include "tv/TParamText.h"
 #include "tv/TRadioButtons.h"
+#include "tv/TResourceFile.h"
 #include "tv/TStaticText.h"
 
 #include <cstring>
