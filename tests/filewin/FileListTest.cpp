@@ -192,6 +192,13 @@ TEST_F(FileWinTest, TotalsFollowTheReadAndTheTags) {
     Command(w, cmClearTags);
     EXPECT_EQ(tagged->LineText(), "0 bytes in 0 tagged files");
 
+    // A re-read after a command discards the tags and resets the tagged pane.
+    App->Press(kbSpace);
+    Message(w, evBroadcast, cmRescanFiles, nullptr);
+    EXPECT_EQ(tagged->LineText(), "0 bytes in 0 tagged files");
+    ReadAll();
+    EXPECT_FALSE(AnyTagged(w->FileList->Files.get()));
+
     // A new focus in the tree resets the tagged pane at once; the upper one waits for the read.
     App->Press(kbSpace);
     App->Press(kbShiftTab);
