@@ -352,8 +352,13 @@ void TView::PutInFrontOf(TView* target) {
     if (Owner == nullptr || target == this || target == NextView() ||
         (target != nullptr && target->Owner != Owner))
         return;
-    Owner->RemoveView(this);
-    Owner->InsertView(this, target);
+    // Unlinking forgets the owner's current view; the view only moves, so it stays current
+    // until ResetCurrent below hands the selection on and deselects it.
+    TGroup* owner = Owner;
+    const bool wasCurrent = owner->Current == this;
+    owner->RemoveView(this);
+    owner->InsertView(this, target);
+    if (wasCurrent) owner->Current = this;
     if ((State & sfVisible) != 0) {
         TRect r = GetBounds();
         if ((State & sfShadow) != 0) r.B += ShadowSize;

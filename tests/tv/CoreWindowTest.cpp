@@ -201,3 +201,21 @@ TEST(CoreWindow, NextAndPrevRotateTheWindows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CoreWindow, OnlyTheFrontWindowKeepsAnActiveFrameAfterNextAndPrev) {
+    // Two windows side by side: the top-left corner tells a double (active) frame from a single.
+    tvtest::TestApp app;
+    AddWindow(app, {0, 0, 40, 10});
+    AddWindow(app, {0, 10, 40, 20});
+    for (std::uint16_t command : {cmNext, cmPrev, cmPrev, cmNext}) {
+        PostCommand(app, command);
+        app.Pump();
+        const char top = app.Char(0, 1);
+        const char bottom = app.Char(0, 11);
+        EXPECT_NE(top == '\xC9', bottom == '\xC9') << "after command " << command;
+    }
+}
+
+} // namespace
