@@ -147,7 +147,29 @@ DosError File::Size(std::int64_t& size) {
 
 DosError File::Commit() {
     if (Fd < 0) return deInvalidHandle;
-    if (::fsync(Fd) != 0 && errno != EINVAL && errno != EROFS) return FromErrno(errno);
+    // The data and what finding it needs (size, blocks); a time stamp may follow later.
+    if (::fdatasync(Fd) != 0 && errno != EINVAL && errno != EROFS) return FromErrno(errno);
+    return deOk;
+}
+
+DosError File::StartWriteback() {
+    if (Fd < 0) return deInvalidHandle;
+    // Pages already on their way are left alone; only those written since are queued.
+    if (::sync_file_range(Fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL &&
+        errno != ESPIPE && errno != EROFS) {
+        return FromErrno(errno);
+    }
+    return deOk;
+}
+
+DosError File::Discard(std::int64_t position, std::int64_t count) {
+    if (Fd < 0) return deInvalidHandle;
+    if (position < 0 || count < 0) return deAccessDenied;
+    if (count == 0) return deOk;
+    if (::fallocate(Fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(position),
+                    static_cast<off_t>(count)) != 0) {
+        return FromErrno(errno);
+    }
     return deOk;
 }
 

@@ -19,6 +19,14 @@ enum class Output { ToTarget, ReplaceTarget };
 
 constexpr int MaxFreeNameTries = 100;
 
+// A file recoded in place goes to the disk in steps of about 4 MiB while it is written, so that
+// its commit at the end waits only for the last step.
+constexpr std::int64_t WritebackBlocks = 800;
+// The temporary file of two passes is discarded behind the second pass in steps of 500 KiB
+// (a whole number of pages): its memory serves the target as the pass goes, and erasing it at
+// the end frees nothing more.
+constexpr std::int64_t DiscardBlocks = 100;
+
 bool Exists(const std::string& path) {
     std::uint8_t attr = 0;
     return dos::GetFAttr(path, attr) == dos::deOk;
@@ -63,16 +71,18 @@ std::string OwnDosName(const std::string& dir, std::string_view path) {
 
 // `created`, when given, is the target already created empty; writing into it instead of
 // creating the target again spares the file system a truncation (which ext4 answers with a
-// flush of the whole file when it is closed).
+// flush of the whole file when it is closed). A `scratch` input is the temporary file, read
+// once and given up as it is read.
 std::uint8_t Convert(std::string_view input, std::string_view target, int record, Output mode,
-                     dos::File* created = nullptr) {
+                     dos::File* created = nullptr, bool scratch = false) {
     if (LoadRecodeTable(record, std::nullopt) != dos::deOk) return rfReadError;
     ByteLookup lookup;
     ComposeLookup(lookup);
 
     dos::File source;
     std::int64_t size = 0;
-    if (source.Open(input, dos::OpenMode::ReadOnly) != dos::deOk) return rfSourceOpen;
+    const dos::OpenMode access = scratch ? dos::OpenMode::ReadWrite : dos::OpenMode::ReadOnly;
+    if (source.Open(input, access) != dos::deOk) return rfSourceOpen;
     if (source.Size(size) != dos::deOk) return rfSourceOpen;
 
     dos::File ownOutput;
@@ -91,12 +101,22 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int record
     bool shortWrite = false;
     bool readError = false;
     const std::int64_t reads = size / static_cast<std::int64_t>(RecodeBlockSize) + 1;
+    std::int64_t consumed = 0;
+    std::int64_t discarded = 0;
     for (std::int64_t r = 0; r < reads; ++r) {
+        if (mode == Output::ReplaceTarget && r > 0 && r % WritebackBlocks == 0) {
+            static_cast<void>(output.StartWriteback());
+        }
+        if (scratch && r > 0 && r % DiscardBlocks == 0) {
+            static_cast<void>(source.Discard(discarded, consumed - discarded));
+            discarded = consumed;
+        }
         std::size_t got = 0;
         if (source.Read(InBuffer.data(), InBuffer.size(), got) != dos::deOk) {
             readError = true;
             break;
         }
+        consumed += static_cast<std::int64_t>(got);
         TranslateBlock(lookup, InBuffer.data(), OutBuffer.data(), got);
         std::size_t written = 0;
         if (output.Write(OutBuffer.data(), got, written) != dos::deOk || written < got) {
@@ -165,7 +185,8 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
     // The second pass writes a file recoded in place through its own temporary file, so that
     // the source survives a failure of this pass as well.
     if (result == rfDone) {
-        result = Convert(*temp, target, TableIndex(targetCode, TableDirection::FromPivot), mode);
+        result = Convert(*temp, target, TableIndex(targetCode, TableDirection::FromPivot), mode,
+                         nullptr, true);
         if (result == rfSourceOpen) result = rfReadError;
     }
     static_cast<void>(dos::Erase(*temp));

@@ -191,6 +191,28 @@ TEST_F(RecodeFileTest, InPlaceRecodingForEveryNameOfTheFile) {
     }
 }
 
+TEST_F(RecodeFileTest, LongFilesSurviveTheStepsOfWritebackAndDiscard) {
+    // Long enough for several steps of the in-place writeback and of the temporary file's
+    // discarding, and not a whole number of either.
+    std::string source(1700 * RecodeBlockSize + 77, '\0');
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<char>(0x80 | ((i * 7 + i / 5120) & 0x7F));
+    const auto twoStage = [](std::uint8_t b) { return TestMirror(TestFlip(b)); };
+    setenv("TMP", Drive.Dos("").substr(0, 2).c_str(), 1);
+
+    Drive.Write("long.txt", source);
+    ASSERT_EQ(RecodeFile(Drive.Dos("long.txt"), Drive.Dos("out.txt"), 2, 3), rfDone);
+    EXPECT_TRUE(Drive.Read("out.txt") == Mapped(source, twoStage));
+    EXPECT_TRUE(Drive.Read("long.txt") == source);
+
+    ASSERT_EQ(RecodeFile(Drive.Dos("long.txt"), Drive.Dos("long.txt"), 1, 2), rfDone);
+    EXPECT_TRUE(Drive.Read("long.txt") == Mapped(source, TestFlip));
+    Drive.Write("long.txt", source);
+    ASSERT_EQ(RecodeFile(Drive.Dos("long.txt"), Drive.Dos("long.txt"), 2, 3), rfDone);
+    EXPECT_TRUE(Drive.Read("long.txt") == Mapped(source, twoStage));
+    EXPECT_EQ(RootFiles(), (std::vector<std::string>{"long.txt", "out.txt"}));
+}
+
 TEST_F(RecodeFileTest, InPlaceKeepsTheUsersRuxTmp) {
     Drive.Write("ruxtmp.txt", "mine");
     Drive.Write("letter.txt", "\x80\x81");
