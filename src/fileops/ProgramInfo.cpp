@@ -26,15 +26,21 @@ std::string LogTitleSuffix(const dos::DateTime& written) {
            LongToText(written.Year) + "," + TwoDigits(written.Hour) + ":" + TwoDigits(written.Min);
 }
 
-void ShowAbout() {
-    if (TProgram::DeskTop == nullptr) return;
+TDialog* MakeAboutBox() {
     auto* dialog = new TDialog(TRect(0, 0, 40, 11), "About");
     dialog->Options |= ofCentered;
     const std::string c(1, CenterMark);
+    // The interior less the three rows of the button.
     dialog->Insert(new TStaticText(
-        TRect(1, 1, 39, 8), "\r" + c + "RUX version 3.02\r" + c + "Tarvel\r\r" + c +
+        TRect(1, 1, 39, 7), "\r" + c + "RUX version 3.02\r" + c + "Tarvel\r\r" + c +
                                 "RUX contributors, 2026\r" + c + "See the project's home page"));
     dialog->Insert(new TButton(TRect(15, 8, 25, 10), "O~K", cmOK, bfDefault));
+    return dialog;
+}
+
+void ShowAbout() {
+    if (TProgram::DeskTop == nullptr) return;
+    TDialog* dialog = MakeAboutBox();
     TProgram::DeskTop->ExecView(dialog);
     delete dialog;
 }

@@ -10,6 +10,10 @@
 /// ", d.m.yyyy,hh:mm" from the log's last-write time.
 [[nodiscard]] std::string LogTitleSuffix(const dos::DateTime& written);
 
+class TDialog;
+
+/// The About dialog, not yet run.
+[[nodiscard]] TDialog* MakeAboutBox();
 /// Runs the About dialog.
 void ShowAbout();
 /// ProgramBasePath followed by ".TXT".

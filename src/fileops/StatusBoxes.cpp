@@ -41,9 +41,10 @@ void ShowStatusDialog(TStatusDialog* box) {
 } // namespace
 
 WaitBoxLayout WaitBoxGeometry(int textLength) {
-    // Centred in 40 columns while the text fits inside the frame with a column to spare on
-    // each side; a longer text widens the box to its length and four.
-    if (textLength <= WaitBoxWidth - 4) {
+    // Centred in 40 columns up to 37 characters, which still start at column 1 inside the
+    // frame; from 38 on the centring would reach the frame, so the box widens to the length
+    // and four, as it does past 40.
+    if (textLength <= WaitBoxWidth - 3) {
         return {WaitBoxWidth, WaitBoxWidth / 2 - textLength / 2 - 1};
     }
     const int width = textLength + 4;

@@ -5,12 +5,17 @@
 #include "fileops/TTextLines.h"
 #include "fileops/TTextViewWindow.h"
 #include "fileops/TTextViewer.h"
+#include "tv/TButton.h"
 #include "tv/TDeskTop.h"
+#include "tv/TDialog.h"
+#include "tv/TStaticText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +145,20 @@ TEST(ProgramInfo, AboutBox) {
     const std::size_t rowStart = screen.rfind('\n', at) + 1;
     EXPECT_EQ(at - rowStart, static_cast<std::size_t>(20 + 1 + (38 - 6) / 2));
     EXPECT_EQ(app.WindowCount(), 0);
+
+    // The text keeps clear of the button's three rows.
+    TDialog* box = MakeAboutBox();
+    EXPECT_EQ(box->Size, TPoint(40, 11));
+    EXPECT_EQ(box->Options & ofCentered, ofCentered);
+    std::vector<TRect> bounds;
+    box->ForEach([&bounds](TView* v) {
+        if (dynamic_cast<TStaticText*>(v) != nullptr || dynamic_cast<TButton*>(v) != nullptr)
+            bounds.push_back(v->GetBounds());
+    });
+    ASSERT_EQ(bounds.size(), 2u);
+    for (const TRect& r : {TRect(1, 1, 39, 7), TRect(15, 8, 25, 10)})
+        EXPECT_NE(std::find(bounds.begin(), bounds.end(), r), bounds.end());
+    delete box;
 }
 
 } // namespace

@@ -56,8 +56,8 @@ TEST(WaitBox, Geometry) {
     struct Case {
         int Length, Width, Column;
     };
-    for (const Case& c : {Case{17, 40, 11}, Case{0, 40, 19}, Case{36, 40, 1}, Case{37, 41, 1},
-                          Case{40, 44, 1}, Case{75, 79, 1}}) {
+    for (const Case& c : {Case{17, 40, 11}, Case{0, 40, 19}, Case{36, 40, 1}, Case{37, 40, 1},
+                          Case{38, 42, 1}, Case{40, 44, 1}, Case{75, 79, 1}}) {
         const WaitBoxLayout layout = WaitBoxGeometry(c.Length);
         EXPECT_EQ(layout.Width, c.Width) << c.Length;
         EXPECT_EQ(layout.TextColumn, c.Column) << c.Length;
