@@ -1,0 +1,36 @@
+#include "fileops/RenameFile.h"
+
+#include "dos/Dos.h"
+#include "fileops/DeleteFiles.h"
+#include "fileops/TRenameFileDialog.h"
+#include "filewin/TFileEntry.h"
+#include "filewin/TFileWindow.h"
+#include "tv/Commands.h"
+#include "tv/MessageBox.h"
+#include "tv/TDeskTop.h"
+#include "tv/TProgram.h"
+
+void RenameFile(const std::string& dir, TFileEntry& entry) {
+    const std::string path = EntryPath(dir, entry);
+    if (path.size() > TRenameFileDialog::MaxPathLength) {
+        // A path cut to fit could name another file: refuse it instead.
+        MessageBox("The path of this file is longer than 79 characters.", mfError | mfOKButton);
+        return;
+    }
+    if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return;
+    // ValidView disposes of a dialog it refuses; a valid one is ours to read and dispose of.
+    auto* dialog = static_cast<TRenameFileDialog*>(
+        TProgram::Application->ValidView(new TRenameFileDialog(path)));
+    if (dialog == nullptr) return;
+    const std::uint16_t result = TProgram::DeskTop->ExecView(dialog);
+    const std::string newName = dialog->NewName.str();
+    delete dialog;
+    if (result != cmOK) return;
+
+    // The dialog has renamed the file; the entry follows until the directory is read again.
+    std::string newDir, name, ext;
+    dos::FSplit(newName, newDir, name, ext);
+    entry.Name = name;
+    entry.Ext = ext;
+    NotifyDirChanged(dir);
+}

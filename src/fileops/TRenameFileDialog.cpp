@@ -1,0 +1,56 @@
+#include "fileops/TRenameFileDialog.h"
+
+#include "dos/Dos.h"
+#include "resources/AppStrings.h"
+#include "support/TextRoutines.h"
+#include "tv/Commands.h"
+#include "tv/FormatStr.h"
+#include "tv/MessageBox.h"
+#include "tv/TButton.h"
+#include "tv/TInputLine.h"
+#include "tv/TLabel.h"
+
+namespace {
+
+constexpr std::uint16_t SameNameKey = 10002;
+constexpr std::uint16_t RenameErrorKey = 10003;
+constexpr int NameLength = 12;
+
+} // namespace
+
+TRenameFileDialog::TRenameFileDialog(const std::string& fullPath)
+    : TDialog(TRect(0, 0, 40, 7), "Rename File") {
+    Options |= ofCentered;
+    OldPath = fullPath;
+    std::string dir, name, ext;
+    dos::FSplit(OldPath.view(), dir, name, ext);
+    // The old name shows in the label's highlight colour; the label leads nowhere.
+    Insert(new TLabel(TRect(2, 2, 18, 3), "~" + name + ext + "~ to ", nullptr));
+    NameLine = new TInputLine(TRect(19, 2, 33, 3), NameLength);
+    Insert(NameLine);
+    Insert(new TButton(TRect(4, 4, 16, 6), "~O~K", cmOK, bfDefault));
+    Insert(new TButton(TRect(20, 4, 32, 6), "~C~ancel", cmCancel, bfNormal));
+    NameLine->Select();
+    NameLine->Data.clear();
+}
+
+bool TRenameFileDialog::Valid(std::uint16_t command) {
+    // Only OK renames: every other ending, and the framework's own queries, leave the file.
+    if (command != cmOK) return TDialog::Valid(command);
+    std::string typed = NameLine->Data;
+    UpCaseStr(typed);
+    NewName = typed;
+    std::string dir, name, ext;
+    dos::FSplit(OldPath.view(), dir, name, ext);
+    const std::string target = dir + NewName.str();
+    if (target == OldPath.view()) {
+        MessageBox(AppString(SameNameKey), mfError | mfOKButton);
+        return false;
+    }
+    if (const dos::DosError e = dos::Rename(OldPath.view(), target); e != dos::deOk) {
+        MessageBox(FormatStr(AppString(RenameErrorKey), {static_cast<int>(e)}),
+                   mfError | mfOKButton);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+/// The dialog that asks for a file's new name and renames the file when OK is pressed, so that
+/// a refused name keeps it open for another try.
+
+#include "tv/TDialog.h"
+#include "tv/TStr.h"
+
+#include <string>
+
+class TInputLine;
+
+class TRenameFileDialog : public TDialog {
+public:
+    /// The longest full path the dialog renames.
+    static constexpr std::size_t MaxPathLength = 79;
+
+    explicit TRenameFileDialog(const std::string& fullPath);
+
+    /// For cmOK: upper-cases the typed name and renames OldPath to it in the same directory;
+    /// false (the dialog stays) with an error box when the name is the old one or DOS refuses.
+    bool Valid(std::uint16_t command) override;
+
+    TStr<79> OldPath;
+    TStr<79> NewName;
+    TInputLine* NameLine = nullptr;
+};
