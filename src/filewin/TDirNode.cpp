@@ -4,15 +4,22 @@
 
 #include <vector>
 
-TDirNode::TDirNode(const std::string& path) : Path(path.substr(0, 255)) {
+TDirNode::TDirNode(const std::string& path) : Path(path.substr(0, MaxPathLength)) {
     dos::SearchRec rec;
     for (dos::DosError e = dos::FindFirst(Path + "\\*.*", dos::faDirectory, rec); e == dos::deOk;
          e = dos::FindNext(rec)) {
-        if ((rec.Attr & dos::faDirectory) != 0 && !rec.Name.empty() && rec.Name[0] != '.') {
+        if (!ChildPath(Path, rec.Name, rec.Attr).empty()) {
             HasSubdirs = true;
             break;
         }
     }
+}
+
+std::string TDirNode::ChildPath(const std::string& parent, const std::string& name,
+                                std::uint8_t attr) {
+    if ((attr & dos::faDirectory) == 0 || name.empty() || name[0] == '.') return {};
+    if (parent.size() + 1 + name.size() > MaxPathLength) return {};
+    return parent + "\\" + name;
 }
 
 TDirNode::~TDirNode() {

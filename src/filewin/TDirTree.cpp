@@ -93,8 +93,9 @@ void TDirTree::Adjust(void* node, bool expand) {
     dos::SearchRec rec;
     for (dos::DosError e = dos::FindFirst(n->Path + "\\*.*", dos::faDirectory, rec); e == dos::deOk;
          e = dos::FindNext(rec)) {
-        if ((rec.Attr & dos::faDirectory) == 0 || rec.Name.empty() || rec.Name[0] == '.') continue;
-        *tail = new TDirNode(n->Path + "\\" + rec.Name);
+        const std::string path = TDirNode::ChildPath(n->Path, rec.Name, rec.Attr);
+        if (path.empty()) continue;
+        *tail = new TDirNode(path);
         tail = &(*tail)->Next;
     }
 }

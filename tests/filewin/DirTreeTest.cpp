@@ -164,3 +164,28 @@ TEST(DirNodeTest, LongChainsAreDisposedWithoutDeepRecursion) {
     EXPECT_FALSE(root->HasSubdirs);
     delete root;
 }
+
+TEST_F(FileWinTest, ADirectoryWhosePathWouldBeCutIsNotShownUnderAnotherName) {
+    // D's path is 253 characters: its subdirectory X fits in 255; XXXXXXXX, cut to 255, would
+    // pass for X, so it is left out.
+    std::string d;
+    for (int i = 0; i < 27; ++i)
+        d += std::string(8, static_cast<char>('A' + i % 26)) + "/";
+    d += "SEVENCH";
+    MakeFile(d + "/X/X.TXT", 1);
+    MakeFile(d + "/XXXXXXXX/LONG.TXT", 1);
+    TFileWindow* w = OpenT();
+    App->Press('*');
+    App->Press(kbCtrlPgDn);
+    ReadAll();
+    std::vector<std::string> paths;
+    w->Tree->ForEach([&](void* node, int, int, std::uint64_t, std::uint8_t) {
+        paths.push_back(static_cast<TDirNode*>(node)->Path);
+    });
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(paths[paths.size() - 2].size(), 253u);
+    EXPECT_EQ(paths.back().size(), 255u);
+    EXPECT_TRUE(paths.back().ends_with("\\X"));
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), paths.back()), 1);
+    EXPECT_EQ(Names(w->FileList), (std::vector<std::string>{"X.TXT"}));
+}
