@@ -142,7 +142,11 @@ void TProgram::GetEvent(TEvent& event) {
     }
     if (StatusLine != nullptr) {
         auto* line = static_cast<TView*>(StatusLine);
-        if ((event.What & evKeyDown) != 0 ||
+        // A modal dialog keeps its keys: the status line's Del would otherwise become the
+        // delete command instead of deleting a character in an input line. Menus still let
+        // the status line turn a key such as Alt-X into its command.
+        const bool dialogKeys = dynamic_cast<TDialog*>(TheTopView) != nullptr;
+        if (((event.What & evKeyDown) != 0 && !dialogKeys) ||
             ((event.What & evMouseDown) != 0 &&
              FirstThat([&event](TView* v) { return v->ContainsMouse(event); }) == line))
             line->HandleEvent(event);

@@ -1,5 +1,7 @@
 #include "MenuTestApp.h"
 
+#include "tv/InputBox.h"
+
 #include <gtest/gtest.h>
 
 using namespace menutest;
@@ -69,4 +71,18 @@ TEST(StatusLine, DisabledItemsAreDrawnGray) {
     app.RunIdle();
     EXPECT_EQ(app.Attr(31, 24), 0x78);
     EXPECT_EQ(app.Attr(14, 24), 0x74); // F2 still enabled
+}
+
+TEST(StatusLine, LeavesTheKeysOfAModalDialogToTheDialog) {
+    // Del is the status line's delete command, yet in an input line it deletes a character.
+    EnabledGuard guard;
+    MenuApp app;
+    TView::EnableCommand(cmDelete);
+    app.RunIdle();
+    std::string s = "abc";
+    for (std::uint16_t k : {kbHome, kbDel, kbEnter})
+        app.Queue(k);
+    EXPECT_EQ(InputBox("Title", "Label", s, 12), cmOK);
+    EXPECT_EQ(s, "bc");
+    EXPECT_TRUE(app.Commands.empty());
 }
