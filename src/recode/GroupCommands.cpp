@@ -1,0 +1,237 @@
+#include "recode/GroupCommands.h"
+
+#include "app/TRecodeApp.h"
+#include "dos/Dos.h"
+#include "fileops/StatusBoxes.h"
+#include "filewin/TFileCollection.h"
+#include "filewin/TFileWindow.h"
+#include "recode/CodeChoice.h"
+#include "recode/TCodePairDialog.h"
+#include "recode/TRecodeEngine.h"
+#include "tv/Commands.h"
+#include "tv/MessageBox.h"
+#include "tv/TDialog.h"
+#include "tv/TProgram.h"
+#include "tv/TResourceFile.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t MaxDestination = 80;
+constexpr std::size_t MaxDirPath = 79;
+constexpr const char* SameDirText = "Files cannot be copied to same directory.";
+
+void ErrorBox(const std::string& text) {
+    MessageBox(text, mfError | mfOKButton);
+}
+
+bool HaveInterface() {
+    return TProgram::Application != nullptr && TProgram::DeskTop != nullptr;
+}
+
+// The tagged entries in collection order, or the focused one when none is tagged.
+std::vector<const TFileEntry*> FileSet(const TFileCollection& files, int focused) {
+    std::vector<const TFileEntry*> set;
+    if (AnyTagged(&files)) {
+        for (int i = 0; i < files.GetCount(); ++i)
+            if (const TFileEntry* e = files.EntryAt(i); e != nullptr && e->Tagged) set.push_back(e);
+    } else if (const TFileEntry* e = files.EntryAt(focused)) {
+        set.push_back(e);
+    }
+    return set;
+}
+
+std::vector<const TFileEntry*> AllEntries(const TFileCollection& files) {
+    std::vector<const TFileEntry*> set;
+    for (int i = 0; i < files.GetCount(); ++i)
+        if (const TFileEntry* e = files.EntryAt(i)) set.push_back(e);
+    return set;
+}
+
+const char* Subtitle(const TFileCollection& files) {
+    return AnyTagged(&files) ? "Selected file(s)" : "Single file";
+}
+
+// The code pair dialog of the group commands; false when it was cancelled.
+bool ChooseCodes(const std::string& subtitle) {
+    TCodePairData data{static_cast<std::uint16_t>(SourceCode - 1),
+                       static_cast<std::uint16_t>(TargetCode - 1)};
+    auto* dialog = new TCodePairDialog("Copy file(s) with decoding", subtitle);
+    const std::uint16_t command = TProgram::Application->ExecuteDialog(dialog, &data);
+    if (command == cmCancel) return false;
+    if (command == cmYes) {
+        CopyOnly = true;
+        return true;
+    }
+    SourceCode = static_cast<std::uint8_t>(data.Source + 1);
+    TargetCode = static_cast<std::uint8_t>(data.Target + 1);
+    CopyOnly = SourceCode == TargetCode;
+    return true;
+}
+
+std::string Join(const std::string& dir, const TFileEntry& entry) {
+    std::string path = dir;
+    if (path.empty() || path.back() != '\\') path += '\\';
+    return path + entry.FileName();
+}
+
+// Copies every file of the set through one engine, with the progress box; answers the targets
+// that were not written whole.
+std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
+                                 const std::string& sourceDir, const std::string& targetDir) {
+    std::int64_t total = 0;
+    for (const TFileEntry* e : set)
+        total += std::max<std::int32_t>(e->Size, 0);
+    OpenProgressBox(static_cast<std::int32_t>(
+        std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max())));
+    std::vector<std::string> failed;
+    {
+        TRecodeEngine engine(GroupQueueLimit);
+        for (const TFileEntry* e : set)
+            engine.CopyFile(Join(sourceDir, *e), Join(targetDir, *e));
+        engine.Flush();
+        failed = engine.FailedTargets();
+    }
+    CloseStatusBox();
+    return failed;
+}
+
+// A directory as a path the DOS services compare: a bare drive "C:" stands for its root.
+std::string DirKey(const std::string& dir) {
+    if (dir.size() == 2 && dir[1] == ':') return dos::FExpand(dir + "\\");
+    return dos::FExpand(dir);
+}
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+    return a == b || DirKey(a) == DirKey(b) || dos::SameFile(DirKey(a), DirKey(b));
+}
+
+std::string WithoutFinalBackslash(std::string dir) {
+    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    return dir;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& path) {
+    const std::string key = dos::FExpand(path);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return dos::FExpand(n) == key; });
+}
+
+// The plain files of a directory, by their DOS names.
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    dos::SearchRec rec;
+    for (dos::DosError e = dos::FindFirst(dir + "\\*.*", dos::faAnyFile, rec); e == dos::deOk;
+         e = dos::FindNext(rec)) {
+        if ((rec.Attr & (dos::faDirectory | dos::faVolumeID)) == 0) names.push_back(rec.Name);
+    }
+    return names;
+}
+
+// Moves the recoded copies over their originals; answers how many stayed in the work directory.
+int ReplaceOriginals(const std::string& dir, const std::string& work,
+                     const std::vector<std::string>& failed) {
+    const std::uint32_t now = dos::PackTime(dos::Now());
+    int kept = 0;
+    for (const std::string& name : FilesIn(work)) {
+        const std::string copy = work + "\\" + name;
+        const std::string original = dir + "\\" + name;
+        if (Contains(failed, copy)) {
+            // An incomplete copy must not replace its original, which keeps its old code.
+            (void)dos::Erase(copy);
+            continue;
+        }
+        const dos::DosError erased = dos::Erase(original);
+        if ((erased != dos::deOk && erased != dos::deFileNotFound) ||
+            dos::Rename(copy, original) != dos::deOk) {
+            ++kept;
+            continue;
+        }
+        dos::File file;
+        if (file.Open(original, dos::OpenMode::ReadWrite) == dos::deOk) {
+            (void)file.SetTime(now);
+            file.Close();
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+std::string CopyDestination(const std::string& typed) {
+    std::string dest = dos::FExpand(typed).substr(0, MaxDestination);
+    if (dest.empty() || (dest.back() != '\\' && dest.back() != ':')) dest += '\\';
+    return dest;
+}
+
+void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
+    if (files.GetCount() == 0 || !HaveInterface()) return;
+    const std::vector<const TFileEntry*> set = FileSet(files, focused);
+    if (set.empty()) return;
+    if (!ChooseCodes(Subtitle(files)) || CopyOnly) return;
+
+    const std::string work = dir + "\\" + GroupWorkDirName;
+    if (dos::MkDir(work) != dos::deOk) {
+        ErrorBox("\x03"
+                 "Couldn't create RUXTMP.302 directory");
+        return;
+    }
+    const std::vector<std::string> failed = CopySet(set, dir, work);
+    const int kept = ReplaceOriginals(dir, work, failed);
+    if (dos::RmDir(work) != dos::deOk || kept > 0) {
+        // Nothing recoded is thrown away: what could not take its original's place stays.
+        ErrorBox(std::to_string(kept) +
+                 " file(s) could not be replaced; the recoded copies stay in " + work);
+    }
+    NotifyDirChanged(dir);
+}
+
+void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
+    if (!HaveInterface() || ResourceFile == nullptr) return;
+    const std::vector<const TFileEntry*> set = FileSet(files, focused);
+    if (set.empty()) return;
+
+    std::unique_ptr<TStreamable> loaded(ResourceFile->Get("CopyDialog"));
+    auto* dialog = dynamic_cast<TDialog*>(loaded.get());
+    if (dialog == nullptr) {
+        ErrorBox("Unable to read resources from resource file.");
+        return;
+    }
+    std::array<char, 256> record{};
+    if (dialog->DataSize() > record.size()) {
+        ErrorBox("Unable to read resources from resource file.");
+        return;
+    }
+    loaded.release();
+    TProgram::Application->ExecuteDialog(dialog, record.data());
+    const std::string typed(record.data() + 1, static_cast<unsigned char>(record[0]));
+    if (typed.empty()) return;
+
+    const std::string dest = CopyDestination(typed);
+    // Writing into the source directory would create each target over its own source.
+    if (SameDirectory(WithoutFinalBackslash(dest), dir)) {
+        ErrorBox(SameDirText);
+        return;
+    }
+    if (!ChooseCodes(Subtitle(files))) return;
+    CopySet(set, dir, dest);
+    NotifyDirChanged(WithoutFinalBackslash(dest));
+}
+
+void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
+                    TFileCollection& files) {
+    if (!HaveInterface()) return;
+    const std::string dest = destDir.substr(0, MaxDirPath);
+    if (SameDirectory(dest, sourceDir)) {
+        ErrorBox(SameDirText);
+        return;
+    }
+    if (!ChooseCodes("Current or selected files")) return;
+    CopySet(AllEntries(files), sourceDir, dest);
+    NotifyDirChanged(dest);
+}

@@ -1,0 +1,142 @@
+#include "recode/RecodeCommands.h"
+
+#include "app/OperationLog.h"
+#include "app/TRecodeApp.h"
+#include "dos/Dos.h"
+#include "fileops/TTextViewWindow.h"
+#include "filewin/TFileWindow.h"
+#include "recode/CodeChoice.h"
+#include "recode/CodeTables.h"
+#include "recode/RecodeFile.h"
+#include "recode/TCodePairDialog.h"
+#include "recode/TViewCodeDialog.h"
+#include "startup/CommandLine.h"
+#include "startup/ProgramPaths.h"
+#include "tv/Commands.h"
+#include "tv/MessageBox.h"
+#include "tv/TDeskTop.h"
+#include "tv/TFileDialog.h"
+#include "tv/TProgram.h"
+
+#include <array>
+#include <cstring>
+
+std::uint8_t TempCounter = 0;
+
+namespace {
+
+constexpr int ShortNameLength = 19;
+constexpr std::size_t MaxPath = 79;
+constexpr std::uint8_t DecodedHistory = 100;
+
+void ErrorBox(const std::string& text) {
+    MessageBox(text, mfError | mfOKButton);
+}
+
+// The directory of a file's path without its final backslash; a drive root is "C:".
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('\\');
+    if (slash == std::string::npos) return {};
+    return path.substr(0, slash);
+}
+
+// TempDir without its final backslash, still naming the root when it is one.
+std::string TempDirToEnter() {
+    std::string dir = TempDir();
+    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    if (!dir.empty() && dir.back() == ':') dir += '\\';
+    return dir;
+}
+
+// The file dialog's answer: the full path of the new file, or empty when it was cancelled.
+std::string ChooseCopyName(const std::string& proposed) {
+    auto* dialog =
+        new TFileDialog("*.*", "Choose name for new file", "~N~ame", fdOpenButton, DecodedHistory);
+    if (TProgram::Application->ValidView(dialog) == nullptr) return {};
+    std::array<char, MaxPath + 1> record{};
+    const std::size_t length = std::min(proposed.size(), MaxPath);
+    record[0] = static_cast<char>(length);
+    std::memcpy(record.data() + 1, proposed.data(), length);
+    dialog->SetData(record.data());
+    std::string chosen;
+    if (TProgram::DeskTop->ExecView(dialog) != cmCancel) dialog->GetFileName(chosen);
+    delete dialog;
+    return chosen;
+}
+
+bool SameFileName(const std::string& a, const std::string& b) {
+    return dos::SameFile(a, b) || dos::FExpand(a) == dos::FExpand(b);
+}
+
+} // namespace
+
+std::string RecodeResultText(std::uint8_t result) {
+    switch (result) {
+    case rfDone: return {};
+    case rfShortWrite: return "Error writing decoded file";
+    case rfSameCode: return "You have choosen the same codes !";
+    case rfUnknownCode: return "Unknown code";
+    case rfSourceOpen: return "Could not open source file";
+    case rfTargetCreate: return "Could not create target file";
+    case rfTempCreate: return "Could not create temporary file in TMP directory";
+    case rfReplace: return "Could not replace source file";
+    case rfReadError: return "Error reading source file";
+    default: return "Unknown error.";
+    }
+}
+
+std::string DecodedCopyName(std::uint8_t number) {
+    return (TempDir() + "RUX" + std::to_string(number) + ".TMP").substr(0, MaxPath);
+}
+
+void ViewDecoded(const std::string& path) {
+    if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return;
+    TViewCodeData data{static_cast<std::uint16_t>(SourceCode - 1)};
+    auto* dialog = new TViewCodeDialog(ShortenPath(path, ShortNameLength));
+    if (TProgram::Application->ExecuteDialog(dialog, &data) == cmCancel) return;
+    SourceCode = static_cast<std::uint8_t>(data.Source + 1);
+
+    std::string shown = path;
+    if (SourceCode != PivotCode) {
+        ++TempCounter;
+        TempFilesMade = true;
+        const std::string proposed = DecodedCopyName(TempCounter);
+        if (const std::string dir = TempDirToEnter();
+            !dir.empty() && dos::ChDir(dir) != dos::deOk) {
+            ErrorBox("Cannot enter the directory for decoded copies " + dir);
+            return;
+        }
+        const std::string target = ChooseCopyName(proposed);
+        if (target.empty()) return;
+        if (SameFileName(path, target)) {
+            // Decoding onto the file itself would recode it in place.
+            ErrorBox("The decoded copy cannot replace the file itself.");
+            return;
+        }
+        const std::uint8_t result = RecodeFile(path, target, SourceCode, PivotCode);
+        LogViewDecoded(path, target, CodeName(SourceCode), result, CodeName(PivotCode));
+        if (result != rfDone) ErrorBox(RecodeResultText(result));
+        // A copy written short is still shown; any other failure left no copy to show.
+        if (result != rfDone && result != rfShortWrite) return;
+        shown = target;
+    }
+    OpenTextViewWindow(shown, "*" + path + " (" + CodeName(SourceCode) + ")");
+}
+
+void RecodeCurrentFile(const std::string& path) {
+    if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return;
+    TCodePairData data{static_cast<std::uint16_t>(SourceCode - 1),
+                       static_cast<std::uint16_t>(TargetCode - 1)};
+    auto* dialog =
+        new TCodePairDialog("Change code of current file", ShortenPath(path, ShortNameLength));
+    // "As is" is taken like OK here.
+    if (TProgram::Application->ExecuteDialog(dialog, &data) == cmCancel) return;
+    SourceCode = static_cast<std::uint8_t>(data.Source + 1);
+    TargetCode = static_cast<std::uint8_t>(data.Target + 1);
+    if (SourceCode == TargetCode) ErrorBox(RecodeResultText(rfSameCode));
+
+    const std::uint8_t result = RecodeFile(path, path, SourceCode, TargetCode);
+    LogChangeCode(path, CodeName(SourceCode), CodeName(TargetCode), result);
+    if (result != rfDone && result != rfSameCode) ErrorBox(RecodeResultText(result));
+    NotifyDirChanged(DirectoryOf(path));
+}

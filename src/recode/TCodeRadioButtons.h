@@ -1,0 +1,18 @@
+#pragma once
+/// Radio buttons with one item per code, in code order; the first letter of each name is its
+/// hot key. The data is the index of the marked item, the code number - 1.
+
+#include "tv/TRadioButtons.h"
+
+#include <string>
+#include <vector>
+
+class TCodeRadioButtons : public TRadioButtons {
+public:
+    explicit TCodeRadioButtons(const TRect& bounds);
+};
+
+/// "~" the first character of the name "~" and the rest; empty for an empty name.
+[[nodiscard]] std::string CodeItemText(const std::string& name);
+/// The item texts of codes 1 to CodeCount.
+[[nodiscard]] std::vector<std::string> CodeItemTexts();

@@ -1,0 +1,49 @@
+#pragma once
+/// One file read by the recode engine and waiting to be written.
+
+#include "tv/Objects.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TCopyItem : public TObject {
+public:
+    /// Paths longer than this are cut.
+    static constexpr std::size_t MaxName = 79;
+
+    /// A block of the file's data in memory charged to the heap budget.
+    class Chunk {
+    public:
+        /// Null Data when the budget refuses the block.
+        explicit Chunk(std::size_t size);
+        ~Chunk();
+        Chunk(const Chunk&) = delete;
+        Chunk& operator=(const Chunk&) = delete;
+        [[nodiscard]] bool Valid() const { return Size == 0 || Data != nullptr; }
+
+        std::uint8_t* Data = nullptr;
+        std::size_t Size = 0; ///< bytes allocated
+        std::size_t Used = 0; ///< bytes read into it
+    };
+
+    TCopyItem(const std::string& dstName, const std::string& srcName);
+    ~TCopyItem() override;
+
+    /// Releases every chunk still held.
+    void FreeBuffers();
+
+    std::string DstName;
+    std::string SrcName;
+    std::uint32_t SrcTime = 0;
+    std::int64_t ByteCount = 0;
+    std::vector<std::unique_ptr<Chunk>> Buffers;
+    std::int64_t DstPos = 0;
+    bool CreateNew = true;
+    /// The target was not written whole (write access refused, short write).
+    bool Failed = false;
+    /// The engine has opened the target for writing this file.
+    bool Touched = false;
+};

@@ -1,0 +1,315 @@
+#include "recode/TRecodeEngine.h"
+
+#include "app/OperationLog.h"
+#include "fileops/StatusBoxes.h"
+#include "fileops/TStatusDialog.h"
+#include "recode/CodeChoice.h"
+#include "recode/TCopyItem.h"
+#include "recode/TranslateBlock.h"
+#include "resources/AppCommands.h"
+#include "resources/AppStrings.h"
+#include "startup/Console.h"
+#include "tv/Commands.h"
+#include "tv/Message.h"
+#include "tv/MessageBox.h"
+#include "tv/TButton.h"
+#include "tv/TCollection.h"
+#include "tv/TDialog.h"
+#include "tv/TProgram.h"
+#include "tv/TStaticText.h"
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+
+namespace {
+
+constexpr std::uint16_t ReadingText = 10023;
+constexpr std::uint16_t WritingText = 10024;
+
+// The collection cannot index more chunks than this for one item.
+constexpr std::int64_t MaxItemBytes =
+    static_cast<std::int64_t>(MaxCollectionSize) * TRecodeEngine::ChunkSize;
+
+std::optional<int> FirstStage(std::uint8_t source) {
+    if (source == PivotCode) return std::nullopt;
+    return TableIndex(source, TableDirection::ToPivot);
+}
+
+std::optional<int> SecondStage(std::uint8_t target) {
+    if (target == PivotCode) return std::nullopt;
+    return TableIndex(target, TableDirection::FromPivot);
+}
+
+bool KnownCode(std::uint8_t code) {
+    return code >= 1 && code <= CodeCount;
+}
+
+} // namespace
+
+TRecodeEngine::TRecodeEngine(int queueLimit) {
+    const int limit = std::max(queueLimit, 1);
+    auto queue = std::make_unique<TCollectionOf<TCopyItem>>(limit, std::max(limit / 2, 1));
+    if (queue->Limit < limit) {
+        Show(ErrorText(reNoMemory));
+        return;
+    }
+    Queue = std::move(queue);
+}
+
+TRecodeEngine::~TRecodeEngine() {
+    if (Queue != nullptr && Queue->GetCount() > 0) Flush();
+}
+
+bool TRecodeEngine::QueueItem(TCopyItem* item) {
+    if (Queue->Insert(item)) return true;
+    // A full queue (or a refused growth of its array) is written out to make room.
+    const bool keepPartial = Partial;
+    Partial = false;
+    Flush();
+    Partial = keepPartial;
+    return Queue->Insert(item);
+}
+
+bool TRecodeEngine::CopyFile(const std::string& source, const std::string& target) {
+    if (!Valid()) return false;
+    if (dos::SameFile(source, target)) {
+        // Writing the target would destroy the source before it is read whole.
+        Show("Cannot copy " + source + " onto itself.");
+        return false;
+    }
+    if (!CopyOnly) {
+        if (!KnownCode(SourceCode) || !KnownCode(TargetCode)) {
+            Show(ErrorText(0));
+            return false;
+        }
+        if (LoadRecodeTable(FirstStage(SourceCode), SecondStage(TargetCode)) != dos::deOk) {
+            Show("Unable to read the code tables.");
+            return false;
+        }
+        ComposeLookup(Lookup);
+    }
+
+    auto* item = new TCopyItem(target, source);
+    item->DstPos = 0;
+    item->CreateNew = true;
+    if (!QueueItem(item)) {
+        delete item;
+        return Error(reNoMemory);
+    }
+    NextPos = 0;
+    Partial = false;
+    PartFailed = false;
+
+    do {
+        bool overflow = false;
+        dos::File in;
+        while ((IOErr = in.Open(item->SrcName, dos::OpenMode::ReadOnly)) != dos::deOk) {
+            if (!FileError(item->SrcName, reReadAccess)) {
+                Abandon(item);
+                return false;
+            }
+        }
+        if (Partial) {
+            (void)in.Seek(NextPos);
+            item->DstPos = NextPos;
+            item->CreateNew = false;
+        }
+        Partial = false;
+
+        std::int64_t size = 0;
+        (void)in.Size(size);
+        item->ByteCount = std::max<std::int64_t>(size - NextPos, 0);
+        std::int64_t free = std::min(dos::MaxAvail() - MemoryReserve, MaxItemBytes);
+        if (item->ByteCount > 0 && free <= 0 && Queue->GetCount() > 1) {
+            FlushOthers(item);
+            free = std::min(dos::MaxAvail() - MemoryReserve, MaxItemBytes);
+        }
+        if (item->ByteCount > 0 && free <= 0) {
+            // Not even a part fits after everything else was written: no progress is possible.
+            in.Close();
+            Abandon(item);
+            return Error(reNoMemory);
+        }
+        if (item->ByteCount > free) {
+            item->ByteCount = free;
+            overflow = true;
+            Partial = true;
+            item->DstPos = NextPos;
+        }
+
+        std::int64_t remaining = item->ByteCount;
+        bool readFailed = false;
+        do {
+            const auto want =
+                static_cast<std::size_t>(std::min<std::int64_t>(remaining, ChunkSize));
+            auto chunk = std::make_unique<TCopyItem::Chunk>(want);
+            if (!chunk->Valid()) {
+                in.Close();
+                Abandon(item);
+                return Error(reNoMemory);
+            }
+            std::size_t got = 0;
+            if (in.Read(chunk->Data, want, got) != dos::deOk) readFailed = true;
+            chunk->Used = got;
+            if (!CopyOnly && got > 0) TranslateBlock(Lookup, chunk->Data, chunk->Data, got);
+            item->Buffers.push_back(std::move(chunk));
+            Reading(item->SrcName, static_cast<std::int32_t>(got));
+            remaining -= static_cast<std::int64_t>(got);
+            if (got < want) break; // the file ended early or could not be read further
+        } while (remaining > 0);
+        if (readFailed) {
+            in.Close();
+            Abandon(item);
+            return Error(reReadAccess);
+        }
+        if (remaining > 0) {
+            // The file shrank while it was read: what was read is all there is.
+            item->ByteCount -= remaining;
+            if (overflow) {
+                overflow = false;
+                Partial = false;
+            }
+        }
+        (void)in.GetTime(item->SrcTime);
+        in.Close();
+
+        if (overflow) {
+            Flush();
+            if (PartFailed) {
+                Abandon(item);
+                return false;
+            }
+        }
+    } while (Partial);
+
+    if (!CopyOnly)
+        LogTranslate(item->SrcName, item->DstName, CodeName(SourceCode), CodeName(TargetCode));
+    return true;
+}
+
+void TRecodeEngine::FlushOthers(TCopyItem* item) {
+    const bool keepPartial = Partial;
+    Queue->Delete(item);
+    Partial = false;
+    Flush();
+    Partial = keepPartial;
+    (void)Queue->Insert(item);
+}
+
+void TRecodeEngine::Abandon(TCopyItem* item) {
+    Queue->Delete(item);
+    // Parts already written would leave a truncated file under the target's name.
+    if (item->Touched) {
+        (void)dos::Erase(item->DstName);
+        Failures.push_back(item->DstName);
+    }
+    delete item;
+    Partial = false;
+    PartFailed = false;
+}
+
+void TRecodeEngine::Dispose(TCopyItem* item) {
+    if (item->Failed) Failures.push_back(item->DstName);
+    delete item;
+}
+
+void TRecodeEngine::Flush() {
+    if (!Valid()) return;
+    const int count = Queue->GetCount();
+    for (int i = 0; i < count; ++i)
+        WriteItem(Queue->ItemAt(i), i == count - 1);
+    const int keep = Partial ? 1 : 0;
+    while (Queue->GetCount() > keep) {
+        TCopyItem* first = Queue->ItemAt(0);
+        Queue->AtDelete(0);
+        Dispose(first);
+    }
+}
+
+void TRecodeEngine::WriteItem(TCopyItem* item, bool last) {
+    const bool partOfFile = last && Partial;
+    dos::File out;
+    for (;;) {
+        IOErr = item->CreateNew ? out.Create(item->DstName)
+                                : out.Open(item->DstName, dos::OpenMode::ReadWrite);
+        if (IOErr == dos::deOk) break;
+        Retry = FileError(item->DstName, reWriteAccess);
+        if (!Retry) {
+            item->Failed = true;
+            item->FreeBuffers();
+            if (partOfFile) PartFailed = true;
+            return;
+        }
+    }
+    item->Touched = true;
+    (void)out.Seek(item->DstPos);
+    if (partOfFile) NextPos += item->ByteCount;
+
+    bool shortWrite = false;
+    for (auto& chunk : item->Buffers) {
+        if (shortWrite) break;
+        std::size_t written = 0;
+        const dos::DosError e = out.Write(chunk->Data, chunk->Used, written);
+        Writing(item->DstName, static_cast<std::int32_t>(written));
+        if (e != dos::deOk || written < chunk->Used) shortWrite = true;
+        chunk.reset();
+    }
+    item->FreeBuffers();
+    if (shortWrite) {
+        item->Failed = true;
+        if (partOfFile) PartFailed = true;
+        Error(reDiskFull);
+    }
+    if (!Partial) (void)out.SetTime(item->SrcTime);
+    out.Close();
+}
+
+void TRecodeEngine::Reading(const std::string& name, std::int32_t count) {
+    ShowStatus(AppString(ReadingText) + name);
+    MessageLong(StatusBox, evBroadcast, cmProgressAdd, count / 2);
+}
+
+void TRecodeEngine::Writing(const std::string& name, std::int32_t count) {
+    ShowStatus(AppString(WritingText) + name);
+    MessageLong(StatusBox, evBroadcast, cmProgressAdd, count / 2);
+}
+
+void TRecodeEngine::Show(const std::string& text) {
+    // Plain text written over the running interface would be garbled by its next redraw.
+    if (TProgram::Application != nullptr && TProgram::DeskTop != nullptr) {
+        MessageBox(text, mfError | mfOKButton);
+        return;
+    }
+    ConsoleOut() << text << std::endl;
+}
+
+bool TRecodeEngine::FileError(const std::string& name, int code) {
+    if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return false;
+    auto* dialog = new TDialog(TRect(0, 0, 55, 7), name);
+    dialog->Options |= ofCentered;
+    dialog->Insert(new TStaticText(TRect(2, 2, 52, 3), ErrorText(code)));
+    auto* retry = new TButton(TRect(20, 4, 32, 6), "~R~etry", cmOK, bfDefault);
+    dialog->Insert(retry);
+    dialog->Insert(new TButton(TRect(34, 4, 46, 6), "~A~bort", cmCancel, bfNormal));
+    retry->Select();
+    return TProgram::Application->ExecuteDialog(dialog, nullptr) == cmOK;
+}
+
+bool TRecodeEngine::Error(int code) {
+    Show(ErrorText(code));
+    return false;
+}
+
+std::string TRecodeEngine::ErrorText(int code) const {
+    switch (code) {
+    case reNoMemory: return "Unable to allocate memory.";
+    case reRename: return "Unable to rename to final name.";
+    case reNotFound: return "File not found.";
+    case reNeverFlushed: return "File never flushed from buffers";
+    case reDiskFull: return "Unable to write to file.  Disk full?";
+    case reReadAccess: return "Unable to open for read access";
+    case reWriteAccess: return "Unable to open for write access";
+    default: return "Unknown error.";
+    }
+}

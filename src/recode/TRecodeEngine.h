@@ -1,0 +1,85 @@
+#pragma once
+/// The buffered engine that copies files with recoding: it reads as many whole files into
+/// memory as fit, then writes them out in one batch, when memory runs short and at its end.
+
+#include "dos/Dos.h"
+#include "recode/CodeTables.h"
+#include "tv/Objects.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TCopyItem;
+template <typename T> class TCollectionOf;
+
+/// Error codes of the engine.
+inline constexpr int reNoMemory = -99;
+inline constexpr int reRename = -6;
+inline constexpr int reNotFound = -5;
+inline constexpr int reNeverFlushed = -4;
+inline constexpr int reDiskFull = -3;
+inline constexpr int reReadAccess = -2;
+inline constexpr int reWriteAccess = -1;
+
+class TRecodeEngine : public TObject {
+public:
+    /// The largest block read or written by one call.
+    static constexpr std::size_t ChunkSize = 61440;
+    /// Memory left free when deciding how much of a file to read.
+    static constexpr std::int64_t MemoryReserve = 4096;
+
+    /// Init: a queue of that limit and half of it as delta. When the queue cannot be made the
+    /// text of reNoMemory is shown and Valid() is false.
+    explicit TRecodeEngine(int queueLimit);
+    /// Done: writes everything still queued. A derived class that overrides the reporting
+    /// methods calls Flush in its own destructor, so that its overrides do the last writing.
+    ~TRecodeEngine() override;
+    TRecodeEngine(const TRecodeEngine&) = delete;
+    TRecodeEngine& operator=(const TRecodeEngine&) = delete;
+
+    [[nodiscard]] bool Valid() const { return Queue != nullptr; }
+
+    /// Reads the source into memory (recoded from SourceCode to TargetCode unless CopyOnly),
+    /// queues it and flushes when memory runs short. True when the whole file was read.
+    bool CopyFile(const std::string& source, const std::string& target);
+    /// Writes every queued item, then frees them all but a file being copied in parts.
+    void Flush();
+
+    /// Progress: called after each chunk with the bytes moved.
+    virtual void Reading(const std::string& name, std::int32_t count);
+    virtual void Writing(const std::string& name, std::int32_t count);
+    /// Reports a line of text to the user.
+    virtual void Show(const std::string& text);
+    /// Asks whether to try the file again; true for Retry.
+    virtual bool FileError(const std::string& name, int code);
+    /// Shows the error's text; false.
+    virtual bool Error(int code);
+    [[nodiscard]] virtual std::string ErrorText(int code) const;
+
+    /// Targets that were not written whole, in the order they failed; a file skipped before
+    /// anything of it was written is not among them.
+    [[nodiscard]] const std::vector<std::string>& FailedTargets() const { return Failures; }
+
+    bool Partial = false;
+    std::int64_t NextPos = 0;
+    std::unique_ptr<TCollectionOf<TCopyItem>> Queue;
+    dos::DosError IOErr = dos::deOk;
+    bool Retry = false;
+
+private:
+    void WriteItem(TCopyItem* item, bool last);
+    bool QueueItem(TCopyItem* item);
+    /// Ends the copy of the file being read: its item leaves the queue, a target already
+    /// partly written is removed and counted as failed.
+    void Abandon(TCopyItem* item);
+    void Dispose(TCopyItem* item);
+    /// Writes the queued items other than the one being read, to make room for it.
+    void FlushOthers(TCopyItem* item);
+
+    ByteLookup Lookup{};
+    std::vector<std::string> Failures;
+    /// Writing the file being copied in parts failed: its copy ends.
+    bool PartFailed = false;
+};

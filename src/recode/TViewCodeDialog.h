@@ -1,0 +1,18 @@
+#pragma once
+/// Asks for the code of a file that is to be viewed decoded. The data record is one 16-bit
+/// word, the source code - 1.
+
+#include "tv/TDialog.h"
+
+#include <cstdint>
+#include <string>
+
+class TViewCodeDialog : public TDialog {
+public:
+    /// Sized for CodeCount codes and centred on the desktop.
+    explicit TViewCodeDialog(const std::string& subtitle);
+};
+
+struct TViewCodeData {
+    std::uint16_t Source = 0;
+};
