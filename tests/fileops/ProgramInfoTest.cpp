@@ -52,6 +52,16 @@ TEST(ProgramInfo, LogTitleSuffix) {
     }
 }
 
+TEST(ProgramInfo, ManualAndLogAreNamedAfterTheExecutable) {
+    // The running test program stands in for RUX.EXE.
+    const std::string exe = dos::ProgramPath();
+    ASSERT_GT(exe.size(), 4u);
+    ASSERT_EQ(exe.substr(exe.size() - 4), ".EXE");
+    const std::string base = exe.substr(0, exe.size() - 4);
+    EXPECT_EQ(ManualFileName(), base + ".TXT");
+    EXPECT_EQ(LogFileName(), base + ".LOG");
+}
+
 TEST(ProgramInfo, FileExists) {
     ScratchDrive drive;
     drive.Write("here.txt", "x");

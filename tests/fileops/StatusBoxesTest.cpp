@@ -101,8 +101,11 @@ TEST(StatusBox, RedrawsOnRequestAtOnce) {
     auto* line = SubView<TStaticText>(box);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetBounds(), TRect(2, 2, 38, 3));
-    // No flush here: the long operation does not return to the event loop.
+    // No flush here: the long operation does not return to the event loop, so the redraw
+    // itself must push the screen to the terminal.
+    const int flushes = app.Terminal().Flushes;
     ShowStatus("Deleting T:\\A.TXT");
+    EXPECT_GT(app.Terminal().Flushes, flushes);
     EXPECT_EQ(ScreenText(app, line),
               std::string(9, ' ') + "Deleting T:\\A.TXT" + std::string(10, ' '));
     // One row of 36 columns: a wider text breaks at its last blank and loses the path.
@@ -133,7 +136,9 @@ TEST(ProgressBox, FollowsTheAmountsSent) {
         int Filled;
     };
     for (const Step& s : {Step{50, 14}, Step{49, 28}, Step{1, 29}, Step{50, 29}}) {
+        const int flushes = app.Terminal().Flushes;
         MessageLong(StatusBox, evBroadcast, cmProgressAdd, s.Add);
+        EXPECT_GT(app.Terminal().Flushes, flushes) << "after adding " << s.Add;
         EXPECT_EQ(ScreenText(app, bar), Bar(s.Filled, 29)) << "after adding " << s.Add;
     }
     EXPECT_EQ(bar->Value, 150);
