@@ -185,3 +185,8 @@ std::uint16_t DeleteAssociation(TAssociationList& list, int focused) {
     if (result == cmOK) list.AtFree(focused);
     return result;
 }
+
+void AdoptAssociations(std::unique_ptr<TAssociationList> list) {
+    delete Associations;
+    Associations = list.release();
+}

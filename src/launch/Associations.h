@@ -4,6 +4,7 @@
 #include "tv/TStr.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 class TAssociation;
@@ -49,3 +50,6 @@ std::uint16_t EditAssociationDialog(TEditAssociationRec& rec);
 std::uint16_t AddAssociation(TAssociationList& list, std::string_view ext);
 std::uint16_t ChangeAssociation(TAssociationList& list, int focused);
 std::uint16_t DeleteAssociation(TAssociationList& list, int focused);
+
+/// Puts a list read elsewhere (the configuration file) in place of the application's list.
+void AdoptAssociations(std::unique_ptr<TAssociationList> list);
