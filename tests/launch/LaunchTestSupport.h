@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -40,6 +41,7 @@ public:
             for (int y = 0; y < Terminal().Screen().Height(); ++y)
                 screen += Row(y) + "\n";
             if (Screens.empty() || Screens.back() != screen) Screens.push_back(screen);
+            if (Probe) Probe();
         }
         tvtest::TestApp::GetEvent(event);
     }
@@ -54,6 +56,8 @@ public:
             Queue(static_cast<std::uint8_t>(c));
     }
     std::vector<std::string> Screens;
+    /// Runs whenever a modal view asks for input.
+    std::function<void()> Probe;
 };
 
 class LaunchTest : public ::testing::Test {
