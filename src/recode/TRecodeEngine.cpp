@@ -131,7 +131,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
             Abandon(item);
             return Error(reNoMemory);
         }
-        if (item->ByteCount > free) {
+        if (free > 0 && item->ByteCount > free) {
             item->ByteCount = free;
             overflow = true;
             Partial = true;
@@ -200,10 +200,8 @@ void TRecodeEngine::FlushOthers(TCopyItem* item) {
 void TRecodeEngine::Abandon(TCopyItem* item) {
     Queue->Delete(item);
     // Parts already written would leave a truncated file under the target's name.
-    if (item->Touched) {
-        (void)dos::Erase(item->DstName);
-        Failures.push_back(item->DstName);
-    }
+    if (item->Touched) (void)dos::Erase(item->DstName);
+    if (item->Touched || item->Failed) Failures.push_back(item->DstName);
     delete item;
     Partial = false;
     PartFailed = false;

@@ -1,0 +1,282 @@
+#include "recode/TRecodeEngine.h"
+
+#include "RecodeUiSupport.h"
+#include "fileops/StatusBoxes.h"
+#include "fileops/TProgressBar.h"
+#include "fileops/TStatusDialog.h"
+#include "recode/TCopyItem.h"
+#include "tv/KeyCodes.h"
+#include "tv/TCollection.h"
+
+#include <deque>
+
+namespace {
+
+// The engine with its reports recorded and its questions answered from a list.
+class ScriptedEngine : public TRecodeEngine {
+public:
+    using TRecodeEngine::TRecodeEngine;
+    ~ScriptedEngine() override { Flush(); }
+    void Reading(const std::string& name, std::int32_t count) override {
+        Events.push_back("R " + name + " " + std::to_string(count));
+    }
+    void Writing(const std::string& name, std::int32_t count) override {
+        Events.push_back("W " + name + " " + std::to_string(count));
+    }
+    void Show(const std::string& text) override { Shown.push_back(text); }
+    bool FileError(const std::string& name, int code) override {
+        Questions.push_back(name + " " + std::to_string(code));
+        if (Answers.empty()) return false;
+        const bool retry = Answers.front();
+        Answers.pop_front();
+        return retry;
+    }
+    std::vector<std::string> Events, Shown, Questions;
+    std::deque<bool> Answers;
+};
+
+class EngineTest : public rctest::RecodeUiTest {
+protected:
+    static std::string Pattern(std::size_t size) {
+        std::string bytes;
+        for (std::size_t i = 0; i < size; ++i)
+            bytes += static_cast<char>((i * 7 + i / 256) & 0xFF);
+        return bytes;
+    }
+    static std::uint8_t FlipThenMirror(std::uint8_t b) { return TestMirror(TestFlip(b)); }
+    static std::uint8_t Same(std::uint8_t b) { return b; }
+    static void UseHeap(const char* bytes) {
+        setenv("RUX_HEAP_BYTES", bytes, 1);
+        dos::BudgetReset();
+    }
+    int CountLog(const std::string& line) const {
+        int n = 0;
+        for (const std::string& l : LogLines())
+            n += l == line;
+        return n;
+    }
+};
+
+TEST_F(EngineTest, RecodesWithBothStagesOrCopiesAsIsAndKeepsTheSourceTime) {
+    const std::string source = AllBytes() + "\r\n" + AllBytes();
+    Drive.Write("src.txt", source);
+    SetModTime("src.txt", 830000000);
+    struct Case {
+        std::uint8_t Source, Target;
+        bool Copy;
+        std::uint8_t (*Map)(std::uint8_t);
+    };
+    const std::vector<Case> cases = {
+        {1, 2, false, TestFlip}, {2, 1, false, TestFlip}, {2, 3, false, FlipThenMirror},
+        {3, 3, true, Same},      {2, 3, true, Same},
+    };
+    int logged = 0;
+    for (const Case& c : cases) {
+        SourceCode = c.Source;
+        TargetCode = c.Target;
+        CopyOnly = c.Copy;
+        {
+            ScriptedEngine engine(20);
+            EXPECT_TRUE(engine.CopyFile("T:\\SRC.TXT", "T:\\DST.TXT"));
+        }
+        EXPECT_EQ(Drive.Read("dst.txt"), Mapped(source, c.Map)) << int(c.Source) << int(c.Target);
+        EXPECT_EQ(ModTime("dst.txt"), 830000000);
+        logged += c.Copy ? 0 : 1;
+    }
+    EXPECT_EQ(CountLog("Translate"), logged);
+    EXPECT_EQ(CountLog("from T:\\SRC.TXT (Two)"), 2);
+    EXPECT_EQ(CountLog("to   T:\\DST.TXT (Three)"), 1);
+}
+
+TEST_F(EngineTest, ReadsEveryFileBeforeWritingAndMovesAtMostOneChunkPerCall) {
+    Drive.Write("a", "");
+    Drive.Write("b", std::string(61440, 'b'));
+    Drive.Write("c", std::string(61441, 'c'));
+    CopyOnly = true;
+    std::vector<std::string> events;
+    {
+        ScriptedEngine engine(20);
+        for (const char* name : {"A", "B", "C"})
+            EXPECT_TRUE(
+                engine.CopyFile(std::string("T:\\") + name, std::string("T:\\") + name + ".OUT"));
+        EXPECT_EQ(engine.Queue->GetCount(), 3);
+        EXPECT_EQ(engine.Queue->ItemAt(0)->Buffers.size(), 1u); // an empty file, one empty chunk
+        engine.Flush();
+        events = engine.Events;
+    }
+    const std::vector<std::string> expected = {
+        "R T:\\A 0",     "R T:\\B 61440",     "R T:\\C 61440",     "R T:\\C 1",
+        "W T:\\A.OUT 0", "W T:\\B.OUT 61440", "W T:\\C.OUT 61440", "W T:\\C.OUT 1",
+    };
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(Drive.Read("a.out"), "");
+    EXPECT_EQ(Drive.Read("c.out"), std::string(61441, 'c'));
+}
+
+TEST_F(EngineTest, AFileLargerThanTheFreeMemoryIsCopiedInParts) {
+    const std::string big = Pattern(300000);
+    Drive.Write("small.txt", "\x80small");
+    Drive.Write("big.txt", big);
+    Drive.Write("last.txt", "\x81last");
+    SetModTime("big.txt", 830000000);
+    SourceCode = 1;
+    TargetCode = 2;
+    UseHeap("100000");
+    std::vector<std::string> events;
+    {
+        ScriptedEngine engine(20);
+        EXPECT_TRUE(engine.CopyFile("T:\\SMALL.TXT", "T:\\SMALL.OUT"));
+        EXPECT_TRUE(engine.CopyFile("T:\\BIG.TXT", "T:\\BIG.OUT"));
+        EXPECT_TRUE(engine.CopyFile("T:\\LAST.TXT", "T:\\LAST.OUT"));
+        EXPECT_TRUE(engine.Shown.empty());
+        engine.Flush();
+        events = engine.Events;
+    }
+    EXPECT_EQ(Drive.Read("big.out"), Mapped(big, TestFlip));
+    EXPECT_EQ(Drive.Read("small.out"), Mapped("\x80small", TestFlip));
+    EXPECT_EQ(Drive.Read("last.out"), Mapped("\x81last", TestFlip));
+    EXPECT_EQ(ModTime("big.out"), 830000000);
+    // The small file is written as soon as the first part of the big one fills the memory.
+    const auto at = [&events](const std::string& e) {
+        return std::find(events.begin(), events.end(), e) - events.begin();
+    };
+    const auto lastBigRead = std::find_if(events.rbegin(), events.rend(), [](const std::string& e) {
+        return e.starts_with("R T:\\BIG.TXT");
+    });
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0], "R T:\\SMALL.TXT 6");
+    EXPECT_EQ(events[1], "R T:\\BIG.TXT 61440");
+    EXPECT_LT(at("W T:\\SMALL.OUT 6"), events.rend() - lastBigRead - 1);
+    EXPECT_GT(at("R T:\\LAST.TXT 5"), events.rend() - lastBigRead - 1);
+    EXPECT_EQ(events.back(), "W T:\\LAST.OUT 5");
+    EXPECT_EQ(dos::MemAvail(), dos::MaxAvail());
+}
+
+TEST_F(EngineTest, AnAbortedSourceIsSkippedAndTheOthersAreCopied) {
+    for (const char* name : {"1", "2", "4", "5"})
+        Drive.Write(name, name);
+    CopyOnly = true;
+    ScriptedEngine engine(20);
+    engine.Answers = {true, false}; // retry once, then abort
+    for (const char* name : {"1", "2", "3", "4", "5"}) {
+        const bool copied =
+            engine.CopyFile(std::string("T:\\") + name, std::string("T:\\") + name + ".OUT");
+        EXPECT_EQ(copied, std::string(name) != "3") << name;
+    }
+    engine.Flush();
+    EXPECT_EQ(engine.Questions, (std::vector<std::string>{"T:\\3 -2", "T:\\3 -2"}));
+    for (const char* name : {"1", "2", "4", "5"})
+        EXPECT_EQ(Drive.Read(std::string(name) + ".out"), name);
+    EXPECT_FALSE(Drive.Read("3.out"));
+}
+
+TEST_F(EngineTest, AnAbortedTargetOfAFileInPartsEndsItsCopy) {
+    Drive.Write("big.txt", Pattern(200000));
+    Drive.Write("small.txt", "small");
+    CopyOnly = true;
+    UseHeap("60000");
+    ScriptedEngine engine(20);
+    EXPECT_FALSE(engine.CopyFile("T:\\BIG.TXT", "T:\\NODIR\\BIG.OUT"));
+    EXPECT_EQ(engine.Questions, std::vector<std::string>{"T:\\NODIR\\BIG.OUT -1"});
+    EXPECT_EQ(engine.FailedTargets(), std::vector<std::string>{"T:\\NODIR\\BIG.OUT"});
+    EXPECT_EQ(engine.Queue->GetCount(), 0);
+    EXPECT_FALSE(engine.Partial);
+    EXPECT_TRUE(engine.CopyFile("T:\\SMALL.TXT", "T:\\SMALL.OUT"));
+    engine.Flush();
+    EXPECT_EQ(Drive.Read("small.out"), "small");
+}
+
+TEST_F(EngineTest, NoRoomEvenAfterAFlushEndsTheCopyWithAMessage) {
+    Drive.Write("a.txt", "data");
+    Drive.Write("empty.txt", "");
+    CopyOnly = true;
+    UseHeap("3000");
+    ScriptedEngine engine(20);
+    EXPECT_FALSE(engine.CopyFile("T:\\A.TXT", "T:\\A.OUT"));
+    EXPECT_EQ(engine.Shown, std::vector<std::string>{"Unable to allocate memory."});
+    EXPECT_TRUE(engine.CopyFile("T:\\EMPTY.TXT", "T:\\EMPTY.OUT"));
+    engine.Flush();
+    EXPECT_FALSE(Drive.Read("a.out"));
+    EXPECT_EQ(Drive.Read("empty.out"), "");
+}
+
+TEST_F(EngineTest, RefusesToCopyAFileOntoItself) {
+    Drive.Write("a.txt", "\x80\x81");
+    SourceCode = 1;
+    TargetCode = 2;
+    ScriptedEngine engine(20);
+    EXPECT_FALSE(engine.CopyFile("T:\\A.TXT", "t:\\a.txt"));
+    engine.Flush();
+    EXPECT_EQ(engine.Shown.size(), 1u);
+    EXPECT_EQ(Drive.Read("a.txt"), "\x80\x81");
+}
+
+TEST_F(EngineTest, AShortWriteIsReportedAndTheTargetCountsAsFailed) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    setenv("RUX_DRIVE_F", "/dev", 1);
+    dos::InitDrives();
+    Drive.Write("a.txt", std::string(70000, 'a'));
+    CopyOnly = true;
+    std::vector<std::string> shown, failed;
+    {
+        ScriptedEngine engine(20);
+        EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "F:\\FULL"));
+        engine.Flush();
+        shown = engine.Shown;
+        failed = engine.FailedTargets();
+    }
+    unsetenv("RUX_DRIVE_F");
+    dos::InitDrives();
+    EXPECT_EQ(shown, std::vector<std::string>{"Unable to write to file.  Disk full?"});
+    EXPECT_EQ(failed, std::vector<std::string>{"F:\\FULL"});
+}
+
+TEST_F(EngineTest, ErrorTexts) {
+    const std::vector<std::pair<int, std::string>> texts = {
+        {-99, "Unable to allocate memory."},
+        {-6, "Unable to rename to final name."},
+        {-5, "File not found."},
+        {-4, "File never flushed from buffers"},
+        {-3, "Unable to write to file.  Disk full?"},
+        {-2, "Unable to open for read access"},
+        {-1, "Unable to open for write access"},
+        {0, "Unknown error."},
+        {7, "Unknown error."},
+    };
+    ScriptedEngine engine(20);
+    for (const auto& [code, text] : texts)
+        EXPECT_EQ(engine.ErrorText(code), text) << code;
+    EXPECT_FALSE(engine.Error(-5));
+    EXPECT_EQ(engine.Shown, std::vector<std::string>{"File not found."});
+}
+
+TEST_F(EngineTest, ProgressFillsTheBarAndTheRetryAbortBoxAsksForAMissingFile) {
+    Drive.Write("a.txt", std::string(1000, 'a'));
+    CopyOnly = true;
+    OpenProgressBox(1000);
+    TProgressBar* bar = nullptr;
+    StatusBox->ForEach([&bar](TView* v) {
+        if (auto* b = dynamic_cast<TProgressBar*>(v)) bar = b;
+    });
+    ASSERT_NE(bar, nullptr);
+    Keys({kbEnter, kbEsc}); // Retry, then Abort
+    {
+        TRecodeEngine engine(20);
+        EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\A.OUT"));
+        EXPECT_EQ(bar->Value, 500);
+        EXPECT_EQ(StatusText.str(), "Reading T:\\A.TXT");
+        EXPECT_FALSE(engine.CopyFile("T:\\MISSING.TXT", "T:\\M.OUT"));
+    }
+    EXPECT_EQ(bar->Value, 1000);
+    EXPECT_EQ(StatusText.str(), "Writing T:\\A.OUT");
+    CloseStatusBox();
+    ASSERT_EQ(App->Screens.size(), 1u);
+    const std::string& box = App->Screens[0];
+    EXPECT_NE(box.find("T:\\MISSING.TXT"), std::string::npos);
+    EXPECT_NE(box.find("Unable to open for read access"), std::string::npos);
+    EXPECT_NE(box.find("Retry"), std::string::npos);
+    EXPECT_NE(box.find("Abort"), std::string::npos);
+    EXPECT_EQ(Drive.Read("a.out"), std::string(1000, 'a'));
+}
+
+} // namespace
