@@ -129,13 +129,16 @@ TEST(HexViewer, FileThatCannotBeOpened) {
 
 TEST(HexViewer, MemoryMessages) {
     ScratchDrive drive;
-    drive.Write("data.bin", Bytes(20000));
     struct Case {
+        std::size_t Size;
         const char* Budget;
         const char* Message;
     };
-    for (const Case& c : {Case{"10256", "File too large for available"},
-                          Case{"200", "Not enough memory for safety pool!"}}) {
+    // Past 64 KB and short of memory, the memory message replaces the 64 KB one.
+    for (const Case& c : {Case{20000, "10256", "File too large for available"},
+                          Case{70000, "10256", "File too large for available"},
+                          Case{20000, "200", "Not enough memory for safety pool!"}}) {
+        drive.Write("data.bin", Bytes(c.Size));
         setenv("RUX_HEAP_BYTES", c.Budget, 1);
         dos::BudgetReset();
         {
