@@ -40,6 +40,12 @@ void MakeDirectory(const std::filesystem::path& dir, int files) {
         std::ofstream(dir / ("file" + std::to_string(i) + ".txt")) << std::string(i % 512, 'x');
 }
 
+void MakeSubdirectories(const std::filesystem::path& dir, int count) {
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < count; ++i)
+        std::filesystem::create_directories(dir / ("sub" + std::to_string(i)));
+}
+
 TTotalsPane* AllTotals(TFileWindow* w) {
     TTotalsPane* pane = nullptr;
     w->ForEach([&](TView* v) {
@@ -77,6 +83,31 @@ double FocusAndRead(TApplication& app, TFileWindow* w, const std::string& name, 
     return seconds;
 }
 
+void Key(TView* v, std::uint16_t keyCode) {
+    TEvent key;
+    key.What = evKeyDown;
+    key.KeyDown.KeyCode = keyCode;
+    v->HandleEvent(key);
+}
+
+/// Opens the tree line of the directory, then walks its last hundred subdirectories key by key
+/// (each step finds the focused line to announce it).
+void TreeSteps(TFileWindow* w, const std::string& name, int subdirs) {
+    TDirTree* tree = w->Tree;
+    Key(tree, kbCtrlPgUp);
+    const auto start = Clock::now();
+    for (const char c : name)
+        Key(tree, static_cast<std::uint16_t>(0x1E00 | static_cast<unsigned char>(c)));
+    Key(tree, '+');
+    const double open = Seconds(start);
+    const auto walk = Clock::now();
+    Key(tree, kbCtrlPgDn);
+    for (int i = 0; i < 100; ++i)
+        Key(tree, kbUp);
+    std::printf("%-8d %11.3fs %11.3fs   (tree: open the branch, 101 steps to line %d)\n", subdirs,
+                open, Seconds(walk), tree->Foc);
+}
+
 double LsL(const std::filesystem::path& dir) {
     const auto start = Clock::now();
     const std::string command = "ls -l '" + dir.string() + "' > /dev/null";
@@ -90,6 +121,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path work = argc > 1 ? argv[1] : "/tmp/rux-filewin-bench";
     MakeDirectory(work / "d10000", 10000);
     MakeDirectory(work / "d16380", 16380);
+    MakeSubdirectories(work / "s10000", 10000);
     ::setenv("RUX_DRIVE_T", work.c_str(), 1);
     dos::InitDrives();
 
@@ -113,6 +145,7 @@ int main(int argc, char** argv) {
             std::printf("%-8d %11.3fs %11.3fs %11.3fs %7.2fx\n", files, first, again, ls,
                         first / ls);
         }
+        TreeSteps(w, "S10000", 10000);
     }
     TScreen::SetTerminal(nullptr);
     return 0;

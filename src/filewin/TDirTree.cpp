@@ -39,6 +39,7 @@ TDirTree::TDirTree(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVS
 }
 
 TDirTree::~TDirTree() {
+    ForgetLastChild();
     TDirNode::DisposeChain(Root);
     Root = nullptr;
 }
@@ -61,10 +62,28 @@ int TDirTree::GetNumChildren(void* node) {
 }
 
 void* TDirTree::GetChild(void* node, int index) {
-    TDirNode* c = node != nullptr ? AsNode(node)->Children : nullptr;
-    for (; c != nullptr && index > 0; --index)
+    TDirNode* parent = AsNode(node);
+    if (parent == nullptr || index < 0) return nullptr;
+    TDirNode* c = parent->Children;
+    int i = 0;
+    if (parent == LastParent && LastChild != nullptr && index >= LastIndex) {
+        c = LastChild;
+        i = LastIndex;
+    }
+    for (; c != nullptr && i < index; ++i)
         c = c->Next;
+    if (c != nullptr) {
+        LastParent = parent;
+        LastChild = c;
+        LastIndex = i;
+    }
     return c;
+}
+
+void TDirTree::ForgetLastChild() {
+    LastParent = nullptr;
+    LastChild = nullptr;
+    LastIndex = 0;
 }
 
 std::string TDirTree::GetText(void* node) {
@@ -85,6 +104,7 @@ bool TDirTree::IsExpanded(void* node) {
 void TDirTree::Adjust(void* node, bool expand) {
     TDirNode* n = AsNode(node);
     if (n == nullptr) return;
+    ForgetLastChild();
     // Expanding reads the branch afresh, so its former sub-branches come back collapsed.
     TDirNode::DisposeChain(n->Children);
     n->Children = nullptr;

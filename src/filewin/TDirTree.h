@@ -36,5 +36,12 @@ public:
 
 private:
     bool TypeAhead(TEvent& event);
+    void ForgetLastChild();
     void Announce();
+
+    // The outline asks for a node's children one after another: GetChild goes on from the child
+    // it gave last instead of walking the chain from its start each time.
+    TDirNode* LastParent = nullptr;
+    TDirNode* LastChild = nullptr;
+    int LastIndex = 0;
 };

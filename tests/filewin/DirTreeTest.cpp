@@ -189,3 +189,29 @@ TEST_F(FileWinTest, ADirectoryWhosePathWouldBeCutIsNotShownUnderAnotherName) {
     EXPECT_EQ(std::count(paths.begin(), paths.end(), paths.back()), 1);
     EXPECT_EQ(Names(w->FileList), (std::vector<std::string>{"X.TXT"}));
 }
+
+TEST_F(FileWinTest, GetChildAnswersInAnyOrderAndAfterARead) {
+    for (const char* name : {"A", "B", "C"})
+        MakeDir(name);
+    TFileWindow* w = OpenT();
+    TDirTree* tree = w->Tree;
+    auto nth = [&](int index) {
+        TDirNode* c = tree->Root->Children;
+        for (; c != nullptr && index > 0; --index)
+            c = c->Next;
+        return c;
+    };
+    for (int index : {0, 1, 2, 3, 1, 0, 2, 2, -1, 7, 1})
+        EXPECT_EQ(tree->GetChild(tree->Root, index), index < 0 ? nullptr : nth(index)) << index;
+    EXPECT_EQ(tree->GetChild(tree->Root->Children, 0), nullptr) << "a leaf";
+    tree->GetChild(tree->Root, 2);
+    // A re-read replaces the nodes the tree handed out before.
+    MakeDir("D");
+    tree->Adjust(tree->Root, true);
+    tree->Update();
+    ASSERT_EQ(tree->GetNumChildren(tree->Root), 4);
+    for (int index : {2, 3, 0})
+        EXPECT_EQ(tree->GetChild(tree->Root, index), nth(index)) << index;
+    tree->Adjust(tree->Root, false);
+    EXPECT_EQ(tree->GetChild(tree->Root, 0), nullptr);
+}
