@@ -1,0 +1,75 @@
+#include "filewin/DisplayPrefsDialog.h"
+
+#include "app/TRecodeApp.h"
+#include "filewin/DisplayPrefs.h"
+#include "resources/AppCommands.h"
+#include "support/TextRoutines.h"
+#include "tv/Commands.h"
+#include "tv/Message.h"
+#include "tv/MessageBox.h"
+#include "tv/TDeskTop.h"
+#include "tv/TDialog.h"
+#include "tv/TProgram.h"
+#include "tv/TResourceFile.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// The dialog's record: the mask line (a length byte and 12 positions), then the words of the
+// check boxes and radio buttons in control order.
+constexpr std::size_t MaskSize = 1 + 12;
+constexpr std::size_t WordCount = 5;
+using TPrefsBytes = std::array<unsigned char, MaskSize + 2 * WordCount>;
+static_assert(sizeof(TPrefsBytes) == 23);
+
+TPrefsBytes Pack(const TDisplayPrefs& p) {
+    TPrefsBytes b{};
+    b[0] = static_cast<unsigned char>(p.Mask.size());
+    std::memcpy(b.data() + 1, p.Mask.data(), p.Mask.size());
+    const std::uint16_t words[WordCount] = {p.ShowHidden, p.SortKey, p.SortDirection, p.DisplayCase,
+                                            p.DisplayFields};
+    std::memcpy(b.data() + MaskSize, words, sizeof words);
+    return b;
+}
+
+TDisplayPrefs Unpack(const TPrefsBytes& b) {
+    TDisplayPrefs p;
+    p.Mask = std::string_view(reinterpret_cast<const char*>(b.data() + 1),
+                              std::min<std::size_t>(b[0], 12));
+    std::uint16_t words[WordCount];
+    std::memcpy(words, b.data() + MaskSize, sizeof words);
+    p.ShowHidden = words[0];
+    p.SortKey = words[1];
+    p.SortDirection = words[2];
+    p.DisplayCase = words[3];
+    p.DisplayFields = words[4];
+    return p;
+}
+
+} // namespace
+
+void DisplayPrefsDialog() {
+    TProgram* app = TProgram::Application;
+    if (app == nullptr) return;
+    TStreamable* loaded = ResourceFile ? ResourceFile->Get("DisplayPref") : nullptr;
+    auto* dialog = dynamic_cast<TDialog*>(loaded);
+    if (dialog == nullptr) {
+        delete loaded;
+        MessageBox("Unable to read resources from resource file.", mfError | mfOKButton);
+        return;
+    }
+    const std::string oldMask = DisplayPrefs.Mask.str();
+    TPrefsBytes record = Pack(DisplayPrefs);
+    if (app->ExecuteDialog(dialog, record.data()) != cmOK) return;
+
+    TDisplayPrefs edited = Unpack(record);
+    std::string mask = edited.Mask.str();
+    UpCaseStr(mask);
+    edited.Mask = mask;
+    DisplayPrefs = edited;
+    SetExcludeAttr();
+    Message(TProgram::DeskTop, evBroadcast, mask != oldMask ? cmRescanFiles : cmResortFiles,
+            nullptr);
+}

@@ -1,0 +1,191 @@
+// The configuration file: its layout, reading it back, and the files it refuses.
+
+#include "filewin/ConfigFile.h"
+
+#include "FileWinTestSupport.h"
+#include "app/TRecodeApp.h"
+#include "launch/Associations.h"
+#include "launch/TAssociation.h"
+#include "launch/TAssociationList.h"
+#include "tv/TPalette.h"
+
+namespace {
+
+class ConfigFileTest : public fwtest::FileWinTest {
+protected:
+    void SetUp() override {
+        fwtest::FileWinTest::SetUp();
+        ConfigFileOverride = "T:\\RUX.CFG";
+        RegisterAssociations();
+        InitAssociations();
+        ScreenLinesFlag = 0;
+        ConfigSpare.clear();
+        Start();
+        Palette = App->GetPalette().Bytes();
+    }
+    void TearDown() override {
+        App->GetPalette() = TPalette(Palette);
+        DoneAssociations();
+        ConfigFileOverride.clear();
+        ScreenLinesFlag = 0;
+        ConfigSpare.clear();
+        fwtest::FileWinTest::TearDown();
+    }
+
+    static void Associate(std::string_view ext, std::string_view command) {
+        ASSERT_TRUE(
+            Associations->Insert(static_cast<TObject*>(new TAssociation(ext, command, false))));
+    }
+    static void SetPrefs() {
+        DisplayPrefs.Mask = "*.TXT";
+        DisplayPrefs.ShowHidden = 1;
+        DisplayPrefs.SortKey = skSize;
+        DisplayPrefs.SortDirection = sdDescending;
+        DisplayPrefs.DisplayCase = dcUpper;
+        DisplayPrefs.DisplayFields = dfSize | dfTime;
+        SetExcludeAttr();
+    }
+    std::string FileBytes() {
+        std::ifstream in(Root / "rux.cfg", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteFile(const std::string& bytes) {
+        std::ofstream(Root / "rux.cfg", std::ios::binary) << bytes;
+    }
+    bool BoxShowed(const std::string& text) {
+        for (const auto& screen : App->ModalScreens)
+            for (const std::string& row : screen)
+                if (row.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    std::string Palette;
+};
+
+TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
+    SetPrefs();
+    ScreenLinesFlag = 0x0100;
+    ConfigSpare = "spare";
+    Associate(".TXT", "EDIT.EXE");
+    SaveConfig();
+    EXPECT_TRUE(App->ModalScreens.empty());
+
+    const std::string b = FileBytes();
+    const std::size_t n = Palette.size();
+    ASSERT_EQ(b.size(), 130 + n + 6 + 17);
+    EXPECT_EQ(b.substr(0, 24), "RUX30 Configuration File");
+    EXPECT_EQ(b.substr(24, 13), std::string("\x05*.TXT\0\0\0\0\0\0\0", 13));
+    EXPECT_EQ(b.substr(37, 12), std::string("\1\0\2\0\1\0\1\0\5\0\0\1", 12));
+    EXPECT_EQ(b.substr(49, 80), std::string("\x05spare") + std::string(74, '\0'));
+    EXPECT_EQ(static_cast<unsigned char>(b[129]), n);
+    EXPECT_EQ(b.substr(130, n), Palette);
+    EXPECT_EQ(b.substr(130 + n), std::string("\1\0\x0A\0\x05\0\xE9\x03\x04.TXT\x08"
+                                             "EDIT.EXE\0",
+                                             23));
+
+    ResetDisplayPrefs();
+    ScreenLinesFlag = 0;
+    ConfigSpare.clear();
+    InitAssociations();
+    LoadConfig();
+    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_EQ(DisplayPrefs.Mask.str(), "*.TXT");
+    EXPECT_EQ(DisplayPrefs.ShowHidden, 1);
+    EXPECT_EQ(DisplayPrefs.SortKey, skSize);
+    EXPECT_EQ(DisplayPrefs.SortDirection, sdDescending);
+    EXPECT_EQ(DisplayPrefs.DisplayCase, dcUpper);
+    EXPECT_EQ(DisplayPrefs.DisplayFields, dfSize | dfTime);
+    EXPECT_EQ(ExcludeAttr, dos::faDirectory | dos::faVolumeID);
+    EXPECT_EQ(ScreenLinesFlag, 0x0100);
+    EXPECT_EQ(ConfigSpare, "spare");
+    ASSERT_EQ(Associations->GetCount(), 1);
+    EXPECT_EQ(Associations->ItemAt(0)->CommandText(), "EDIT.EXE");
+}
+
+TEST_F(ConfigFileTest, MissingFileChangesNothingSilently) {
+    Associate(".TXT", "EDIT.EXE");
+    LoadConfig();
+    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*");
+    EXPECT_EQ(ExcludeAttr, 0x1E);
+    EXPECT_EQ(Associations->GetCount(), 1);
+}
+
+TEST_F(ConfigFileTest, RefusedFilesChangeNothing) {
+    SetPrefs();
+    Associate(".TXT", "EDIT.EXE");
+    SaveConfig();
+    const std::string good = FileBytes();
+    std::string otherVersion = good;
+    otherVersion[3] = '2';
+    std::string foreignItem = good;
+    foreignItem[130 + Palette.size() + 6] = 0x11;
+    struct Case {
+        const char* What;
+        std::string Bytes;
+    };
+    const Case cases[] = {
+        {"another version", otherVersion},
+        {"shorter than the header", good.substr(0, 10)},
+        {"cut in the preferences", good.substr(0, 40)},
+        {"cut in the palette", good.substr(0, 131)},
+        {"cut in the associations", good.substr(0, good.size() - 2)},
+        {"a foreign object in the list", foreignItem},
+    };
+    for (const Case& c : cases) {
+        ResetDisplayPrefs();
+        InitAssociations();
+        Associate(".DOC", "KEEP.EXE");
+        App->ModalScreens.clear();
+        WriteFile(c.Bytes);
+        App->Queue(kbEnter);
+        LoadConfig();
+        EXPECT_TRUE(BoxShowed("Invalid configuration file.")) << c.What;
+        EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*") << c.What;
+        EXPECT_EQ(DisplayPrefs.SortKey, skName) << c.What;
+        EXPECT_EQ(ExcludeAttr, 0x1E) << c.What;
+        ASSERT_EQ(Associations->GetCount(), 1) << c.What;
+        EXPECT_EQ(Associations->ItemAt(0)->CommandText(), "KEEP.EXE") << c.What;
+    }
+}
+
+TEST_F(ConfigFileTest, FileSavedWithoutAListKeepsTheListMadeAtStart) {
+    SetPrefs();
+    DoneAssociations();
+    SaveConfig();
+    EXPECT_EQ(FileBytes().size(), 130 + Palette.size());
+    ResetDisplayPrefs();
+    InitAssociations();
+    Associate(".DOC", "KEEP.EXE");
+    LoadConfig();
+    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_EQ(DisplayPrefs.Mask.str(), "*.TXT");
+    EXPECT_EQ(Associations->GetCount(), 1);
+}
+
+TEST_F(ConfigFileTest, StoredPaletteOfTheSameLengthIsTaken) {
+    SaveConfig();
+    std::string bytes = FileBytes();
+    bytes[130] = static_cast<char>(bytes[130] ^ 0x77);
+    WriteFile(bytes);
+    LoadConfig();
+    EXPECT_EQ(App->GetPalette().Bytes()[0], bytes[130]);
+
+    // A palette of another length belongs to another version and is left out.
+    App->GetPalette() = TPalette(Palette);
+    const std::string other =
+        bytes.substr(0, 129) + std::string("\x02\x11\x22", 3) + bytes.substr(130 + Palette.size());
+    WriteFile(other);
+    LoadConfig();
+    EXPECT_EQ(App->GetPalette().Bytes(), Palette);
+    EXPECT_TRUE(App->ModalScreens.empty());
+}
+
+TEST_F(ConfigFileTest, FileThatCannotBeCreatedIsReported) {
+    ConfigFileOverride = "T:\\NODIR\\RUX.CFG";
+    App->Queue(kbEnter);
+    SaveConfig();
+    EXPECT_TRUE(BoxShowed("Error -2 writing config file"));
+}
+
+} // namespace

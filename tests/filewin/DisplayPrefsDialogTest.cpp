@@ -1,0 +1,103 @@
+// The Display Preferences dialog from the resources, and what each change does to the lists.
+
+#include "filewin/DisplayPrefsDialog.h"
+
+#include "FileWinTestSupport.h"
+#include "app/TRecodeApp.h"
+#include "resources/ResourceBuilder.h"
+#include "tv/TDialog.h"
+#include "tv/TMemoryStream.h"
+#include "tv/TResourceFile.h"
+
+namespace {
+
+class DisplayPrefsDialogTest : public fwtest::FileWinTest {
+protected:
+    void SetUp() override {
+        fwtest::FileWinTest::SetUp();
+        RegisterResourceTypes();
+        ResourceFile = std::make_unique<TResourceFile>(std::make_unique<TMemoryStream>());
+        std::unique_ptr<TDialog> dialog(MakeDisplayPrefDialog());
+        ResourceFile->Put(dialog.get(), "DisplayPref");
+        MakeFile("b.txt", 300);
+        MakeFile("a.txt", 100);
+        MakeFile("c.doc", 200);
+        W = OpenT();
+        SelectList(W);
+        W->FileList->Files->EntryAt(0)->Tagged = true; // A.TXT
+    }
+    void TearDown() override {
+        ResourceFile.reset();
+        fwtest::FileWinTest::TearDown();
+    }
+    int Tagged() {
+        int n = 0;
+        for (int i = 0; i < W->FileList->Files->GetCount(); ++i)
+            n += W->FileList->Files->EntryAt(i)->Tagged ? 1 : 0;
+        return n;
+    }
+    void Type(const std::string& text) {
+        for (char c : text)
+            App->Queue(static_cast<std::uint8_t>(c));
+    }
+
+    TFileWindow* W = nullptr;
+};
+
+TEST_F(DisplayPrefsDialogTest, NewMaskIsUpperCasedAndEveryListReReads) {
+    Type("*.txt");
+    App->Queue(kbEnter);
+    DisplayPrefsDialog();
+    EXPECT_FALSE(W->FileList->ScanDone); // the re-read has started
+    ReadAll();
+    EXPECT_EQ(DisplayPrefs.Mask.str(), "*.TXT");
+    EXPECT_EQ(Names(W->FileList), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+    EXPECT_EQ(Tagged(), 0);
+    EXPECT_NE(W->GetTitle(80).find("\\*.TXT"), std::string::npos);
+}
+
+TEST_F(DisplayPrefsDialogTest, OtherChangesReSortWithoutReading) {
+    MakeFile(".hidden", 1);
+    App->Queue(0x1F00); // Alt+S: sort by size
+    App->Queue(0x2200); // Alt+G: descending
+    App->Queue(0x2300); // Alt+H: show hidden and system files
+    App->Queue(0x1600); // Alt+U: upper case
+    App->Queue(kbEnter);
+    DisplayPrefsDialog();
+    EXPECT_TRUE(W->FileList->ScanDone);
+    EXPECT_EQ(DisplayPrefs.SortKey, skSize);
+    EXPECT_EQ(DisplayPrefs.SortDirection, sdDescending);
+    EXPECT_EQ(DisplayPrefs.ShowHidden, 1);
+    EXPECT_EQ(DisplayPrefs.DisplayCase, dcUpper);
+    EXPECT_EQ(ExcludeAttr, dos::faDirectory | dos::faVolumeID);
+    // Re-sorted, tags kept; the hidden file waits for the next read.
+    EXPECT_EQ(Names(W->FileList), (std::vector<std::string>{"B.TXT", "C.DOC", "A.TXT"}));
+    EXPECT_EQ(Tagged(), 1);
+    EXPECT_TRUE(W->FileList->Files->EntryAt(2)->Tagged);
+}
+
+TEST_F(DisplayPrefsDialogTest, CancelChangesNothing) {
+    Type("*.doc");
+    App->Queue(0x1F00);
+    App->Queue(kbEsc);
+    DisplayPrefsDialog();
+    EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*");
+    EXPECT_EQ(DisplayPrefs.SortKey, skName);
+    EXPECT_TRUE(W->FileList->ScanDone);
+    EXPECT_EQ(Names(W->FileList), (std::vector<std::string>{"A.TXT", "B.TXT", "C.DOC"}));
+    EXPECT_EQ(Tagged(), 1);
+}
+
+TEST_F(DisplayPrefsDialogTest, MissingResourceIsReported) {
+    ResourceFile.reset();
+    App->Queue(kbEnter);
+    DisplayPrefsDialog();
+    bool shown = false;
+    for (const auto& screen : App->ModalScreens)
+        for (const std::string& row : screen)
+            shown = shown || row.find("Unable to read resources") != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*");
+}
+
+} // namespace
