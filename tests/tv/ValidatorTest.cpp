@@ -172,3 +172,32 @@ TEST(PictureValidator, FieldValidatedWhenItLosesTheFocus) {
     EXPECT_TRUE(other->GetState(sfFocused));
     EXPECT_EQ(v->Errors, 1);
 }
+
+TEST(PictureValidator, CancelClosesWithoutValidatingTheField) {
+    // A refused field that validates on losing the focus lets Esc and a click on Cancel through.
+    for (bool byMouse : {false, true}) {
+        tvtest::TestApp app;
+        auto* d = new TDialog(TRect(0, 0, 40, 8), "V");
+        auto* v = new QuietPicture("###", false);
+        auto* line = new TInputLine(TRect(2, 2, 20, 3), 10, v);
+        line->Options |= ofValidate;
+        d->Insert(line);
+        d->Insert(new TButton(TRect(2, 4, 12, 6), "O~K~", cmOK, bfDefault));
+        auto* cancel = new TButton(TRect(14, 4, 24, 6), "Cancel", cmCancel, bfNormal);
+        d->Insert(cancel);
+        d->SelectNext(false);
+        TProgram::DeskTop->Insert(d);
+        app.Press('1');
+        const TPoint at = cancel->MakeGlobal(TPoint(3, 0));
+        TProgram::DeskTop->Remove(d);
+        if (byMouse) {
+            app.Mouse(term::InputKind::MouseDown, at.X, at.Y, mbLeftButton);
+            app.Mouse(term::InputKind::MouseUp, at.X, at.Y, 0);
+        } else {
+            app.Queue(kbEsc);
+        }
+        EXPECT_EQ(TProgram::DeskTop->ExecView(d), cmCancel) << byMouse;
+        EXPECT_EQ(v->Errors, 0) << byMouse;
+        delete d;
+    }
+}
