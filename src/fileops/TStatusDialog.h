@@ -6,5 +6,7 @@
 class TStatusDialog : public TDialog {
 public:
     TStatusDialog(const TRect& bounds, const std::string& title);
+    /// Lets go of StatusBox when the box goes some other way than CloseStatusBox.
+    ~TStatusDialog() override;
     void HandleEvent(TEvent& event) override;
 };

@@ -116,6 +116,19 @@ TEST(StatusBox, RedrawsOnRequestAtOnce) {
     EXPECT_EQ(StatusBox, nullptr);
     EXPECT_EQ(app.WindowCount(), 0);
     ShowStatus("after closing");
+
+    // A box disposed of by its owner is no longer the open box: the senders reach nothing and
+    // the next open makes a new box.
+    OpenProgressBox(100);
+    ASSERT_NE(StatusBox, nullptr);
+    app.DeskTop->Destroy(StatusBox);
+    EXPECT_EQ(StatusBox, nullptr);
+    ShowStatus("nobody listens");
+    MessageLong(StatusBox, evBroadcast, cmProgressAdd, 10);
+    OpenStatusBox();
+    ASSERT_NE(StatusBox, nullptr);
+    EXPECT_EQ(StatusBox->Owner, app.DeskTop);
+    CloseStatusBox();
 }
 
 TEST(ProgressBox, FollowsTheAmountsSent) {
