@@ -1,0 +1,185 @@
+#include "recode/GroupCommands.h"
+
+#include "RecodeUiSupport.h"
+#include "fileops/StatusBoxes.h"
+#include "tv/KeyCodes.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr std::time_t OldTime = 830000000; // 1996
+
+class GroupCommandsTest : public rctest::RecodeUiTest {
+protected:
+    void SetUp() override {
+        rctest::RecodeUiTest::SetUp();
+        for (const char* name : {"a", "b", "c", "d"}) {
+            Drive.Write(std::string(name) + ".txt", Text);
+            SetModTime(std::string(name) + ".txt", OldTime);
+        }
+    }
+    /// The four files, tagged as the letters say.
+    static std::unique_ptr<TFileCollection> Files(const std::string& tagged) {
+        auto files = std::make_unique<TFileCollection>();
+        for (const char* name : {"A", "B", "C", "D"}) {
+            const bool tag = tagged.find(static_cast<char>(name[0] + 32)) != std::string::npos;
+            files->Insert(Entry(name, ".TXT", 256, tag));
+        }
+        return files;
+    }
+    int CountLog(const std::string& line) const {
+        int n = 0;
+        for (const std::string& l : LogLines())
+            n += l == line;
+        return n;
+    }
+    void AsIs() { Keys({kbTab, kbTab, kbTab, kbSpace}); }
+
+    const std::string Text = AllBytes();
+    const std::string Flipped = Mapped(AllBytes(), TestFlip);
+};
+
+TEST_F(GroupCommandsTest, RecodeGroupRecodesTheTaggedFilesInPlace) {
+    auto files = Files("acd");
+    TargetCode = 2;
+    Keys({kbEnter});
+    const std::time_t before = std::time(nullptr);
+    RecodeGroup("T:", *files, 1);
+    for (const char* name : {"a.txt", "c.txt", "d.txt"}) {
+        EXPECT_EQ(Drive.Read(name), Flipped) << name;
+        EXPECT_GE(ModTime(name), before - 2) << name;
+    }
+    EXPECT_EQ(Drive.Read("b.txt"), Text);
+    EXPECT_EQ(ModTime("b.txt"), OldTime);
+    EXPECT_EQ(Drive.List(),
+              (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", "data", "rux.log"}));
+    EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:"});
+    EXPECT_EQ(CountLog("Translate"), 3);
+    EXPECT_EQ(CountLog("to   T:\\RUXTMP.302\\C.TXT (Two)"), 1);
+}
+
+TEST_F(GroupCommandsTest, RecodeGroupWithoutTagsTakesTheFocusedFileAndAsIsDoesNothing) {
+    auto files = Files("");
+    TargetCode = 3;
+    Keys({kbEnter});
+    RecodeGroup("T:", *files, 2);
+    EXPECT_EQ(Drive.Read("c.txt"), Mapped(Text, TestMirror));
+    EXPECT_EQ(Drive.Read("b.txt"), Text);
+
+    Probe->Dirs.clear();
+    AsIs();
+    RecodeGroup("T:", *files, 0);
+    EXPECT_TRUE(CopyOnly);
+    EXPECT_EQ(Drive.Read("a.txt"), Text);
+    EXPECT_EQ(ModTime("a.txt"), OldTime);
+    EXPECT_TRUE(Probe->Dirs.empty());
+    EXPECT_FALSE(std::filesystem::exists(Drive.Host("RUXTMP.302")));
+    EXPECT_TRUE(App->Showed("Single file"));
+}
+
+TEST_F(GroupCommandsTest, RecodeGroupStopsWhenTheWorkDirectoryExists) {
+    std::filesystem::create_directory(Drive.Host("ruxtmp.302"));
+    auto files = Files("a");
+    TargetCode = 2;
+    Keys({kbEnter, kbEnter});
+    RecodeGroup("T:", *files, 0);
+    EXPECT_TRUE(App->Showed("Couldn't create RUXTMP.302"));
+    EXPECT_TRUE(App->Showed("Selected file(s)"));
+    EXPECT_EQ(Drive.Read("a.txt"), Text);
+    EXPECT_TRUE(Probe->Dirs.empty());
+}
+
+TEST_F(GroupCommandsTest, AFileThatCannotBeReplacedKeepsItsRecodedCopy) {
+    std::filesystem::permissions(Drive.Host("b.txt"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    auto files = Files("ab");
+    TargetCode = 2;
+    Keys({kbEnter, kbEnter});
+    RecodeGroup("T:", *files, 0);
+    EXPECT_EQ(Drive.Read("a.txt"), Flipped);
+    EXPECT_EQ(Drive.Read("b.txt"), Text);
+    EXPECT_EQ(Drive.Read("ruxtmp.302/b.txt"), Flipped);
+    EXPECT_TRUE(App->Showed("could not be"));
+    EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:"});
+}
+
+TEST_F(GroupCommandsTest, CopyDecodeCopiesTheFocusedFileIntoTheTypedDirectory) {
+    LoadResources();
+    std::filesystem::create_directory(Drive.Host("out"));
+    auto files = Files("");
+    TargetCode = 2;
+    Type("t:\\out");
+    Keys({kbEnter, kbEnter});
+    CopyDecode("T:", *files, 3);
+    EXPECT_EQ(Drive.List("out"), std::vector<std::string>{"d.txt"});
+    EXPECT_EQ(Drive.Read("out/d.txt"), Flipped);
+    EXPECT_EQ(ModTime("out/d.txt"), OldTime);
+    EXPECT_EQ(Drive.Read("d.txt"), Text);
+    EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:\\OUT"});
+    EXPECT_EQ(CountLog("from T:\\D.TXT (Alternative)"), 1);
+    EXPECT_TRUE(App->Showed("Copy File(s) with decoding"));
+    EXPECT_EQ(StatusBox, nullptr);
+}
+
+TEST_F(GroupCommandsTest, CopyDecodeAsIsCopiesUnchangedWithoutLogging) {
+    LoadResources();
+    std::filesystem::create_directory(Drive.Host("out"));
+    auto files = Files("bc");
+    TargetCode = 2;
+    Type("T:\\OUT\\");
+    Keys({kbEnter});
+    AsIs();
+    CopyDecode("T:", *files, 0);
+    EXPECT_EQ(Drive.List("out"), (std::vector<std::string>{"b.txt", "c.txt"}));
+    EXPECT_EQ(Drive.Read("out/b.txt"), Text);
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(GroupCommandsTest, CopyDecodeStopsOnAnEmptyLineOrTheSourceDirectory) {
+    LoadResources();
+    auto files = Files("a");
+    Keys({kbEnter}); // an empty line
+    CopyDecode("T:", *files, 0);
+    Type("x");
+    Keys({kbEsc});
+    CopyDecode("T:", *files, 0);
+    Type("T:\\");
+    Keys({kbEnter, kbEnter});
+    CopyDecode("T:", *files, 0);
+    EXPECT_TRUE(App->Showed("Files cannot be copied to"));
+    EXPECT_FALSE(App->Showed("Choose source code"));
+    EXPECT_TRUE(Probe->Dirs.empty());
+}
+
+TEST_F(GroupCommandsTest, CopyDestinationIsAFullPathEndingInABackslash) {
+    std::filesystem::create_directory(Drive.Host("sub"));
+    ASSERT_EQ(dos::ChDir("T:\\SUB"), dos::deOk);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"T:", "T:\\SUB\\"}, {"t:\\out", "T:\\OUT\\"},  {"T:\\OUT\\", "T:\\OUT\\"},
+        {"..", "T:\\"},      {"NEW", "T:\\SUB\\NEW\\"},
+    };
+    for (const auto& [typed, full] : cases)
+        EXPECT_EQ(CopyDestination(typed), full) << typed;
+}
+
+TEST_F(GroupCommandsTest, DropCopyDecodeCopiesEveryEntryUnlessItIsTheSameDirectory) {
+    std::filesystem::create_directory(Drive.Host("doc"));
+    auto files = Files("");
+    for (const auto& [dest, source] : std::vector<std::pair<std::string, std::string>>{
+             {"T:", "T:"}, {"T:\\DOC", "T:\\DOC"}, {"t:\\doc", "T:\\DOC"}}) {
+        App->Screens.clear();
+        Keys({kbEnter});
+        DropCopyDecode(dest, source, *files);
+        EXPECT_TRUE(App->Showed("Files cannot be copied to")) << dest;
+    }
+    TargetCode = 2;
+    Keys({kbEnter});
+    DropCopyDecode("T:\\DOC", "T:", *files);
+    EXPECT_EQ(Drive.List("doc"), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
+    EXPECT_EQ(Drive.Read("doc/a.txt"), Flipped);
+    EXPECT_TRUE(App->Showed("Current or selected files"));
+    EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:\\DOC"});
+}
+
+} // namespace
