@@ -20,13 +20,14 @@ void TChildScreen::Write(std::string_view text) {
 
 void TChildScreen::WaitForKey() {
     // The interface has given the terminal back in its plain mode, where a key would wait for
-    // Enter: for this one key the line discipline is switched off and on again.
+    // Enter: for this one key the line discipline is switched off and on again. Ctrl+C is a key
+    // here too, as it is in the interface, so it cannot end the file manager.
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return;
     termios saved{};
     if (::tcgetattr(fd, &saved) == 0) {
         termios raw = saved;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         ::tcflush(fd, TCIFLUSH);
