@@ -39,7 +39,7 @@ TDirTree::TDirTree(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVS
 }
 
 TDirTree::~TDirTree() {
-    ForgetLastChild();
+    ForgetLastChildren();
     TDirNode::DisposeChain(Root);
     Root = nullptr;
 }
@@ -66,24 +66,20 @@ void* TDirTree::GetChild(void* node, int index) {
     if (parent == nullptr || index < 0) return nullptr;
     TDirNode* c = parent->Children;
     int i = 0;
-    if (parent == LastParent && LastChild != nullptr && index >= LastIndex) {
-        c = LastChild;
-        i = LastIndex;
+    const auto last = LastChildren.find(parent);
+    if (last != LastChildren.end() && index >= last->second.Index) {
+        c = last->second.Child;
+        i = last->second.Index;
     }
     for (; c != nullptr && i < index; ++i)
         c = c->Next;
-    if (c != nullptr) {
-        LastParent = parent;
-        LastChild = c;
-        LastIndex = i;
-    }
+    if (c != nullptr) LastChildren[parent] = TLastChild{c, i};
     return c;
 }
 
-void TDirTree::ForgetLastChild() {
-    LastParent = nullptr;
-    LastChild = nullptr;
-    LastIndex = 0;
+void TDirTree::ForgetLastChildren() {
+    // Every disposal of nodes goes through Adjust or the destructor, which come here first.
+    LastChildren.clear();
 }
 
 std::string TDirTree::GetText(void* node) {
@@ -104,7 +100,7 @@ bool TDirTree::IsExpanded(void* node) {
 void TDirTree::Adjust(void* node, bool expand) {
     TDirNode* n = AsNode(node);
     if (n == nullptr) return;
-    ForgetLastChild();
+    ForgetLastChildren();
     // Expanding reads the branch afresh, so its former sub-branches come back collapsed.
     TDirNode::DisposeChain(n->Children);
     n->Children = nullptr;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 class TDirTree : public TOutlineViewer {
 public:
@@ -36,12 +37,15 @@ public:
 
 private:
     bool TypeAhead(TEvent& event);
-    void ForgetLastChild();
+    void ForgetLastChildren();
     void Announce();
 
-    // The outline asks for a node's children one after another: GetChild goes on from the child
-    // it gave last instead of walking the chain from its start each time.
-    TDirNode* LastParent = nullptr;
-    TDirNode* LastChild = nullptr;
-    int LastIndex = 0;
+    // The outline asks for a node's children one after another, and between two of them for the
+    // children of the open ones: GetChild goes on from the child it gave last for that parent
+    // instead of walking the chain from its start each time.
+    struct TLastChild {
+        TDirNode* Child = nullptr;
+        int Index = 0;
+    };
+    std::unordered_map<TDirNode*, TLastChild> LastChildren;
 };
