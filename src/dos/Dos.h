@@ -138,11 +138,6 @@ public:
     /// Commit at the end has only the last part to wait for. Calling it every few MiB of a
     /// long write keeps the disk busy while the writing goes on.
     DosError StartWriteback();
-    /// Gives back the disk space and the memory of `count` bytes from `position`, which read as
-    /// zeros afterwards (the size stays). A scratch file read once from start to end frees
-    /// itself as it goes, so that erasing it at the end costs next to nothing. Needs a file
-    /// open for writing.
-    DosError Discard(std::int64_t position, std::int64_t count);
     DosError GetTime(std::uint32_t& packed);
     DosError SetTime(std::uint32_t packed);
     DosError Close();

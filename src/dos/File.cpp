@@ -162,17 +162,6 @@ DosError File::StartWriteback() {
     return deOk;
 }
 
-DosError File::Discard(std::int64_t position, std::int64_t count) {
-    if (Fd < 0) return deInvalidHandle;
-    if (position < 0 || count < 0) return deAccessDenied;
-    if (count == 0) return deOk;
-    if (::fallocate(Fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(position),
-                    static_cast<off_t>(count)) != 0) {
-        return FromErrno(errno);
-    }
-    return deOk;
-}
-
 DosError File::GetTime(std::uint32_t& packed) {
     packed = 0;
     if (Fd < 0) return deInvalidHandle;

@@ -4,6 +4,7 @@
 #include "recode/CodeTables.h"
 #include "recode/TranslateBlock.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -21,11 +22,12 @@ constexpr int MaxFreeNameTries = 100;
 
 // A file recoded in place goes to the disk in steps of about 4 MiB while it is written, so that
 // its commit at the end waits only for the last step.
-constexpr std::int64_t WritebackBlocks = 800;
-// The temporary file of two passes is discarded behind the second pass in steps of 500 KiB
-// (a whole number of pages): its memory serves the target as the pass goes, and erasing it at
-// the end frees nothing more.
-constexpr std::int64_t DiscardBlocks = 100;
+constexpr std::int64_t WritebackBytes = 4 << 20;
+// Two passes take turns through the temporary file in rounds of this many blocks (500 KiB):
+// the first pass fills it from the source, the second empties it into the target. The file
+// never grows past one round, so TMP needs little room, and the second pass reads back data
+// still in memory instead of a copy of the whole file.
+constexpr std::int64_t RoundBlocks = 100;
 
 bool Exists(const std::string& path) {
     std::uint8_t attr = 0;
@@ -69,24 +71,38 @@ std::string OwnDosName(const std::string& dir, std::string_view path) {
     return std::string(path);
 }
 
-// `created`, when given, is the target already created empty; writing into it instead of
-// creating the target again spares the file system a truncation (which ext4 answers with a
-// flush of the whole file when it is closed). A `scratch` input is the temporary file, read
-// once and given up as it is read.
-std::uint8_t Convert(std::string_view input, std::string_view target, int record, Output mode,
-                     dos::File* created = nullptr, bool scratch = false) {
-    if (LoadRecodeTable(record, std::nullopt) != dos::deOk) return rfReadError;
-    ByteLookup lookup;
-    ComposeLookup(lookup);
+// Reads up to `count` bytes of `from`, translates them and writes them to `to`. Gives the
+// number of bytes read, or -1 when reading failed; a write that falls short sets `writeShort`.
+std::int64_t Step(dos::File& from, std::size_t count, const ByteLookup& lookup, dos::File& to,
+                  bool& writeShort) {
+    std::size_t got = 0;
+    if (from.Read(InBuffer.data(), count, got) != dos::deOk) return -1;
+    TranslateBlock(lookup, InBuffer.data(), OutBuffer.data(), got);
+    std::size_t written = 0;
+    if (to.Write(OutBuffer.data(), got, written) != dos::deOk || written < got) writeShort = true;
+    return static_cast<std::int64_t>(got);
+}
+
+// The recoding of one file through `first`; with a temporary file, the second pass takes the
+// first one's output from it through `second` into the target, a round at a time. A short
+// write to the temporary file ends the recoding: what reached the target is recoded whole.
+std::uint8_t Convert(std::string_view input, std::string_view target, int first, Output mode,
+                     dos::File* temp = nullptr, int second = 0) {
+    ByteLookup firstLookup;
+    ByteLookup secondLookup;
+    if (LoadRecodeTable(first, std::nullopt) != dos::deOk) return rfReadError;
+    ComposeLookup(firstLookup);
+    if (temp != nullptr) {
+        if (LoadRecodeTable(second, std::nullopt) != dos::deOk) return rfReadError;
+        ComposeLookup(secondLookup);
+    }
 
     dos::File source;
     std::int64_t size = 0;
-    const dos::OpenMode access = scratch ? dos::OpenMode::ReadWrite : dos::OpenMode::ReadOnly;
-    if (source.Open(input, access) != dos::deOk) return rfSourceOpen;
+    if (source.Open(input, dos::OpenMode::ReadOnly) != dos::deOk) return rfSourceOpen;
     if (source.Size(size) != dos::deOk) return rfSourceOpen;
 
-    dos::File ownOutput;
-    dos::File& output = created != nullptr ? *created : ownOutput;
+    dos::File output;
     std::string outputName(target);
     std::string dir, name, ext;
     if (mode == Output::ReplaceTarget) {
@@ -94,35 +110,53 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int record
         std::optional<std::string> free = CreateFreeFile(dir, "ruxtmp", ".txt", 2, output);
         if (!free) return rfTargetCreate;
         outputName = *free;
-    } else if (created == nullptr && output.Create(target) != dos::deOk) {
+    } else if (output.Create(target) != dos::deOk) {
         return rfTargetCreate;
     }
 
     bool shortWrite = false;
     bool readError = false;
-    const std::int64_t reads = size / static_cast<std::int64_t>(RecodeBlockSize) + 1;
-    std::int64_t consumed = 0;
-    std::int64_t discarded = 0;
-    for (std::int64_t r = 0; r < reads; ++r) {
-        if (mode == Output::ReplaceTarget && r > 0 && r % WritebackBlocks == 0) {
-            static_cast<void>(output.StartWriteback());
-        }
-        if (scratch && r > 0 && r % DiscardBlocks == 0) {
-            static_cast<void>(source.Discard(discarded, consumed - discarded));
-            discarded = consumed;
-        }
-        std::size_t got = 0;
-        if (source.Read(InBuffer.data(), InBuffer.size(), got) != dos::deOk) {
+    std::int64_t unflushed = 0;
+    const auto toOutput = [&](dos::File& from, std::size_t count, const ByteLookup& lookup) {
+        const std::int64_t got = Step(from, count, lookup, output, shortWrite);
+        if (got < 0) {
             readError = true;
-            break;
+            return got;
         }
-        consumed += static_cast<std::int64_t>(got);
-        TranslateBlock(lookup, InBuffer.data(), OutBuffer.data(), got);
-        std::size_t written = 0;
-        if (output.Write(OutBuffer.data(), got, written) != dos::deOk || written < got) {
-            shortWrite = true;
+        unflushed += got;
+        if (mode == Output::ReplaceTarget && unflushed >= WritebackBytes) {
+            static_cast<void>(output.StartWriteback());
+            unflushed = 0;
+        }
+        return got;
+    };
+
+    const std::int64_t reads = size / static_cast<std::int64_t>(RecodeBlockSize) + 1;
+    if (temp == nullptr) {
+        for (std::int64_t r = 0; r < reads && !readError; ++r)
+            toOutput(source, RecodeBlockSize, firstLookup);
+    }
+    bool tempShort = false;
+    for (std::int64_t r = 0; temp != nullptr && r < reads && !readError && !tempShort;
+         r += RoundBlocks) {
+        std::int64_t held = 0;
+        if (temp->Seek(0) != dos::deOk) readError = true;
+        for (std::int64_t k = 0; k < RoundBlocks && r + k < reads && !readError; ++k) {
+            const std::int64_t got = Step(source, RecodeBlockSize, firstLookup, *temp, tempShort);
+            if (got < 0) readError = true;
+            if (got <= 0 || tempShort) break;
+            held += got;
+        }
+        if (readError || tempShort || temp->Seek(0) != dos::deOk) break;
+        while (held > 0 && !readError) {
+            const std::size_t count =
+                static_cast<std::size_t>(std::min<std::int64_t>(held, RecodeBlockSize));
+            const std::int64_t got = toOutput(*temp, count, secondLookup);
+            if (got <= 0) readError = true;
+            held -= got;
         }
     }
+    if (tempShort) shortWrite = true;
     static_cast<void>(source.Close());
 
     if (mode == Output::ReplaceTarget) {
@@ -179,16 +213,12 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
         CreateFreeFile(dos::GetEnv("TMP") + "\\", "RUX", ".TMP", 1, reserved);
     if (!temp) return rfTempCreate;
 
-    std::uint8_t result = Convert(source, *temp, TableIndex(sourceCode, TableDirection::ToPivot),
-                                  Output::ToTarget, &reserved);
+    // A file recoded in place is written through its own temporary file beside it, so that the
+    // source survives a failure of either pass.
+    const std::uint8_t result =
+        Convert(source, target, TableIndex(sourceCode, TableDirection::ToPivot), mode, &reserved,
+                TableIndex(targetCode, TableDirection::FromPivot));
     static_cast<void>(reserved.Close());
-    // The second pass writes a file recoded in place through its own temporary file, so that
-    // the source survives a failure of this pass as well.
-    if (result == rfDone) {
-        result = Convert(*temp, target, TableIndex(targetCode, TableDirection::FromPivot), mode,
-                         nullptr, true);
-        if (result == rfSourceOpen) result = rfReadError;
-    }
     static_cast<void>(dos::Erase(*temp));
     return result;
 }

@@ -7,8 +7,8 @@
 
 /// Results of RecodeFile and RecodePass.
 inline constexpr std::uint8_t rfDone = 0;
-/// At least one block was written short; a new target is left as written, a file recoded in
-/// place keeps its old content.
+/// At least one block was written short (to the temporary file of two passes, the recoding
+/// stops there); a new target is left as written, a file recoded in place keeps its old content.
 inline constexpr std::uint8_t rfShortWrite = 1;
 /// Source code and target code are equal; nothing was done.
 inline constexpr std::uint8_t rfSameCode = 2;

@@ -78,43 +78,22 @@ TEST_F(FileTest, MovedHandleStaysOpenAndTheDestructorCloses) {
     EXPECT_TRUE(c.IsOpen());
 }
 
-TEST_F(FileTest, WritebackAndDiscardKeepWhatTheyShould) {
-    const std::string data =
-        std::string(4096, 'a') + std::string(4096, 'b') + std::string(4096, 'c');
+TEST_F(FileTest, WritebackOnTheWayLeavesTheDataAsWritten) {
+    std::string data(3 * 4096 + 100, 'a');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>('a' + i % 26);
     dos::File f;
     ASSERT_EQ(f.Create("SCRATCH.TMP"), dos::deOk);
     std::size_t n = 0;
-    ASSERT_EQ(f.Write(data.data(), data.size(), n), dos::deOk);
+    ASSERT_EQ(f.Write(data.data(), 4096, n), dos::deOk);
+    EXPECT_EQ(f.StartWriteback(), dos::deOk);
+    ASSERT_EQ(f.Write(data.data() + 4096, data.size() - 4096, n), dos::deOk);
     EXPECT_EQ(f.StartWriteback(), dos::deOk);
     ASSERT_EQ(f.Commit(), dos::deOk);
-    struct stat before {};
-    ASSERT_EQ(::stat((Root / "scratch.tmp").c_str(), &before), 0);
-
-    // The middle page goes: it reads as zeros, its space is free, the rest and the size stay.
-    EXPECT_EQ(f.Discard(4096, 4096), dos::deOk);
-    EXPECT_EQ(f.Discard(0, 0), dos::deOk);
-    EXPECT_EQ(f.Discard(-1, 10), dos::deAccessDenied);
-    std::int64_t size = 0;
-    ASSERT_EQ(f.Size(size), dos::deOk);
-    EXPECT_EQ(size, 12288);
-    ASSERT_EQ(f.Seek(0), dos::deOk);
-    std::string back(data.size(), '?');
-    ASSERT_EQ(f.Read(back.data(), back.size(), n), dos::deOk);
-    EXPECT_EQ(n, data.size());
-    EXPECT_TRUE(back == std::string(4096, 'a') + std::string(4096, '\0') + std::string(4096, 'c'));
-    struct stat after {};
-    ASSERT_EQ(::stat((Root / "scratch.tmp").c_str(), &after), 0);
-    EXPECT_LT(after.st_blocks, before.st_blocks);
     ASSERT_EQ(f.Close(), dos::deOk);
-
-    // Discarding needs a file open for writing; a closed file does neither.
-    ASSERT_EQ(f.Open("SCRATCH.TMP", dos::OpenMode::ReadOnly), dos::deOk);
-    EXPECT_NE(f.Discard(0, 4096), dos::deOk);
-    ASSERT_EQ(f.Read(back.data(), 4096, n), dos::deOk);
-    EXPECT_TRUE(back.substr(0, 4096) == std::string(4096, 'a'));
-    ASSERT_EQ(f.Close(), dos::deOk);
+    EXPECT_EQ(HostRead("scratch.tmp"), data);
     EXPECT_EQ(f.StartWriteback(), dos::deInvalidHandle);
-    EXPECT_EQ(f.Discard(0, 4096), dos::deInvalidHandle);
+    EXPECT_EQ(f.Commit(), dos::deInvalidHandle);
 }
 
 TEST_F(FileTest, AWriteToAFullDiskIsShort) {

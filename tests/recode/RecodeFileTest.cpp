@@ -191,9 +191,9 @@ TEST_F(RecodeFileTest, InPlaceRecodingForEveryNameOfTheFile) {
     }
 }
 
-TEST_F(RecodeFileTest, LongFilesSurviveTheStepsOfWritebackAndDiscard) {
-    // Long enough for several steps of the in-place writeback and of the temporary file's
-    // discarding, and not a whole number of either.
+TEST_F(RecodeFileTest, LongFilesSurviveTheRoundsAndTheWritebackSteps) {
+    // Long enough for many rounds through the temporary file and several steps of the
+    // in-place writeback, and not a whole number of either.
     std::string source(1700 * RecodeBlockSize + 77, '\0');
     for (std::size_t i = 0; i < source.size(); ++i)
         source[i] = static_cast<char>(0x80 | ((i * 7 + i / 5120) & 0x7F));
