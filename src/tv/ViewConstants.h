@@ -81,5 +81,6 @@ inline constexpr std::uint8_t leaveSelect = 2;
 inline constexpr std::uint16_t smCO80 = 0x0003;
 inline constexpr std::uint16_t smFont8x8 = 0x0100;
 
-/// The widest line a view draws.
-inline constexpr int MaxViewWidth = 256;
+/// The widest line a view draws. Far wider than the 80 columns the program needs, so that a
+/// wide terminal is covered to its last column (views are clamped to this width).
+inline constexpr int MaxViewWidth = 1024;

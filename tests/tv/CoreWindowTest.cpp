@@ -178,6 +178,18 @@ TEST(CoreWindow, TerminalResizeResizesTheProgramAndDesktop) {
     EXPECT_EQ(app.GetBounds(), TRect(0, 0, 100, 40));
     EXPECT_EQ(app.DeskTop->GetBounds(), TRect(0, 1, 100, 39));
     EXPECT_EQ(app.Row(20), std::string(100, '\xB0'));
+
+    // A very wide terminal is covered to its last column, zoomed windows included.
+    app.Terminal().ResizeTo(300, 30);
+    app.RunIdle();
+    app.GetEvent(e);
+    EXPECT_EQ(app.DeskTop->GetBounds(), TRect(0, 1, 300, 29));
+    EXPECT_EQ(app.Row(20), std::string(300, '\xB0'));
+    TWindow* w = AddWindow(app, {0, 0, 40, 10});
+    PostCommand(app, cmZoom);
+    app.Pump();
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 300, 28));
+    EXPECT_EQ(app.Char(299, 1), '\xBB');
 }
 
 } // namespace
