@@ -157,6 +157,14 @@ void TProgram::PutEvent(TEvent& event) {
     Pending = event;
 }
 
+void TProgram::EventError(TEvent& event) {
+    if (event.What != evKeyDown || StatusLine == nullptr ||
+        dynamic_cast<TDialog*>(TheTopView) == nullptr)
+        return;
+    StatusLine->HandleEvent(event);
+    if (event.What == evCommand) PutEvent(event);
+}
+
 void TProgram::HandleEvent(TEvent& event) {
     if (event.What == evKeyDown) {
         const char c = GetAltChar(event.KeyDown.KeyCode);

@@ -33,9 +33,13 @@ public:
 
     void Run();
     /// The pending event first, then the terminal; Idle when nothing waits. The status line
-    /// sees keys and clicks on it before anyone else.
+    /// sees keys and clicks on it before anyone else, except that a modal dialog sees its
+    /// keys first (see EventError).
     void GetEvent(TEvent& event) override;
     void PutEvent(TEvent& event) override;
+    /// A key that a modal dialog left unused still reaches the status line, whose command then
+    /// goes to the dialog (Alt+F3 closes it, as in a window).
+    void EventError(TEvent& event) override;
     /// Alt+1..Alt+9 select the window of that number; cmQuit ends the program.
     void HandleEvent(TEvent& event) override;
     /// Status line update and the cmCommandSetChanged broadcast.

@@ -53,7 +53,9 @@ inline TStatusDef* BuildStatusDefs() {
             NewStatusKey("~F2~ New window", kbF2, cmNewWin,
                          NewStatusKey("", kbDel, cmDelete,
                                       NewStatusKey("", kbF10, cmMenu,
-                                                   NewStatusKey("~F8~ Delete", kbF8, cmDelete))))),
+                                                   NewStatusKey("", kbAltF3, cmClose,
+                                                                NewStatusKey("~F8~ Delete", kbF8,
+                                                                             cmDelete)))))),
         NewStatusDef(1, 0xFFFF, NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit)));
 }
 

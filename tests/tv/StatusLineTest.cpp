@@ -74,7 +74,8 @@ TEST(StatusLine, DisabledItemsAreDrawnGray) {
 }
 
 TEST(StatusLine, LeavesTheKeysOfAModalDialogToTheDialog) {
-    // Del is the status line's delete command, yet in an input line it deletes a character.
+    // Del is the status line's delete command, yet in an input line it deletes a character;
+    // Alt+F3, which the dialog leaves unused, still closes the dialog through the status line.
     EnabledGuard guard;
     MenuApp app;
     TView::EnableCommand(cmDelete);
@@ -83,6 +84,10 @@ TEST(StatusLine, LeavesTheKeysOfAModalDialogToTheDialog) {
     for (std::uint16_t k : {kbHome, kbDel, kbEnter})
         app.Queue(k);
     EXPECT_EQ(InputBox("Title", "Label", s, 12), cmOK);
+    EXPECT_EQ(s, "bc");
+    for (std::uint16_t k : {kbDel, kbAltF3})
+        app.Queue(k);
+    EXPECT_EQ(InputBox("Title", "Label", s, 12), cmCancel);
     EXPECT_EQ(s, "bc");
     EXPECT_TRUE(app.Commands.empty());
 }
