@@ -5,8 +5,11 @@
 #include "app/OperationLog.h"
 #include "app/THintStatusLine.h"
 #include "app/TResourceStream.h"
-#include "dos/Dos.h"
 #include "fileops/ProgramInfo.h"
+#include "filewin/ConfigFile.h"
+#include "filewin/DisplayPrefsDialog.h"
+#include "launch/Associations.h"
+#include "launch/ExecuteFile.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
 #include "startup/CommandLine.h"
@@ -79,6 +82,7 @@ void RegisterStreamTypes() {
     RegisterMenus();
     RegisterDialogs();
     RegisterHintStatusLine();
+    RegisterAssociations();
 }
 
 // A resource of the expected class, or the end of the process.
@@ -99,6 +103,7 @@ TRecodeApp::TRecodeApp() : TApplication(TProgramInit::Deferred) {
     RegisterStreamTypes();
     Strings = LoadResource<TStringList>("Strings");
     InitProgram();
+    InitAssociations();
 
     TimeView = new TTimeView(TTimeView::DefaultBounds(GetExtent()));
     Insert(TimeView);
@@ -106,6 +111,7 @@ TRecodeApp::TRecodeApp() : TApplication(TProgramInit::Deferred) {
     Insert(DateView);
 
     ScreenLinesFlag = TScreen::ScreenMode & smFont8x8;
+    LoadConfig();
     if (ScreenLinesFlag != (TScreen::ScreenMode & smFont8x8)) ToggleScreenMode();
 
     InstallLogErrorBox();
@@ -118,14 +124,14 @@ TRecodeApp::TRecodeApp() : TApplication(TProgramInit::Deferred) {
 }
 
 TRecodeApp::~TRecodeApp() {
+    DoneAssociations();
     if (!ExitDir.empty()) ChangeToExitDir(ExitDir);
     if (TempFilesMade) {
         std::uint16_t answer = MessageBox("\x03"
                                           "Do you want to delete\r\x03"
                                           "all RUX*.TMP files ?",
                                           mfConfirmation | mfYesButton | mfNoButton);
-        if (answer == cmYes && !TempDir().empty())
-            (void)dos::RunCommandProcessor("/C DEL " + TempDir() + "RUX*.TMP");
+        if (answer == cmYes && !TempDir().empty()) RunDosCommand("DEL " + TempDir() + "RUX*.TMP");
     }
     CloseLogFile();
     SetLogErrorHandler(nullptr);
@@ -168,6 +174,8 @@ void TRecodeApp::HandleEvent(TEvent& event) {
         EndModal(cmQuit);
         ClearEvent(event);
         break;
+    case cmDisplayPrefs: DisplayPrefsDialog(); break;
+    case cmSaveConfig: SaveConfig(); break;
     case cmAbout: ShowAboutBox(); break;
     case cmManual: ShowManual(); break;
     case cmViewLog: ShowLog(); break;

@@ -4,6 +4,7 @@
 
 #include "app/TRecodeApp.h"
 #include "dos/Dos.h"
+#include "filewin/ConfigFile.h"
 #include "resources/ResourceBuilder.h"
 #include "startup/CommandLine.h"
 #include "tv/AppendedResources.h"
@@ -53,6 +54,7 @@ protected:
         dos::InitDrives();
         MakeResourceCarrier();
         ResourceFileOverride = "T:\\CARRIER.EXE";
+        ConfigFileOverride = "T:\\RUX.CFG";
         SetCommandLine({"T:\\RUX.EXE", "/D", "T", "T"});
 
         Term = std::make_unique<tvtest::RecordingTerminal>(80, 25);
@@ -69,6 +71,7 @@ protected:
         App.reset();
         TScreen::SetTerminal(nullptr);
         ResourceFileOverride.clear();
+        ConfigFileOverride.clear();
         ::unsetenv("RUX_PWD_FILE");
         ::unsetenv("RUX_DRIVE_T");
         std::filesystem::remove_all(Dir);

@@ -2,6 +2,7 @@
 
 #include "app/ExitDirectory.h"
 #include "app/THintStatusLine.h"
+#include "filewin/DisplayPrefs.h"
 #include "resources/AppCommands.h"
 #include "resources/ResourceTables.h"
 #include "tv/TMenu.h"
@@ -173,4 +174,24 @@ TEST_F(AppFixture, ExitToAMissingDirectoryChangesNothing) {
     std::filesystem::remove(Dir / "pwd");
     ChangeToExitDir("T:\\NOWHERE");
     EXPECT_FALSE(std::filesystem::exists(Dir / "pwd"));
+}
+
+TEST_F(AppFixture, SavedPreferencesAreBackBeforeTheFirstWindowsFill) {
+    Start();
+    DisplayPrefs.SortDirection = sdDescending;
+    DisplayPrefs.DisplayCase = dcUpper;
+    DisplayPrefs.ShowHidden = 1;
+    TEvent save;
+    save.What = evCommand;
+    save.Message.Command = cmSaveConfig;
+    App->HandleEvent(save);
+    ResetDisplayPrefs();
+    App.reset();
+
+    App = std::make_unique<apptest::TestRecodeApp>();
+    EXPECT_EQ(DisplayPrefs.SortDirection, sdDescending);
+    EXPECT_EQ(DisplayPrefs.DisplayCase, dcUpper);
+    EXPECT_EQ(DisplayPrefs.ShowHidden, 1);
+    EXPECT_EQ(ExcludeAttr, 0x18);
+    ResetDisplayPrefs();
 }
