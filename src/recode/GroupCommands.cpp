@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr std::size_t MaxDestination = 80;
-constexpr std::size_t MaxDirPath = 79;
 constexpr const char* SameDirText = "Files cannot be copied to same directory.";
 
 void ErrorBox(const std::string& text) {
@@ -164,7 +162,8 @@ int ReplaceOriginals(const std::string& dir, const std::string& work,
 } // namespace
 
 std::string CopyDestination(const std::string& typed) {
-    std::string dest = dos::FExpand(typed).substr(0, MaxDestination);
+    // Kept whole: cut to fit, the path could name another directory.
+    std::string dest = dos::FExpand(typed);
     if (dest.empty() || (dest.back() != '\\' && dest.back() != ':')) dest += '\\';
     return dest;
 }
@@ -226,7 +225,8 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
 void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
                     TFileCollection& files) {
     if (!HaveInterface()) return;
-    const std::string dest = destDir.substr(0, MaxDirPath);
+    // The whole path is compared and used: cut short it could name another directory.
+    const std::string& dest = destDir;
     if (SameDirectory(dest, sourceDir)) {
         ErrorBox(SameDirText);
         return;

@@ -11,7 +11,7 @@ TCopyItem::Chunk::~Chunk() {
 }
 
 TCopyItem::TCopyItem(const std::string& dstName, const std::string& srcName)
-    : DstName(dstName.substr(0, MaxName)), SrcName(srcName.substr(0, MaxName)) {}
+    : DstName(dstName), SrcName(srcName) {}
 
 TCopyItem::~TCopyItem() {
     FreeBuffers();

@@ -11,9 +11,6 @@
 
 class TCopyItem : public TObject {
 public:
-    /// Paths longer than this are cut.
-    static constexpr std::size_t MaxName = 79;
-
     /// A block of the file's data in memory charged to the heap budget.
     class Chunk {
     public:
@@ -29,6 +26,7 @@ public:
         std::size_t Used = 0; ///< bytes read into it
     };
 
+    /// The names are kept whole: a path cut short could name another file.
     TCopyItem(const std::string& dstName, const std::string& srcName);
     ~TCopyItem() override;
 

@@ -2,6 +2,8 @@
 
 #include "RecodeUiSupport.h"
 #include "fileops/StatusBoxes.h"
+#include "fileops/TProgressBar.h"
+#include "fileops/TStatusDialog.h"
 #include "tv/KeyCodes.h"
 
 #include <ctime>
@@ -120,6 +122,27 @@ TEST_F(GroupCommandsTest, CopyDecodeCopiesTheFocusedFileIntoTheTypedDirectory) {
     EXPECT_EQ(CountLog("from T:\\D.TXT (Alternative)"), 1);
     EXPECT_TRUE(App->Showed("Copy File(s) with decoding"));
     EXPECT_EQ(StatusBox, nullptr);
+}
+
+TEST_F(GroupCommandsTest, AMissingDestinationAsksForWriteAccessWithTheProgressBoxOpen) {
+    LoadResources();
+    auto files = Files("");
+    std::vector<std::int32_t> totals;
+    App->OnModal = [&totals] {
+        if (StatusBox == nullptr) return;
+        StatusBox->ForEach([&totals](TView* v) {
+            if (auto* bar = dynamic_cast<TProgressBar*>(v)) totals.push_back(bar->Total);
+        });
+    };
+    Type("T:\\NODIR");
+    Keys({kbEnter, kbEnter, kbEsc});
+    CopyDecode("T:", *files, 1);
+    EXPECT_TRUE(App->Showed("Unable to open for write access"));
+    EXPECT_TRUE(App->Showed("T:\\NODIR\\B.TXT"));
+    ASSERT_FALSE(totals.empty());
+    EXPECT_EQ(totals.front(), 256);
+    EXPECT_EQ(StatusBox, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Drive.Host("nodir")));
 }
 
 TEST_F(GroupCommandsTest, CopyDecodeAsIsCopiesUnchangedWithoutLogging) {

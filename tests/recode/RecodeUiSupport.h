@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ public:
     using tvtest::TestApp::TestApp;
     void GetEvent(TEvent& event) override {
         if (TView::TheTopView != nullptr && TView::TheTopView != this) {
+            if (OnModal) OnModal();
             Flush();
             std::string screen;
             for (int y = 0; y < Terminal().Screen().Height(); ++y)
@@ -53,6 +55,8 @@ public:
         return false;
     }
     std::vector<std::string> Screens;
+    /// Called whenever a modal view asks for input.
+    std::function<void()> OnModal;
 };
 
 /// Records the directories that cmDirChanged announces.
