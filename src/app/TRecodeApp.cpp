@@ -105,9 +105,13 @@ TRecodeApp::TRecodeApp() : TApplication(TProgramInit::Deferred) {
     InitProgram();
     InitAssociations();
 
+    // The clock keeps to the right end of the top line and the date to the right end of the
+    // bottom line when the terminal is resized.
     TimeView = new TTimeView(TTimeView::DefaultBounds(GetExtent()));
+    TimeView->GrowMode = gfGrowLoX | gfGrowHiX;
     Insert(TimeView);
     DateView = new TDateView(TDateView::DefaultBounds(GetExtent()));
+    DateView->GrowMode = gfGrowLoX | gfGrowHiX | gfGrowLoY | gfGrowHiY;
     Insert(DateView);
 
     ScreenLinesFlag = TScreen::ScreenMode & smFont8x8;
