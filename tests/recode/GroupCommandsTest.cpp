@@ -80,6 +80,20 @@ TEST_F(GroupCommandsTest, RecodeGroupWithoutTagsTakesTheFocusedFileAndAsIsDoesNo
     EXPECT_TRUE(App->Showed("Single file"));
 }
 
+TEST_F(GroupCommandsTest, RecodeGroupKeepsLongHostNames) {
+    Drive.Write("Long Letter.txt", Text);
+    dos::SearchRec rec;
+    ASSERT_EQ(dos::FindFirst("T:\\LONG*.*", dos::faAnyFile, rec), dos::deOk);
+    ASSERT_EQ(rec.Name, "LONGLE~1.TXT");
+    TFileCollection files;
+    files.Insert(Entry("LONGLE~1", ".TXT", 256, true));
+    TargetCode = 2;
+    Keys({kbEnter});
+    RecodeGroup("T:", files, 0);
+    EXPECT_EQ(Drive.Read("Long Letter.txt"), Flipped);
+    EXPECT_FALSE(Drive.Read("longle~1.txt"));
+}
+
 TEST_F(GroupCommandsTest, RecodeGroupStopsWhenTheWorkDirectoryExists) {
     std::filesystem::create_directory(Drive.Host("ruxtmp.302"));
     auto files = Files("a");
