@@ -1,5 +1,7 @@
 #include "filewin/TFileWindow.h"
 
+#include "fileops/DeleteFiles.h"
+#include "fileops/RenameFile.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/THexWindow.h"
 #include "fileops/TTextViewWindow.h"
@@ -8,6 +10,10 @@
 #include "filewin/TFileListView.h"
 #include "filewin/TTagTotalsPane.h"
 #include "filewin/TTotalsPane.h"
+#include "launch/Associations.h"
+#include "launch/ExecuteFile.h"
+#include "recode/GroupCommands.h"
+#include "recode/RecodeCommands.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
 #include "tv/Commands.h"
@@ -102,6 +108,27 @@ std::string TFileWindow::CurrentFilePath() const {
     return CurrentDir() + "\\" + entry->Name.str() + entry->Ext.str();
 }
 
+namespace {
+
+// The commands that act on the current file or on the listed directory and its entries.
+bool IsFileCommand(std::uint16_t command) {
+    switch (command) {
+    case cmExecute:
+    case cmViewHex:
+    case cmViewDecoded:
+    case cmViewText:
+    case cmRecodeFile:
+    case cmAssociate:
+    case cmRecodeGroup:
+    case cmCopyDecode:
+    case cmDelete:
+    case cmRename: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void TFileWindow::BroadcastHere(std::uint16_t command) {
     Message(this, evBroadcast, command, nullptr);
 }
@@ -130,7 +157,7 @@ void TFileWindow::HandleEvent(TEvent& event) {
     }
     if (event.What != evCommand || !HasCurrentFile()) return;
     const std::uint16_t command = event.Message.Command;
-    if (command != cmViewHex && command != cmViewText) return;
+    if (!IsFileCommand(command)) return;
     ClearEvent(event);
     const std::string path = CurrentFilePath();
     if (path.size() > MaxPathLength) {
@@ -139,8 +166,25 @@ void TFileWindow::HandleEvent(TEvent& event) {
         return;
     }
     switch (command) {
+    case cmExecute:
+        ExecuteFile(path);
+        BroadcastHere(cmRescanFiles);
+        break;
     case cmViewHex: ViewHexFile(path); break;
+    case cmViewDecoded: ViewDecoded(path); break;
     case cmViewText: ViewTextFile(path); break;
+    case cmRecodeFile:
+        RecodeCurrentFile(path);
+        BroadcastHere(cmRescanFiles);
+        break;
+    case cmAssociate: EditAssociations(FileList->FocusedEntry()->Ext.view()); break;
+    case cmRecodeGroup:
+        RecodeGroup(CurrentDir(), *FileList->Files, FileList->Focused);
+        BroadcastHere(cmRescanFiles);
+        break;
+    case cmCopyDecode: CopyDecode(CurrentDir(), *FileList->Files, FileList->Focused); break;
+    case cmDelete: DeleteFiles(CurrentDir(), *FileList->Files, FileList->Focused); break;
+    case cmRename: RenameFile(CurrentDir(), *FileList->FocusedEntry()); break;
     default: break;
     }
 }

@@ -130,7 +130,7 @@ TEST_F(FileWinTest, FileCommandsNeedTheListAndAnEntry) {
     };
     EXPECT_FALSE(send(cmViewText)) << "tree selected";
     SelectList(w);
-    EXPECT_FALSE(send(cmRecodeFile)) << "no routine yet: left to others";
+    EXPECT_FALSE(send(cmSearch)) << "not a file command: left to others";
     EXPECT_TRUE(send(cmViewText));
     TWindow* viewer = dynamic_cast<TWindow*>(TProgram::DeskTop->Current);
     ASSERT_NE(viewer, nullptr);
