@@ -134,9 +134,10 @@ public:
     DosError Size(std::int64_t& size);
     /// Pushes the written data to the disk.
     DosError Commit();
-    /// Starts writing the data written so far to the disk and returns at once, so that a
-    /// Commit at the end has only the last part to wait for. Calling it every few MiB of a
-    /// long write keeps the disk busy while the writing goes on.
+    /// Starts writing the data written so far to the disk and returns at once; unless one is
+    /// still running, a flush of the data follows beside the caller, so that a Commit at the
+    /// end has only the last part to wait for. Calling it every few MiB of a long write keeps
+    /// the disk busy while the writing goes on. Commit alone makes the data safe.
     DosError StartWriteback();
     DosError GetTime(std::uint32_t& packed);
     DosError SetTime(std::uint32_t packed);

@@ -4,8 +4,11 @@
 
 #include "dos/DirCache.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <utility>
 
@@ -152,13 +155,47 @@ DosError File::Commit() {
     return deOk;
 }
 
+namespace {
+
+// The flush that runs beside the writer, on a copy of its handle; one at a time.
+std::atomic<bool> Flushing{false};
+
+void* FlushCopy(void* handle) {
+    const int copy = static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
+    ::fdatasync(copy);
+    ::close(copy);
+    Flushing.store(false);
+    return nullptr;
+}
+
+// The disk's own cache takes long to flush; a flush that has begun during the writing leaves
+// the final Commit only the data written since.
+void StartFlush(int fd) {
+    if (Flushing.exchange(true)) return;
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    pthread_attr_t attr;
+    if (copy >= 0 && ::pthread_attr_init(&attr) == 0) {
+        ::pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+        pthread_t thread;
+        void* handle = reinterpret_cast<void*>(static_cast<std::intptr_t>(copy));
+        const bool started = ::pthread_create(&thread, &attr, FlushCopy, handle) == 0;
+        ::pthread_attr_destroy(&attr);
+        if (started) return;
+    }
+    if (copy >= 0) ::close(copy);
+    Flushing.store(false);
+}
+
+} // namespace
+
 DosError File::StartWriteback() {
     if (Fd < 0) return deInvalidHandle;
     // Pages already on their way are left alone; only those written since are queued.
-    if (::sync_file_range(Fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL &&
-        errno != ESPIPE && errno != EROFS) {
+    if (::sync_file_range(Fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
+        if (errno == EINVAL || errno == ESPIPE || errno == EROFS) return deOk;
         return FromErrno(errno);
     }
+    StartFlush(Fd);
     return deOk;
 }
 
