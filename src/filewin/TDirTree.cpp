@@ -1,6 +1,8 @@
 #include "filewin/TDirTree.h"
 
 #include "dos/Dos.h"
+#include "filewin/TDragView.h"
+#include "recode/GroupCommands.h"
 #include "resources/AppCommands.h"
 #include "tv/KeyCodes.h"
 #include "tv/Message.h"
@@ -131,6 +133,10 @@ void TDirTree::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
     }
+    if (event.What == evBroadcast && event.Message.Command == cmDropFiles) {
+        DropFiles(event);
+        return;
+    }
     if (event.What != evBroadcast && Foc != LastFocus) SearchLen = 0;
     bool matched = false;
     if (event.What == evKeyDown) {
@@ -147,6 +153,18 @@ void TDirTree::HandleEvent(TEvent& event) {
         }
     }
     if (Foc != LastFocus || matched) Announce();
+}
+
+void TDirTree::DropFiles(TEvent& event) {
+    auto* box = static_cast<TDragView*>(event.Message.InfoPtr);
+    if (box == nullptr || box->Owner == nullptr || box->Files == nullptr) return;
+    const TPoint at = box->Owner->MakeGlobal(box->Origin);
+    if (!GetState(sfVisible) || !MouseInView(at)) return;
+    ClearEvent(event);
+    // A drop below the last node is taken and ignored, so no view behind gets it either.
+    void* node = GetNode(Delta.Y + MakeLocal(at).Y);
+    if (node == nullptr) return;
+    DropCopyDecode(AsNode(node)->Path, box->Dir, *box->Files);
 }
 
 bool TDirTree::TypeAhead(TEvent& event) {

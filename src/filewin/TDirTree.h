@@ -17,8 +17,8 @@ public:
     ~TDirTree() override;
 
     TPalette& GetPalette() const override;
-    /// Type-ahead over the visible names, "\" to open a branch, cmGetCurrentDir, and the
-    /// announcement of a new focus.
+    /// Type-ahead over the visible names, "\" to open a branch, cmGetCurrentDir, files dropped
+    /// on a line (cmDropFiles), and the announcement of a new focus.
     void HandleEvent(TEvent& event) override;
     void Adjust(void* node, bool expand) override;
     void* GetChild(void* node, int index) override;
@@ -39,6 +39,7 @@ private:
     bool TypeAhead(TEvent& event);
     void ForgetLastChildren();
     void Announce();
+    void DropFiles(TEvent& event);
 
     // The outline asks for a node's children one after another, and between two of them for the
     // children of the open ones: GetChild goes on from the child it gave last for that parent

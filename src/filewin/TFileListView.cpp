@@ -1,7 +1,9 @@
 #include "filewin/TFileListView.h"
 
 #include "filewin/DisplayPrefs.h"
+#include "filewin/TDragView.h"
 #include "filewin/WildcardMatch.h"
+#include "recode/GroupCommands.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
 #include "support/TextRoutines.h"
@@ -83,7 +85,60 @@ std::string TFileListView::GetText(int item, int maxLen) {
     return entry != nullptr ? FileLineText(*entry, maxLen) : std::string();
 }
 
-void TFileListView::StartDrag(TPoint) {}
+namespace {
+
+TFileEntry* CopyEntry(const TFileEntry& e) {
+    auto* copy = new TFileEntry;
+    copy->Name = e.Name;
+    copy->Ext = e.Ext;
+    copy->Attr = e.Attr;
+    copy->Size = e.Size;
+    copy->Time = e.Time;
+    return copy;
+}
+
+} // namespace
+
+void TFileListView::StartDrag(int item, TPoint where) {
+    TDeskTop* desk = TProgram::DeskTop;
+    const TFileEntry* picked = Files->EntryAt(item);
+    if (desk == nullptr || picked == nullptr) return;
+    // The copies keep the list's order: appending past the sort keeps it even if the
+    // preferences sort otherwise meanwhile.
+    TFileCollection files(10, 5);
+    auto add = [&files](const TFileEntry& e) {
+        TFileEntry* copy = CopyEntry(e);
+        if (!files.AtInsert(files.GetCount(), copy)) delete copy;
+    };
+    if (picked->Tagged) {
+        for (int i = 0; i < Files->GetCount(); ++i)
+            if (Files->EntryAt(i)->Tagged) add(*Files->EntryAt(i));
+    } else {
+        add(*picked);
+    }
+    if (files.GetCount() == 0) return;
+
+    const TPoint at = desk->MakeLocal(where);
+    auto* box = new TDragView(at.Y, at.X, Dir.str(), &files);
+    desk->Insert(box);
+    TEvent press;
+    press.What = evMouseDown;
+    press.Mouse.Where = where;
+    press.Mouse.Buttons = mbLeftButton;
+    TRect limits = desk->GetExtent();
+    box->DragView(press, dmDragMove | dmLimitAll, limits, box->Size, box->Size);
+    Message(desk, evBroadcast, cmDropFiles, box);
+    desk->Destroy(box);
+}
+
+bool TFileListView::DropFiles(TEvent& event) {
+    auto* box = static_cast<TDragView*>(event.Message.InfoPtr);
+    if (box == nullptr || box->Owner == nullptr || box->Files == nullptr) return false;
+    if (!GetState(sfVisible) || !MouseInView(box->Owner->MakeGlobal(box->Origin))) return false;
+    ClearEvent(event);
+    DropCopyDecode(Dir.str(), box->Dir, *box->Files);
+    return true;
+}
 
 TFileEntry* TFileListView::FocusedEntry() const {
     return Files->EntryAt(Focused);
@@ -192,6 +247,7 @@ void TFileListView::HandleEvent(TEvent& event) {
             ClearEvent(event);
             break;
         case cmRescanFiles: StartRead(); break;
+        case cmDropFiles: DropFiles(event); break;
         case cmResortFiles:
             Files->Sort();
             DrawView();
@@ -243,7 +299,7 @@ void TFileListView::ListMouse(TEvent& event) {
         TEvent next;
         while (MouseEvent(next, evMouseMove)) {
             if (!(next.Mouse.Where == where) && (next.Mouse.Buttons & mbLeftButton) != 0) {
-                StartDrag(next.Mouse.Where);
+                StartDrag(item, next.Mouse.Where);
                 ClearEvent(event);
                 return;
             }

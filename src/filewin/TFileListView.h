@@ -32,8 +32,10 @@ public:
     void SetState(std::uint16_t aState, bool enable) override;
     /// The display line of an entry; empty past the last entry.
     std::string GetText(int item, int maxLen) override;
-    /// Dragging the focused entry away from the list; nothing happens yet.
-    virtual void StartDrag(TPoint where);
+    /// Drags the entry at item (all tagged entries when it is tagged) from the screen point
+    /// where until the button is released, then offers the files with cmDropFiles to the views
+    /// under the drop point.
+    virtual void StartDrag(int item, TPoint where);
 
     /// Discards the entries and begins reading Dir with the mask of the preferences.
     void StartRead();
@@ -54,6 +56,7 @@ private:
     void ToggleTag(TFileEntry* entry);
     void TagWildcard();
     void ListMouse(TEvent& event);
+    bool DropFiles(TEvent& event);
 };
 
 /// The display line of an entry for the current preferences, width characters at most.

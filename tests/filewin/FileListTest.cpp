@@ -318,8 +318,8 @@ TEST_F(FileWinTest, MouseClickMovesTheHighlightAndDoubleClickTags) {
     EXPECT_TRUE(w->FileList->Files->EntryAt(2)->Tagged);
     App->DoubleClick(origin.X + 30, origin.Y + 2);
     EXPECT_FALSE(w->FileList->Files->EntryAt(2)->Tagged);
-    // Moving with the button held starts no drag yet and tags nothing.
-    App->Drag(TPoint(origin.X + 4, origin.Y + 3), TPoint(origin.X + 6, origin.Y + 0));
+    // Moving with the button held from beyond the name columns starts no drag and tags nothing.
+    App->Drag(TPoint(origin.X + 20, origin.Y + 3), TPoint(origin.X + 22, origin.Y + 0));
     EXPECT_EQ(w->FileList->Focused, 3);
     EXPECT_FALSE(AnyTagged(w->FileList->Files.get()));
 }
