@@ -159,7 +159,7 @@ void TDirTree::DropFiles(TEvent& event) {
     auto* box = static_cast<TDragView*>(event.Message.InfoPtr);
     if (box == nullptr || box->Owner == nullptr || box->Files == nullptr) return;
     const TPoint at = box->Owner->MakeGlobal(box->Origin);
-    if (!GetState(sfVisible) || !MouseInView(at)) return;
+    if (!ShowsPoint(this, at)) return;
     ClearEvent(event);
     // A drop below the last node is taken and ignored, so no view behind gets it either.
     void* node = GetNode(Delta.Y + MakeLocal(at).Y);

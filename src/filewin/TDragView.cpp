@@ -1,6 +1,7 @@
 #include "filewin/TDragView.h"
 
 #include "tv/TDrawBuffer.h"
+#include "tv/TGroup.h"
 #include "tv/ViewConstants.h"
 
 #include <algorithm>
@@ -11,6 +12,19 @@ constexpr int DragViewWidth = 12;
 constexpr char MiddleDot = '\xFA';
 
 } // namespace
+
+bool ShowsPoint(const TView* view, TPoint where) {
+    if (view == nullptr || !view->GetState(sfVisible) || !view->MouseInView(where)) return false;
+    for (const TView* v = view; v->Owner != nullptr; v = v->Owner) {
+        if (!v->GetState(sfVisible)) return false;
+        // Front to back until the view itself; the drag box is not a cover.
+        for (const TView* p = v->Owner->First(); p != nullptr && p != v; p = p->Next)
+            if (p->GetState(sfVisible) && dynamic_cast<const TDragView*>(p) == nullptr &&
+                p->MouseInView(where))
+                return false;
+    }
+    return true;
+}
 
 int DragViewRows(int count) {
     return std::clamp(count, 0, 3);

@@ -21,5 +21,9 @@ public:
     TFileCollection* Files = nullptr;
 };
 
+/// True when the screen point lies in the view and no view in front of it, at any level up to
+/// the desktop, covers the point there: a list hidden behind another window takes no drop.
+[[nodiscard]] bool ShowsPoint(const TView* view, TPoint where);
+
 /// The number of rows the box of that many entries takes.
 [[nodiscard]] int DragViewRows(int count);

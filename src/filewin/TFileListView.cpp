@@ -134,7 +134,7 @@ void TFileListView::StartDrag(int item, TPoint where) {
 bool TFileListView::DropFiles(TEvent& event) {
     auto* box = static_cast<TDragView*>(event.Message.InfoPtr);
     if (box == nullptr || box->Owner == nullptr || box->Files == nullptr) return false;
-    if (!GetState(sfVisible) || !MouseInView(box->Owner->MakeGlobal(box->Origin))) return false;
+    if (!ShowsPoint(this, box->Owner->MakeGlobal(box->Origin))) return false;
     ClearEvent(event);
     DropCopyDecode(Dir.str(), box->Dir, *box->Files);
     return true;

@@ -173,6 +173,19 @@ TEST_F(DragTest, DropOnTreeLinesCopiesIntoThatNodeAndBelowTheLastNodeDoesNothing
     EXPECT_EQ(Drops->Drops.size(), 3u);
 }
 
+TEST_F(DragTest, AListHiddenByAWindowInFrontTakesNoDrop) {
+    // The lower window's top frame row now lies across the upper window's list.
+    const TPoint listTop = Upper->FileList->MakeGlobal(TPoint(0, 0));
+    Lower->MoveTo(Lower->Origin.X, TProgram::DeskTop->MakeLocal(listTop).Y + 2);
+    const TPoint onFrame(listTop.X + 15, listTop.Y + 2);
+    ASSERT_TRUE(Upper->FileList->MouseInView(onFrame));
+    App->Screens.clear();
+    DragThen(Lower, TPoint(3, 0), onFrame, {});
+    EXPECT_TRUE(App->Screens.empty());
+    EXPECT_FALSE(std::filesystem::exists(Drive.Host("keep.txt")));
+    EXPECT_EQ(Drops->Drops.size(), 1u);
+}
+
 TEST_F(DragTest, TheBoxStaysOnTheDesktopAndKeepsItsSize) {
     Tag("abcde");
     const TRect desk = TProgram::DeskTop->GetExtent();
