@@ -1,0 +1,204 @@
+#include "filewin/TSearchWindow.h"
+
+#include "filewin/TFoundListBox.h"
+#include "tv/Commands.h"
+#include "tv/TButton.h"
+#include "tv/TLabel.h"
+#include "tv/TParamText.h"
+#include "tv/TProgram.h"
+#include "tv/TScrollBar.h"
+#include "tv/TStaticText.h"
+#include "tv/ViewConstants.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t MaxHitLength = 79;
+
+void PutPascal(unsigned char* dest, std::size_t capacity, const std::string& text) {
+    const std::size_t n = std::min(text.size(), capacity);
+    dest[0] = static_cast<unsigned char>(n);
+    std::memcpy(dest + 1, text.data(), n);
+}
+
+std::string GetPascal(const unsigned char* src, std::size_t capacity) {
+    const std::size_t n = std::min<std::size_t>(src[0], capacity);
+    return std::string(reinterpret_cast<const char*>(src + 1), n);
+}
+
+} // namespace
+
+TSearchData TSearchData::Make(const std::string& mask, const std::string& start) {
+    TSearchData data;
+    PutPascal(data.Mask, sizeof data.Mask - 1, mask);
+    PutPascal(data.Start, sizeof data.Start - 1, start);
+    return data;
+}
+
+std::string TSearchData::MaskText() const {
+    return GetPascal(Mask, sizeof Mask - 1);
+}
+
+std::string TSearchData::StartText() const {
+    return GetPascal(Start, sizeof Start - 1);
+}
+
+TSearchWindow::TSearchWindow(const TSearchData& data)
+    : TDialog(TRect(0, 0, 60, 18), "File Search") {
+    Options |= ofCentered;
+    EventMask |= evIdleTick | evBroadcast;
+    const std::string mask = data.MaskText();
+    std::string start = data.StartText();
+
+    Insert(new TStaticText(
+        TRect(2, 2, 58, 4),
+        FormatStr("Search Mask         : %s\rStarting from       : %s", {mask, start})));
+    Counts =
+        new TParamText(TRect(2, 4, 30, 6), "Files found         : %d\rDirectories searched: %d", 2);
+    Insert(Counts);
+    ShowCounts();
+
+    auto* scrollBar = new TScrollBar(TRect(57, 8, 58, 14));
+    Insert(scrollBar);
+    FoundList = new TFoundListBox(TRect(2, 8, 57, 14), scrollBar);
+    FoundList->NewList(&Found);
+    Insert(FoundList);
+    Insert(new TLabel(TRect(2, 7, 20, 8), "~F~iles list", FoundList));
+
+    StopButton = new TButton(TRect(0, 15, 10, 17), "~C~ancel", cmStopSearch, bfDefault);
+    StopButton->Options |= ofCenterX;
+    Insert(StopButton);
+
+    SearchMask = mask;
+    if (!start.empty() && start.back() == '\\') start.pop_back();
+    Levels = std::make_unique<TSearchLevel>();
+    Levels->Path = start;
+    TProgram::RequestIdleWork();
+}
+
+TSearchWindow::~TSearchWindow() {
+    // Release the levels innermost first, without recursing through the chain.
+    while (Levels)
+        Levels = std::move(Levels->Next);
+    Found.FreeAll();
+}
+
+void TSearchWindow::HandleEvent(TEvent& event) {
+    if (event.What == evIdleTick) {
+        SearchStep();
+        return;
+    }
+    if (event.What == evBroadcast && event.Message.Command == cmClose) {
+        event.What = evCommand;
+        event.Message.InfoPtr = this;
+        PutEvent(event);
+        ClearEvent(event);
+        return;
+    }
+    TDialog::HandleEvent(event);
+    if (event.What == evCommand && event.Message.Command == cmStopSearch) {
+        ClearEvent(event);
+        StopSearch();
+    }
+}
+
+void TSearchWindow::SearchStep() {
+    if (!Levels) return;
+    if (Levels->InSubdirs)
+        SubdirStep(*Levels);
+    else
+        ListStep(*Levels);
+    if (Levels) TProgram::RequestIdleWork();
+}
+
+void TSearchWindow::ListStep(TSearchLevel& level) {
+    dos::DosError result;
+    if (level.First) {
+        level.First = false;
+        result = dos::FindFirst(level.Path + "\\" + SearchMask.str(), dos::faAnyFile, level.Rec);
+    } else {
+        result = dos::FindNext(level.Rec);
+    }
+    if (result == dos::deOk) {
+        AddHit(level.Path + "\\" + level.Rec.Name);
+    } else {
+        level.Rec = dos::SearchRec{};
+        level.InSubdirs = true;
+        level.First = true;
+    }
+}
+
+void TSearchWindow::SubdirStep(TSearchLevel& level) {
+    dos::DosError result;
+    if (level.First) {
+        level.First = false;
+        result = dos::FindFirst(level.Path + "\\*.", dos::faDirectory, level.Rec);
+        while (result == dos::deOk && !level.Rec.Name.empty() && level.Rec.Name[0] == '.')
+            result = dos::FindNext(level.Rec);
+    } else {
+        result = dos::FindNext(level.Rec);
+    }
+    if (result != dos::deOk) {
+        PopLevel();
+        return;
+    }
+    if ((level.Rec.Attr & dos::faDirectory) == 0) return;
+    auto inner = std::make_unique<TSearchLevel>();
+    inner->Path = level.Path + "\\" + level.Rec.Name;
+    inner->Next = std::move(Levels);
+    Levels = std::move(inner);
+}
+
+void TSearchWindow::AddHit(const std::string& path) {
+    auto* hit = new std::string(path.substr(0, MaxHitLength));
+    if (!Found.Insert(hit)) {
+        // The heap budget refused the list's growth: keep what was found and stop here.
+        delete hit;
+        StopSearch();
+        if (TProgram::Application != nullptr) TProgram::Application->OutOfMemory();
+        return;
+    }
+    FoundList->SetRange(Found.GetCount());
+    FoundList->FocusItem(Found.GetCount() - 1);
+    FoundList->DrawView();
+    ++FilesFound;
+    ShowCounts();
+}
+
+void TSearchWindow::PopLevel() {
+    Levels = std::move(Levels->Next);
+    ++DirsSearched;
+    ShowCounts();
+    if (!Levels) ShowCloseButton();
+}
+
+void TSearchWindow::StopSearch() {
+    if (!Levels) return;
+    while (Levels)
+        Levels = std::move(Levels->Next);
+    ShowCloseButton();
+}
+
+void TSearchWindow::ShowCounts() {
+    CountParams[0] = TFormatParam(FilesFound);
+    CountParams[1] = TFormatParam(DirsSearched);
+    Counts->SetData(CountParams);
+    Counts->DrawView();
+}
+
+void TSearchWindow::ShowCloseButton() {
+    if (StopButton == nullptr || StopButton->Command != cmStopSearch) return;
+    const int row = StopButton->Origin.Y;
+    Destroy(StopButton);
+    StopButton = new TButton(TRect(0, row, 11, row + 2), "~C~lose", cmClose, bfBroadcast);
+    StopButton->Options |= ofCenterX;
+    Insert(StopButton);
+}
+
+std::string TSearchWindow::Hit(int index) const {
+    if (index < 0 || index >= Found.GetCount()) return {};
+    return *Found.ItemAt(index);
+}

@@ -1,0 +1,77 @@
+#pragma once
+/// The non-modal window of one file search: it walks a directory tree one entry per idle
+/// tick, depth first, and lists every entry whose name matches the mask.
+
+#include "dos/Dos.h"
+#include "tv/FormatStr.h"
+#include "tv/TCollection.h"
+#include "tv/TDialog.h"
+#include "tv/TStr.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TButton;
+class TParamText;
+class TFoundListBox;
+
+/// The Cancel button's command: stops the search and keeps what it found.
+inline constexpr std::uint16_t cmStopSearch = 4101;
+
+/// The search dialog's record: the mask and the starting directory, each a length byte and
+/// its characters.
+struct TSearchData {
+    unsigned char Mask[13] = {};
+    unsigned char Start[80] = {};
+
+    static TSearchData Make(const std::string& mask, const std::string& start);
+    [[nodiscard]] std::string MaskText() const;
+    [[nodiscard]] std::string StartText() const;
+};
+static_assert(sizeof(TSearchData) == 93);
+
+/// One directory on the way down.
+struct TSearchLevel {
+    dos::SearchRec Rec;
+    std::string Path; ///< no trailing backslash
+    std::unique_ptr<TSearchLevel> Next;
+    bool First = true;
+    bool InSubdirs = false;
+};
+
+class TSearchWindow : public TDialog {
+public:
+    explicit TSearchWindow(const TSearchData& data);
+    ~TSearchWindow() override;
+    /// evIdleTick (one step), cmStopSearch, and the Close button's broadcast cmClose.
+    void HandleEvent(TEvent& event) override;
+
+    /// Looks at one directory entry.
+    void SearchStep();
+    /// Drops every level and shows the Close button; the hits stay.
+    void StopSearch();
+    [[nodiscard]] bool Searching() const { return Levels != nullptr; }
+    /// The hit at index, or empty.
+    [[nodiscard]] std::string Hit(int index) const;
+    [[nodiscard]] int HitCount() const { return Found.GetCount(); }
+
+    TStr<12> SearchMask;
+    std::int32_t FilesFound = 0;
+    std::int32_t DirsSearched = 0;
+    std::unique_ptr<TSearchLevel> Levels;
+    TButton* StopButton = nullptr;
+    TParamText* Counts = nullptr;
+    TFoundListBox* FoundList = nullptr;
+
+private:
+    void ListStep(TSearchLevel& level);
+    void SubdirStep(TSearchLevel& level);
+    void AddHit(const std::string& path);
+    void PopLevel();
+    void ShowCounts();
+    void ShowCloseButton();
+
+    TCollectionOf<std::string> Found{20, 5};
+    TFormatParam CountParams[2];
+};

@@ -1,0 +1,217 @@
+// File search: the depth-first walk one entry per tick, its counters, stopping and closing, and
+// the criteria dialog that starts it.
+
+#include "filewin/FileSearch.h"
+#include "filewin/TSearchWindow.h"
+
+#include "FileWinTestSupport.h"
+#include "app/TRecodeApp.h"
+#include "filewin/TFoundListBox.h"
+#include "resources/ResourceBuilder.h"
+#include "tv/TButton.h"
+#include "tv/TDeskTop.h"
+#include "tv/TDialog.h"
+#include "tv/TMemoryStream.h"
+#include "tv/TParamText.h"
+#include "tv/TResourceFile.h"
+
+namespace {
+
+class FileSearchTest : public fwtest::FileWinTest {
+protected:
+    void SetUp() override {
+        fwtest::FileWinTest::SetUp();
+        Start();
+    }
+
+    TSearchWindow* Open(const std::string& mask, const std::string& start) {
+        auto* w = new TSearchWindow(TSearchData::Make(mask, start));
+        App->InsertWindow(w);
+        return w;
+    }
+    /// Ticks until no search window is searching; answers the number of ticks.
+    int Finish() {
+        int ticks = 0;
+        for (; ticks < 100000 && AnySearching(); ++ticks)
+            Tick();
+        App->Flush();
+        return ticks;
+    }
+    static bool AnySearching() {
+        bool searching = false;
+        TProgram::DeskTop->ForEach([&](TView* v) {
+            if (auto* w = dynamic_cast<TSearchWindow*>(v); w && w->Searching()) searching = true;
+        });
+        return searching;
+    }
+    static std::vector<std::string> Hits(TSearchWindow* w) {
+        std::vector<std::string> hits;
+        for (int i = 0; i < w->HitCount(); ++i)
+            hits.push_back(w->Hit(i));
+        return hits;
+    }
+    static int SearchWindows() {
+        int n = 0;
+        TProgram::DeskTop->ForEach([&](TView* v) { n += dynamic_cast<TSearchWindow*>(v) ? 1 : 0; });
+        return n;
+    }
+    bool ScreenShows(const std::string& text) {
+        App->Flush();
+        for (int y = 0; y < 25; ++y)
+            if (App->Row(y).find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(FileSearchTest, MatchesOfEachDirectoryComeBeforeItsSubdirectories) {
+    MakeFile("readme.txt", 1);
+    MakeFile("doc/notes.txt", 1);
+    MakeFile("doc/other.doc", 1);
+    for (const std::string start : {"T:\\", "T:"}) {
+        SCOPED_TRACE(start);
+        TSearchWindow* w = Open("*.TXT", start);
+        EXPECT_TRUE(w->Searching());
+        Finish();
+        EXPECT_EQ(Hits(w), (std::vector<std::string>{"T:\\README.TXT", "T:\\DOC\\NOTES.TXT"}));
+        EXPECT_EQ(w->FilesFound, 2);
+        EXPECT_EQ(w->DirsSearched, 2);
+        EXPECT_EQ(w->Counts->GetText(), "Files found         : 2\rDirectories searched: 2");
+        EXPECT_EQ(w->StopButton->Title, "~C~lose");
+        EXPECT_TRUE(ScreenShows("Starting from       : " + start + " "));
+        EXPECT_TRUE(ScreenShows("T:\\DOC\\NOTES.TXT"));
+        w->Close();
+    }
+}
+
+TEST_F(FileSearchTest, EveryEntryThatMatchesCountsAndOnlyNamesWithoutExtensionAreEntered) {
+    MakeFile("doc/notes.txt", 1);
+    MakeFile("old.dir/inner.txt", 1); // a directory with an extension is not searched
+    MakeFile("readme", 1);            // a file without extension is not a directory
+    TSearchWindow* w = Open("*.*", "T:\\");
+    Finish();
+    const std::vector<std::string> hits = Hits(w);
+    for (const char* expected : {"T:\\DOC", "T:\\OLD.DIR", "T:\\README", "T:\\DOC\\.",
+                                 "T:\\DOC\\..", "T:\\DOC\\NOTES.TXT"})
+        EXPECT_NE(std::find(hits.begin(), hits.end(), expected), hits.end()) << expected;
+    EXPECT_EQ(std::find(hits.begin(), hits.end(), "T:\\OLD.DIR\\INNER.TXT"), hits.end());
+    EXPECT_EQ(w->FilesFound, static_cast<int>(hits.size()));
+    EXPECT_EQ(hits.size(), 6u);
+    EXPECT_EQ(w->DirsSearched, 2);
+    // The list follows the search: the last hit is focused.
+    EXPECT_EQ(w->FoundList->Focused, w->HitCount() - 1);
+}
+
+TEST_F(FileSearchTest, MissingStartGivesNoHitsAndEndsAtOnce) {
+    TSearchWindow* w = Open("*.*", "T:\\NOWHERE");
+    EXPECT_EQ(Finish(), 2);
+    EXPECT_EQ(w->FilesFound, 0);
+    EXPECT_EQ(w->DirsSearched, 1);
+    EXPECT_EQ(w->StopButton->Command, cmClose);
+}
+
+TEST_F(FileSearchTest, CancelKeepsTheHitsAndCloseRemovesTheWindow) {
+    MakeFile("a.txt", 1);
+    MakeFile("b.txt", 1);
+    MakeFile("sub/c.txt", 1);
+    TSearchWindow* w = Open("*.TXT", "T:\\");
+    Tick();
+    ASSERT_EQ(w->FilesFound, 1);
+    App->Press(kbEnter); // the Cancel button is the default
+    EXPECT_FALSE(w->Searching());
+    EXPECT_EQ(w->FilesFound, 1);
+    EXPECT_EQ(w->HitCount(), 1);
+    EXPECT_EQ(w->StopButton->Title, "~C~lose");
+    EXPECT_TRUE(ScreenShows("Close"));
+    Tick();
+    EXPECT_EQ(w->FilesFound, 1);
+    App->Press(' ', 0); // Space presses the focused Close button
+    EXPECT_EQ(SearchWindows(), 0);
+}
+
+TEST_F(FileSearchTest, CloseIconDuringASearchStopsIt) {
+    MakeFile("deep/er/still/x.txt", 1);
+    TSearchWindow* w = Open("*.*", "T:");
+    for (int i = 0; i < 8; ++i)
+        Tick();
+    ASSERT_TRUE(w->Searching());
+    Message(w, evCommand, cmClose, nullptr);
+    EXPECT_EQ(SearchWindows(), 0);
+    Tick(); // nothing left to step
+}
+
+class StartSearchTest : public FileSearchTest {
+protected:
+    void SetUp() override {
+        FileSearchTest::SetUp();
+        RegisterResourceTypes();
+        ResourceFile = std::make_unique<TResourceFile>(std::make_unique<TMemoryStream>());
+        std::unique_ptr<TDialog> dialog(MakeSearchDialog());
+        ResourceFile->Put(dialog.get(), "SearchDialog");
+        MakeFile("doc/notes.txt", 1);
+        MakeFile("doc/sub/deep.txt", 1);
+        MakeFile("top.txt", 1);
+        ASSERT_EQ(dos::ChDir("T:\\DOC"), dos::deOk);
+    }
+    void TearDown() override {
+        ResourceFile.reset();
+        FileSearchTest::TearDown();
+    }
+    TSearchWindow* Last() {
+        TSearchWindow* found = nullptr;
+        TProgram::DeskTop->ForEach([&](TView* v) {
+            if (auto* w = dynamic_cast<TSearchWindow*>(v); w && found == nullptr) found = w;
+        });
+        return found;
+    }
+};
+
+TEST_F(StartSearchTest, DialogOffersAllFilesFromTheCurrentDirectory) {
+    App->Queue(kbEnter);
+    StartSearch();
+    TSearchWindow* w = Last();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->SearchMask.str(), "*.*");
+    Finish();
+    EXPECT_EQ(Hits(w), (std::vector<std::string>{"T:\\DOC\\.", "T:\\DOC\\..", "T:\\DOC\\NOTES.TXT",
+                                                 "T:\\DOC\\SUB", "T:\\DOC\\SUB\\.",
+                                                 "T:\\DOC\\SUB\\..", "T:\\DOC\\SUB\\DEEP.TXT"}));
+    EXPECT_TRUE(ScreenShows("Starting from       : T:\\DOC "));
+}
+
+TEST_F(StartSearchTest, CancelStartsNothing) {
+    App->Queue(kbEsc);
+    StartSearch();
+    EXPECT_EQ(SearchWindows(), 0);
+}
+
+TEST_F(StartSearchTest, TwoSearchesAdvanceSideBySideWithAFileWindow) {
+    TFileWindow* files = OpenFileWindow('T');
+    for (const char* mask : {"*.TXT", "*."}) {
+        for (int i = 0; i < 3; ++i)
+            App->Queue(kbBack);
+        for (const char* c = mask; *c != 0; ++c)
+            App->Queue(static_cast<std::uint8_t>(*c));
+        App->Queue(kbEnter);
+        StartSearch();
+    }
+    ASSERT_EQ(SearchWindows(), 2);
+    std::vector<TSearchWindow*> windows;
+    TProgram::DeskTop->ForEach([&](TView* v) {
+        if (auto* w = dynamic_cast<TSearchWindow*>(v)) windows.push_back(w);
+    });
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_TRUE(files->FileList->ScanDone);
+    for (TSearchWindow* w : windows)
+        EXPECT_GT(w->FilesFound, 0) << w->SearchMask.str();
+    Finish();
+    std::vector<std::string> masks;
+    for (TSearchWindow* w : windows) {
+        masks.push_back(w->SearchMask.str());
+        EXPECT_EQ(w->DirsSearched, 2);
+    }
+    EXPECT_NE(std::find(masks.begin(), masks.end(), "*.TXT"), masks.end());
+    EXPECT_NE(std::find(masks.begin(), masks.end(), "*."), masks.end());
+}
+
+} // namespace
