@@ -84,6 +84,7 @@ TSearchWindow::~TSearchWindow() {
     while (Levels)
         Levels = std::move(Levels->Next);
     Found.FreeAll();
+    dos::BudgetRelease(HitBytes);
 }
 
 void TSearchWindow::HandleEvent(TEvent& event) {
@@ -111,6 +112,11 @@ void TSearchWindow::SearchStep() {
         SubdirStep(*Levels);
     else
         ListStep(*Levels);
+    if (Levels && dos::LowMemory()) {
+        // Keep what was found rather than run the rest of the system out of memory.
+        StopSearch();
+        if (TProgram::Application != nullptr) TProgram::Application->OutOfMemory();
+    }
     if (Levels) TProgram::RequestIdleWork();
 }
 
@@ -154,13 +160,17 @@ void TSearchWindow::SubdirStep(TSearchLevel& level) {
 
 void TSearchWindow::AddHit(const std::string& path) {
     auto* hit = new std::string(path.substr(0, MaxHitLength));
-    if (!Found.Insert(hit)) {
-        // The heap budget refused the list's growth: keep what was found and stop here.
+    const std::size_t bytes = sizeof(std::string) + hit->size() + 1;
+    const bool charged = dos::BudgetCharge(bytes);
+    if (!charged || !Found.Insert(hit)) {
+        // The heap budget refused: keep what was found and stop here.
+        if (charged) dos::BudgetRelease(bytes);
         delete hit;
         StopSearch();
         if (TProgram::Application != nullptr) TProgram::Application->OutOfMemory();
         return;
     }
+    HitBytes += bytes;
     FoundList->SetRange(Found.GetCount());
     FoundList->FocusItem(Found.GetCount() - 1);
     FoundList->DrawView();

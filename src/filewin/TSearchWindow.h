@@ -8,6 +8,7 @@
 #include "tv/TDialog.h"
 #include "tv/TStr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,4 +75,5 @@ private:
 
     TCollectionOf<std::string> Found{20, 5};
     TFormatParam CountParams[2];
+    std::size_t HitBytes = 0; ///< charged to the heap budget for the hits' texts
 };

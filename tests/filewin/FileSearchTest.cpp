@@ -139,6 +139,23 @@ TEST_F(FileSearchTest, CloseIconDuringASearchStopsIt) {
     Tick(); // nothing left to step
 }
 
+TEST_F(FileSearchTest, LowMemoryStopsTheSearchAndKeepsTheHits) {
+    for (int i = 0; i < 400; ++i)
+        MakeFile("F" + std::to_string(i), 1);
+    ::setenv("RUX_HEAP_BYTES", "12000", 1);
+    dos::BudgetReset();
+    const std::int64_t before = dos::MemAvail();
+    TSearchWindow* w = Open("*.*", "T:");
+    Finish();
+    EXPECT_GT(w->FilesFound, 0);
+    EXPECT_LT(w->FilesFound, 400);
+    EXPECT_EQ(w->HitCount(), w->FilesFound);
+    EXPECT_EQ(App->OutOfMemoryCalls, 1);
+    EXPECT_EQ(w->StopButton->Command, cmClose);
+    w->Close();
+    EXPECT_EQ(dos::MemAvail(), before); // closing gives back what the hits held
+}
+
 class StartSearchTest : public FileSearchTest {
 protected:
     void SetUp() override {
