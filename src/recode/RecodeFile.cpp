@@ -16,7 +16,10 @@ namespace {
 std::array<std::uint8_t, RecodeBlockSize> InBuffer;
 std::array<std::uint8_t, RecodeBlockSize> OutBuffer;
 
-enum class Output { ToTarget, ReplaceTarget };
+// ToTarget writes the target itself; BesideTarget writes a new file beside it that takes the
+// target's place only when the source was read whole; ReplaceTarget does the same for a file
+// recoded in place, and keeps the old content on any failure.
+enum class Output { ToTarget, BesideTarget, ReplaceTarget };
 
 constexpr int MaxFreeNameTries = 100;
 
@@ -84,8 +87,9 @@ std::int64_t Step(dos::File& from, std::size_t count, const ByteLookup& lookup, 
 }
 
 // The recoding of one file through `first`; with a temporary file, the second pass takes the
-// first one's output from it through `second` into the target, a round at a time. A short
-// write to the temporary file ends the recoding: what reached the target is recoded whole.
+// first one's output from it through `second` into the target, a round at a time. A failure of
+// the first pass (a read error, a short write to the temporary file) ends the recoding and
+// leaves the target as it was.
 std::uint8_t Convert(std::string_view input, std::string_view target, int first, Output mode,
                      dos::File* temp = nullptr, int second = 0) {
     ByteLookup firstLookup;
@@ -105,7 +109,15 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int first,
     dos::File output;
     std::string outputName(target);
     std::string dir, name, ext;
-    if (mode == Output::ReplaceTarget) {
+    if (mode == Output::BesideTarget) {
+        // Nothing can take the place of a directory or a read-only file.
+        std::uint8_t attr = 0;
+        if (dos::GetFAttr(target, attr) == dos::deOk &&
+            (attr & (dos::faDirectory | dos::faReadOnly)) != 0) {
+            return rfTargetCreate;
+        }
+    }
+    if (mode != Output::ToTarget) {
         dos::FSplit(target, dir, name, ext);
         std::optional<std::string> free = CreateFreeFile(dir, "ruxtmp", ".txt", 2, output);
         if (!free) return rfTargetCreate;
@@ -156,8 +168,26 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int first,
             held -= got;
         }
     }
-    if (tempShort) shortWrite = true;
     static_cast<void>(source.Close());
+
+    if (mode == Output::BesideTarget) {
+        if (output.Close() != dos::deOk) shortWrite = true;
+        if (readError || tempShort) {
+            static_cast<void>(dos::Erase(outputName));
+            return readError ? rfReadError : rfShortWrite;
+        }
+        // A new target whose name was free may itself be the file just written.
+        const std::string finalName = OwnDosName(dir, target);
+        if (!SameFileName(outputName, finalName)) {
+            if (Exists(finalName) && dos::Erase(finalName) != dos::deOk) {
+                static_cast<void>(dos::Erase(outputName));
+                return rfReplace;
+            }
+            if (dos::Rename(outputName, finalName) != dos::deOk) return rfReplace;
+        }
+        return shortWrite ? rfShortWrite : rfDone;
+    }
+    if (tempShort) shortWrite = true;
 
     if (mode == Output::ReplaceTarget) {
         // The recoded data must be on the disk before the only other copy goes away.
@@ -207,7 +237,10 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
     }
 
     // Two passes through a temporary file in TMP (the current drive's root when TMP is unset).
-    const Output mode = OutputFor(source, target);
+    // Its output goes beside the target, which keeps its old content until the source was read
+    // whole.
+    const Output mode = OutputFor(source, target) == Output::ReplaceTarget ? Output::ReplaceTarget
+                                                                           : Output::BesideTarget;
     dos::File reserved;
     std::optional<std::string> temp =
         CreateFreeFile(dos::GetEnv("TMP") + "\\", "RUX", ".TMP", 1, reserved);

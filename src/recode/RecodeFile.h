@@ -7,8 +7,9 @@
 
 /// Results of RecodeFile and RecodePass.
 inline constexpr std::uint8_t rfDone = 0;
-/// At least one block was written short (to the temporary file of two passes, the recoding
-/// stops there); a new target is left as written, a file recoded in place keeps its old content.
+/// At least one block was written short; the target is left as written, a file recoded in place
+/// keeps its old content. A short write to the temporary file of two passes stops the recoding
+/// and leaves the target as it was (a new target is not created).
 inline constexpr std::uint8_t rfShortWrite = 1;
 /// Source code and target code are equal; nothing was done.
 inline constexpr std::uint8_t rfSameCode = 2;
@@ -20,10 +21,12 @@ inline constexpr std::uint8_t rfSourceOpen = 4;
 inline constexpr std::uint8_t rfTargetCreate = 5;
 /// The temporary file of a two-pass recoding could not be created in the TMP directory.
 inline constexpr std::uint8_t rfTempCreate = 6;
-/// The recoded file could not take the source's place; the source is kept, or, when only the
-/// final rename failed, the recoded data stays under the temporary name.
+/// The recoded file could not take the place of the source (or of the target of two passes);
+/// the old file is kept, or, when only the final rename failed, the recoded data stays under the
+/// temporary name beside it.
 inline constexpr std::uint8_t rfReplace = 7;
-/// Reading the source or the code table failed; the partial output is removed.
+/// Reading the source or the code table failed; the partial output is removed, and the target
+/// of two passes is left as it was.
 inline constexpr std::uint8_t rfReadError = 8;
 
 /// Size of each of the two buffers that every pass uses.

@@ -95,6 +95,9 @@ TEST_F(RecodeFileTest, TwoPassesEqualTwoSeparateRecodingsAndLeaveNoTemporaryFile
     ASSERT_EQ(RecodeFile(Drive.Dos("src.txt"), Drive.Dos("out.txt"), 2, 3), rfDone);
     EXPECT_TRUE(Drive.Read("out.txt") == Drive.Read("expected.txt"));
     EXPECT_EQ(Drive.List("tmp"), std::vector<std::string>{"keep"});
+    // A new target may have the very name of the file written beside it.
+    ASSERT_EQ(RecodeFile(Drive.Dos("src.txt"), Drive.Dos("ruxtmp.txt"), 2, 3), rfDone);
+    EXPECT_TRUE(Drive.Read("ruxtmp.txt") == Drive.Read("expected.txt"));
 }
 
 TEST_F(RecodeFileTest, TwoPassesWithoutTmpUseTheRootAndKeepAnExistingRuxTmp) {
@@ -154,6 +157,60 @@ TEST_F(RecodeFileTest, ShortWriteToANewTargetIsReported) {
     EXPECT_EQ(RecodeFile(Drive.Dos("src.txt"), "F:\\full", 1, 2), rfShortWrite);
     unsetenv("RUX_DRIVE_F");
     dos::InitDrives();
+}
+
+TEST_F(RecodeFileTest, TwoPassesReplaceTheTargetOnlyWhenTheSourceWasReadWhole) {
+    // A file size limit stands in for a full disk. The temporary file never grows past one
+    // round (100 blocks), so a limit below that fails the first pass, and a limit above it fails
+    // only the second one.
+    struct LimitCase {
+        const char* What;
+        bool OldTarget;
+        std::size_t Limit;
+        std::size_t SourceSize;
+        std::uint8_t Result;
+        std::size_t Written; // 0: the target is as it was before
+    };
+    const std::vector<LimitCase> cases = {
+        {"first pass fails, old target", true, 2 * RecodeBlockSize + 100, 4 * RecodeBlockSize,
+         rfShortWrite, 0},
+        {"first pass fails, no target", false, 2 * RecodeBlockSize + 100, 4 * RecodeBlockSize,
+         rfShortWrite, 0},
+        {"second pass fails, old target", true, 110 * RecodeBlockSize + 9, 150 * RecodeBlockSize,
+         rfShortWrite, 110 * RecodeBlockSize + 9},
+    };
+    struct sigaction ignore {};
+    struct sigaction old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    for (const LimitCase& c : cases) {
+        std::string source;
+        for (std::size_t i = 0; i < c.SourceSize; ++i)
+            source += static_cast<char>(0x80 | (i & 0x7F));
+        Drive.Write("src.txt", source);
+        if (c.OldTarget) Drive.Write("out.txt", "old target");
+        rlimit small = saved;
+        small.rlim_cur = c.Limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const std::uint8_t result = RecodeFile(Drive.Dos("src.txt"), Drive.Dos("out.txt"), 2, 3);
+        setrlimit(RLIMIT_FSIZE, &saved);
+
+        EXPECT_EQ(result, c.Result) << c.What;
+        std::vector<std::string> files = {"src.txt"};
+        if (c.Written > 0) {
+            const std::string recoded =
+                Mapped(source, [](std::uint8_t b) { return TestMirror(TestFlip(b)); });
+            EXPECT_TRUE(Drive.Read("out.txt") == recoded.substr(0, c.Written)) << c.What;
+        } else if (c.OldTarget) {
+            EXPECT_TRUE(Drive.Read("out.txt") == "old target") << c.What;
+        }
+        if (c.OldTarget || c.Written > 0) files = {"out.txt", "src.txt"};
+        EXPECT_EQ(RootFiles(), files) << c.What;
+        static_cast<void>(dos::Erase(Drive.Dos("out.txt")));
+    }
+    sigaction(SIGXFSZ, &old, nullptr);
 }
 
 TEST_F(RecodeFileTest, InPlaceRecodingForEveryNameOfTheFile) {
