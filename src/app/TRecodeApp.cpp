@@ -8,6 +8,7 @@
 #include "fileops/ProgramInfo.h"
 #include "filewin/ConfigFile.h"
 #include "filewin/DisplayPrefsDialog.h"
+#include "filewin/FileSearch.h"
 #include "launch/Associations.h"
 #include "launch/ExecuteFile.h"
 #include "resources/AppCommands.h"
@@ -177,6 +178,9 @@ void TRecodeApp::HandleEvent(TEvent& event) {
         Message(DeskTop, evBroadcast, cmGetCurrentDir, &ExitDir);
         EndModal(cmQuit);
         ClearEvent(event);
+        break;
+    case cmSearch:
+        StartSearch();
         break;
     case cmDisplayPrefs: DisplayPrefsDialog(); break;
     case cmSaveConfig: SaveConfig(); break;

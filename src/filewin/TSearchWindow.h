@@ -3,6 +3,7 @@
 /// tick, depth first, and lists every entry whose name matches the mask.
 
 #include "dos/Dos.h"
+#include "resources/AppCommands.h"
 #include "tv/FormatStr.h"
 #include "tv/TCollection.h"
 #include "tv/TDialog.h"
@@ -16,9 +17,6 @@
 class TButton;
 class TParamText;
 class TFoundListBox;
-
-/// The Cancel button's command: stops the search and keeps what it found.
-inline constexpr std::uint16_t cmStopSearch = 4101;
 
 /// The search dialog's record: the mask and the starting directory, each a length byte and
 /// its characters.

@@ -44,6 +44,8 @@ inline constexpr std::uint16_t cmDirChanged = 3200;
 inline constexpr std::uint16_t cmFindFileWindow = 3300;
 inline constexpr std::uint16_t cmHasCurrentFile = 3301;
 inline constexpr std::uint16_t cmDropFiles = 4000;
+/// The Cancel button of a search window: stops the search and keeps what it found.
+inline constexpr std::uint16_t cmStopSearch = 4101;
 inline constexpr std::uint16_t cmProgressAdd = 12002;
 
 /// The stream type of the hint status line.
