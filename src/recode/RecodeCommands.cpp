@@ -79,7 +79,7 @@ std::string RecodeResultText(std::uint8_t result) {
     case rfSourceOpen: return "Could not open source file";
     case rfTargetCreate: return "Could not create target file";
     case rfTempCreate: return "Could not create temporary file in TMP directory";
-    case rfReplace: return "Could not replace source file";
+    case rfReplace: return "Could not replace target file";
     case rfReadError: return "Error reading source file";
     default: return "Unknown error.";
     }

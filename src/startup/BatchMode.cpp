@@ -68,7 +68,7 @@ std::string BatchResultLine(std::uint8_t result) {
     case rfSourceOpen: return "Could not open source file, press ENTER";
     case rfTargetCreate: return "Could not create target file, press ENTER";
     case rfTempCreate: return "Could not create temporary file in TMP directory, press ENTER";
-    case rfReplace: return "Could not replace source file, press ENTER";
+    case rfReplace: return "Could not replace target file, press ENTER";
     case rfReadError: return "Error reading source file, press ENTER";
     default: return "Recoding failed, press ENTER";
     }

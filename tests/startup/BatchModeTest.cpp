@@ -147,7 +147,7 @@ TEST_F(BatchModeTest, EveryResultHasItsLine) {
         {rfSourceOpen, "Could not open source file, press ENTER"},
         {rfTargetCreate, "Could not create target file, press ENTER"},
         {rfTempCreate, "Could not create temporary file in TMP directory, press ENTER"},
-        {rfReplace, "Could not replace source file, press ENTER"},
+        {rfReplace, "Could not replace target file, press ENTER"},
         {rfReadError, "Error reading source file, press ENTER"},
     };
     for (const auto& [result, line] : lines)
