@@ -43,6 +43,10 @@ std::string ExpandedExt(std::string_view path, std::string* expanded = nullptr) 
     return ext;
 }
 
+void ReportTooLong() {
+    MessageBox("The command line is longer than 80 characters.", mfError | mfOKButton);
+}
+
 } // namespace
 
 bool IsExecutable(std::string_view path) {
@@ -66,12 +70,12 @@ TExecutePlan PlanExecute(std::string_view path) {
     plan.Found = true;
     plan.Ask = association->Prompt;
     const std::size_t blank = plan.Program.find(' ');
-    if (blank == std::string::npos) {
-        plan.Params = Cut(plan.Path, MaxParams);
-    } else {
-        plan.Params = Cut(plan.Program.substr(blank + 1) + " " + plan.Path, MaxParams);
-        plan.Program.resize(blank);
-    }
+    const std::string params =
+        blank == std::string::npos ? plan.Path : plan.Program.substr(blank + 1) + " " + plan.Path;
+    if (blank != std::string::npos) plan.Program.resize(blank);
+    // Cut short, the tail would hand the program another file's name (or none).
+    plan.TooLong = params.size() > MaxParams;
+    plan.Params = Cut(params, MaxParams);
     return plan;
 }
 
@@ -105,13 +109,21 @@ void ExecuteFile(std::string_view path) {
         MessageBox(FormatStr(AppString(NoAssociationKey), {plan.Path}), mfError | mfOKButton);
         return;
     }
+    if (plan.TooLong) {
+        ReportTooLong();
+        return;
+    }
     if (plan.Ask && ExecuteProgramDialog(plan.Program, plan.Params) != cmOK) return;
 
     std::string program = plan.Program;
     std::string params = plan.Params;
     if (plan.Batch) {
         program = Cut(dos::GetEnv("COMSPEC"), MaxProgram);
-        params = Cut("/c " + plan.Path + " " + params, MaxParams);
+        params = "/c " + plan.Path + " " + params;
+        if (params.size() > MaxParams) {
+            ReportTooLong();
+            return;
+        }
     }
 
     TProgram* app = TProgram::Application;

@@ -16,12 +16,13 @@ void RunDosCommand(std::string_view commandLine);
 
 /// The program and parameters ExecuteFile starts from, before the Execute Program dialog.
 struct TExecutePlan {
-    bool Found = false;  ///< false: no association (or an empty one), nothing runs
-    bool Ask = false;    ///< the Execute Program dialog comes first
-    bool Batch = false;  ///< the file is a batch file, run through COMSPEC
-    std::string Path;    ///< the expanded path, cut to 79
-    std::string Program; ///< at most 80
-    std::string Params;  ///< at most 80
+    bool Found = false;   ///< false: no association (or an empty one), nothing runs
+    bool Ask = false;     ///< the Execute Program dialog comes first
+    bool Batch = false;   ///< the file is a batch file, run through COMSPEC
+    bool TooLong = false; ///< the parameters would cut the path: nothing runs
+    std::string Path;     ///< the expanded path, cut to 79
+    std::string Program;  ///< at most 80
+    std::string Params;   ///< at most 80
 };
 [[nodiscard]] TExecutePlan PlanExecute(std::string_view path);
 /// The Execute Program dialog: shows the program and edits the parameters; answers the end

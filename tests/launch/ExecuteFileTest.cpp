@@ -40,6 +40,7 @@ TEST_F(LaunchTest, PlanComposesProgramAndParameters) {
         EXPECT_EQ(plan.Batch, c.Batch) << c.Path;
         EXPECT_EQ(plan.Program, c.Program) << c.Path;
         EXPECT_EQ(plan.Params, c.Params) << c.Path;
+        EXPECT_EQ(plan.TooLong, c.Path == longPath) << c.Path;
     }
     EXPECT_TRUE(IsExecutable("t:\\a.exe"));
     EXPECT_FALSE(IsExecutable("T:\\A.EXE.TXT"));
@@ -73,14 +74,20 @@ TEST_F(LaunchTest, FailuresShowTheirBoxes) {
     MakeProgram("show", 0);
     MakeFile("go.bat");
     Associate(".TXT", "T:\\MISSING.EXE");
+    Associate(".LNG", "T:\\SHOW.EXE " + std::string(20, 'a'));
     struct Case {
-        const char* Path;
+        std::string Path;
         int Enters;
-        const char* Box;
-        const char* Name;
+        std::string Box;
+        std::string Name;
         bool Runs;
     };
+    // Cut to the 80 characters of a command tail, these paths would name another file.
+    const std::string longFile = "T:\\" + std::string(62, 'D') + "\\ABC.LNG";
+    const std::string longBatch = "T:\\" + std::string(70, 'D') + "\\G.BAT";
     const Case cases[] = {
+        {longFile, 1, "longer than 80", "", false},
+        {longBatch, 2, "longer than 80", "", false},
         {"T:\\A.DOC", 1, "T:\\A.DOC has no association.", "", false},
         {"T:\\A.TXT", 1, "Error 2 executing", "T:\\MISSING.EXE", true},
         // Without COMSPEC a batch file cannot be started; the box names the batch file.
