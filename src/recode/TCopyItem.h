@@ -44,4 +44,10 @@ public:
     bool Failed = false;
     /// The engine has opened the target for writing this file.
     bool Touched = false;
+    /// The source was read whole; its log entry is written once the target is written.
+    bool ReadWhole = false;
+    /// The data was recoded (not copied as is), with these code names; such a copy is logged.
+    bool Recoded = false;
+    std::string SourceCodeName;
+    std::string TargetCodeName;
 };

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -93,6 +94,11 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
     auto* item = new TCopyItem(target, source);
     item->DstPos = 0;
     item->CreateNew = true;
+    item->Recoded = !CopyOnly;
+    if (item->Recoded) {
+        item->SourceCodeName = CodeName(SourceCode);
+        item->TargetCodeName = CodeName(TargetCode);
+    }
     if (!QueueItem(item)) {
         delete item;
         return Error(reNoMemory);
@@ -183,8 +189,9 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
         }
     } while (Partial);
 
-    if (!CopyOnly)
-        LogTranslate(item->SrcName, item->DstName, CodeName(SourceCode), CodeName(TargetCode));
+    // The entry waits for the writing: a copy whose target could not be written is not logged
+    // as complete.
+    item->ReadWhole = true;
     return true;
 }
 
@@ -201,7 +208,10 @@ void TRecodeEngine::Abandon(TCopyItem* item) {
     Queue->Delete(item);
     // Parts already written would leave a truncated file under the target's name.
     if (item->Touched) (void)dos::Erase(item->DstName);
-    if (item->Touched || item->Failed) Failures.push_back(item->DstName);
+    if (item->Touched || item->Failed) {
+        Failures.push_back(item->DstName);
+        LogCopy(*item);
+    }
     delete item;
     Partial = false;
     PartFailed = false;
@@ -209,7 +219,20 @@ void TRecodeEngine::Abandon(TCopyItem* item) {
 
 void TRecodeEngine::Dispose(TCopyItem* item) {
     if (item->Failed) Failures.push_back(item->DstName);
+    if (item->ReadWhole) LogCopy(*item);
     delete item;
+}
+
+void TRecodeEngine::LogCopy(const TCopyItem& item) const {
+    if (!item.Recoded) return;
+    std::vector<std::string> lines =
+        TranslateEntry(item.SrcName, item.DstName, item.SourceCodeName, item.TargetCodeName);
+    // A copy abandoned halfway or written short has its target removed or incomplete.
+    if (item.Failed || !item.ReadWhole)
+        for (std::string& line : lines)
+            if (line == "Complete") line = "Error writing target file";
+    for (const std::string& line : lines)
+        WriteLogLine(line);
 }
 
 void TRecodeEngine::Flush() {

@@ -75,6 +75,8 @@ private:
     /// partly written is removed and counted as failed.
     void Abandon(TCopyItem* item);
     void Dispose(TCopyItem* item);
+    /// The log entry of a recoded copy, with the result its writing had.
+    void LogCopy(const TCopyItem& item) const;
     /// Writes the queued items other than the one being read, to make room for it.
     void FlushOthers(TCopyItem* item);
 

@@ -186,6 +186,32 @@ TEST_F(EngineTest, AnAbortedTargetOfAFileInPartsEndsItsCopy) {
     EXPECT_EQ(Drive.Read("small.out"), "small");
 }
 
+TEST_F(EngineTest, OnlyARecodedCopyThatWasWrittenIsLoggedComplete) {
+    // The second target's directory does not exist: its write-access question is aborted.
+    Drive.Write("a.txt", "\x80");
+    SourceCode = 2;
+    TargetCode = 1;
+    CopyOnly = false;
+    {
+        ScriptedEngine engine(20);
+        EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\A.OUT"));
+        EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\NODIR\\A.OUT"));
+    }
+    const std::vector<std::string> log = LogLines();
+    const std::vector<std::string> expected = {"Translate",
+                                               "from T:\\A.TXT (Two)",
+                                               "to   T:\\A.OUT (Alternative)",
+                                               "Complete",
+                                               "",
+                                               "Translate",
+                                               "from T:\\A.TXT (Two)",
+                                               "to   T:\\NODIR\\A.OUT (Alternative)",
+                                               "Error writing target file",
+                                               ""};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(Drive.Read("a.out"), "\x81");
+}
+
 TEST_F(EngineTest, NoRoomEvenAfterAFlushEndsTheCopyWithAMessage) {
     Drive.Write("a.txt", "data");
     Drive.Write("empty.txt", "");
