@@ -18,6 +18,7 @@
 #include "tv/TResourceFile.h"
 
 #include <memory>
+#include <vector>
 
 bool ConfirmEach = true;
 
@@ -125,10 +126,13 @@ int PurgeDeleted(TFileCollection& files) {
 
 bool DeleteTagged(const std::string& dir, TFileCollection& files) {
     ConfirmEach = false;
+    // The tagged entries are taken before the first file: a list still reading its directory
+    // goes on inserting entries while an error box waits, which shifts the indices.
+    std::vector<TFileEntry*> tagged;
+    for (int i = 0; i < files.GetCount(); ++i)
+        if (TFileEntry* entry = files.EntryAt(i); entry->Tagged) tagged.push_back(entry);
     OpenStatusBox();
-    for (int i = 0; i < files.GetCount(); ++i) {
-        TFileEntry* entry = files.EntryAt(i);
-        if (!entry->Tagged) continue;
+    for (TFileEntry* entry : tagged) {
         const std::string path = EntryPath(dir, *entry);
         ShowStatus(AppString(DeletingKey) + path);
         if (DeleteOneFile(path) == 0) MarkDeleted(*entry);

@@ -5,6 +5,7 @@
 #include "fileops/RenameFile.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/TRenameFileDialog.h"
+#include "filewin/DisplayPrefs.h"
 #include "filewin/TFileListView.h"
 #include "filewin/TFileWindow.h"
 #include "filewin/TTagTotalsPane.h"
@@ -36,12 +37,17 @@ class DeleteApp : public fotest::BoxApp {
 public:
     using fotest::BoxApp::BoxApp;
     void GetEvent(TEvent& event) override {
-        if (TView::TheTopView != nullptr && TView::TheTopView != this &&
-            (StatusAtBox.empty() || StatusAtBox.back() != StatusText.str()))
+        const bool modal = TView::TheTopView != nullptr && TView::TheTopView != this;
+        if (modal && (StatusAtBox.empty() || StatusAtBox.back() != StatusText.str()))
             StatusAtBox.push_back(StatusText.str());
+        // As the application's idle routine does while a box over the status box waits: lists
+        // go on reading.
+        for (int i = 0; modal && StatusBox != nullptr && i < TicksWhileModal; ++i)
+            Message(DeskTop, evIdleTick, 0, nullptr);
         fotest::BoxApp::GetEvent(event);
     }
     std::vector<std::string> StatusAtBox;
+    int TicksWhileModal = 0;
 };
 
 /// Records the change notices and tag changes that reach the desktop's front.
@@ -241,6 +247,32 @@ TEST_F(DeleteRenameTest, FailedTaggedDeletionsAreReportedOneByOne) {
     EXPECT_EQ(TagTotals(), "2 bytes in 2 tagged files");
     EXPECT_EQ(StatusBox, nullptr);
     EXPECT_TRUE(ConfirmEach);
+}
+
+TEST_F(DeleteRenameTest, EntriesReadDuringAnErrorBoxAreNotDeletedOrAskedAgain) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"})
+        Drive.Write(name, "x");
+    OpenWindow();
+    // Descending, the entries the list reads later sort in front of those it holds.
+    DisplayPrefs.SortDirection = sdDescending;
+    Window->FileList->StartRead();
+    Message(App.DeskTop, evIdleTick, 0, nullptr);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"B.TXT", "A.TXT"}));
+    Tag("A.TXT");
+    Tag("B.TXT");
+    fs::remove(Drive.Host("b.txt")); // fails first, while the rest of the list comes in
+    App.TicksWhileModal = 10;
+    App.Queue('t');
+    App.AnswerBoxes(1); // the one error box: a second one would wait for input in vain
+    DeleteFiles("T:", Files(), 0);
+    DisplayPrefs.SortDirection = sdAscending;
+
+    EXPECT_TRUE(App.BoxShowed("Error 2 accessing T:\\B.TXT"));
+    EXPECT_FALSE(Exists("a.txt"));
+    for (const char* name : {"c.txt", "d.txt", "e.txt", "f.txt"})
+        EXPECT_TRUE(Exists(name)) << name;
+    EXPECT_EQ(IndexOf("A.TXT"), -1);
+    EXPECT_EQ(Probe->DirChanged, std::vector<std::string>{"T:"});
 }
 
 TEST_F(DeleteRenameTest, PurgeRemovesExactlyTheMarkedEntries) {
