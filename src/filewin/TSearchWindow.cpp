@@ -152,8 +152,12 @@ void TSearchWindow::SubdirStep(TSearchLevel& level) {
         return;
     }
     if ((level.Rec.Attr & dos::faDirectory) == 0) return;
+    std::string path = level.Path + "\\" + level.Rec.Name;
+    // A directory no path of the system can name is passed over: its hits could only be cut
+    // short, and a link back to a directory above would otherwise be followed again and again.
+    if (path.size() > MaxHitLength) return;
     auto inner = std::make_unique<TSearchLevel>();
-    inner->Path = level.Path + "\\" + level.Rec.Name;
+    inner->Path = std::move(path);
     inner->Next = std::move(Levels);
     Levels = std::move(inner);
 }

@@ -101,6 +101,21 @@ TEST_F(FileSearchTest, EveryEntryThatMatchesCountsAndOnlyNamesWithoutExtensionAr
     EXPECT_EQ(w->FoundList->Focused, w->HitCount() - 1);
 }
 
+TEST_F(FileSearchTest, DirectoriesTooLongToNameAreNotEntered) {
+    MakeFile("a.txt", 1);
+    MakeFile("sub/b.txt", 1);
+    // A link back up makes T:\SUB\UP\SUB\UP... without end.
+    std::filesystem::create_directory_symlink("..", Root / "sub" / "up");
+    TSearchWindow* w = Open("*.TXT", "T:");
+    Finish();
+    int dirs = 1; // T: itself
+    for (std::string path = "T:\\SUB"; path.size() <= 79; ++dirs)
+        path += dirs % 2 == 1 ? "\\UP" : "\\SUB";
+    EXPECT_EQ(w->DirsSearched, dirs);
+    EXPECT_EQ(Hits(w).front(), "T:\\A.TXT");
+    EXPECT_EQ(Hits(w)[1], "T:\\SUB\\B.TXT");
+}
+
 TEST_F(FileSearchTest, MissingStartGivesNoHitsAndEndsAtOnce) {
     TSearchWindow* w = Open("*.*", "T:\\NOWHERE");
     EXPECT_EQ(Finish(), 2);
