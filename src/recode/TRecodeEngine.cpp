@@ -79,6 +79,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
         Show("Cannot copy " + source + " onto itself.");
         return false;
     }
+    // A copy as is needs no table, so unreadable tables cannot stop it.
     if (!CopyOnly) {
         if (!KnownCode(SourceCode) || !KnownCode(TargetCode)) {
             Show(ErrorText(0));
