@@ -136,6 +136,8 @@ TEST_F(EngineTest, AFileLargerThanTheFreeMemoryIsCopiedInParts) {
     EXPECT_EQ(Drive.Read("small.out"), Mapped("\x80small", TestFlip));
     EXPECT_EQ(Drive.Read("last.out"), Mapped("\x81last", TestFlip));
     EXPECT_EQ(ModTime("big.out"), 830000000);
+    EXPECT_EQ(CountLog("to   T:\\BIG.OUT (Two)"), 1);
+    EXPECT_EQ(CountLog("Complete"), 3);
     // The small file is written as soon as the first part of the big one fills the memory.
     const auto at = [&events](const std::string& e) {
         return std::find(events.begin(), events.end(), e) - events.begin();
