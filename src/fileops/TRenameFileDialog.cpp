@@ -47,7 +47,11 @@ bool TRenameFileDialog::Valid(std::uint16_t command) {
         MessageBox(AppString(SameNameKey), mfError | mfOKButton);
         return false;
     }
-    if (const dos::DosError e = dos::Rename(OldPath.view(), target); e != dos::deOk) {
+    // DOS takes no wildcard in a new name; the host would make a file called "*.TXT".
+    const dos::DosError e = NewName.view().find_first_of("*?") != std::string_view::npos
+                                ? dos::dePathNotFound
+                                : dos::Rename(OldPath.view(), target);
+    if (e != dos::deOk) {
         MessageBox(FormatStr(AppString(RenameErrorKey), {static_cast<int>(e)}),
                    mfError | mfOKButton);
         return false;

@@ -362,6 +362,8 @@ TEST_F(DeleteRenameTest, RenameTakesEffectOnlyWhenDosAcceptsTheName) {
     for (const Case& c : {Case{"new.txt", nullptr, "new.txt"}, Case{"NOEXT", nullptr, "noext"},
                           Case{"a.TxT", "You may not use the same name!", nullptr},
                           Case{"b.txt", "Error 5 renaming file", nullptr},
+                          Case{"*.txt", "Error 3 renaming file", nullptr},
+                          Case{"a?.txt", "Error 3 renaming file", nullptr},
                           Case{"", "renaming file", nullptr}, Case{nullptr, nullptr, nullptr}}) {
         SCOPED_TRACE(c.Typed != nullptr ? c.Typed : "Esc");
         Drive.Write("a.txt", "alpha");
