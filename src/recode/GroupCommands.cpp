@@ -182,10 +182,13 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     }
     const std::vector<std::string> failed = CopySet(set, dir, work);
     const int kept = ReplaceOriginals(dir, work, failed);
-    if (dos::RmDir(work) != dos::deOk || kept > 0) {
+    const bool removed = dos::RmDir(work) == dos::deOk;
+    if (kept > 0) {
         // Nothing recoded is thrown away: what could not take its original's place stays.
         ErrorBox(std::to_string(kept) +
                  " file(s) could not be replaced; the recoded copies stay in " + work);
+    } else if (!removed) {
+        ErrorBox("Couldn't remove " + work + " directory");
     }
     NotifyDirChanged(dir);
 }

@@ -120,6 +120,23 @@ TEST_F(GroupCommandsTest, AFileThatCannotBeReplacedKeepsItsRecodedCopy) {
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:"});
 }
 
+TEST_F(GroupCommandsTest, AWorkDirectoryThatCannotBeRemovedIsReported) {
+    // The question about a missing file leaves time to put something into the work directory.
+    auto files = Files("a");
+    files->Insert(Entry("Z", ".TXT", 1, true));
+    App->OnModal = [this] {
+        if (std::filesystem::exists(Drive.Host("ruxtmp.302")))
+            std::filesystem::create_directories(Drive.Host("ruxtmp.302/keep"));
+    };
+    TargetCode = 2;
+    Keys({kbEnter, kbEsc, kbEnter});
+    RecodeGroup("T:", *files, 0);
+    EXPECT_EQ(Drive.Read("a.txt"), Flipped);
+    EXPECT_TRUE(std::filesystem::exists(Drive.Host("ruxtmp.302/keep")));
+    EXPECT_TRUE(App->Showed("Couldn't remove"));
+    EXPECT_FALSE(App->Showed("could not be replaced"));
+}
+
 TEST_F(GroupCommandsTest, CopyDecodeCopiesTheFocusedFileIntoTheTypedDirectory) {
     LoadResources();
     std::filesystem::create_directory(Drive.Host("out"));
