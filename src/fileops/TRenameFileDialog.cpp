@@ -9,6 +9,7 @@
 #include "tv/TButton.h"
 #include "tv/TInputLine.h"
 #include "tv/TLabel.h"
+#include "tv/TStaticText.h"
 
 namespace {
 
@@ -24,8 +25,13 @@ TRenameFileDialog::TRenameFileDialog(const std::string& fullPath)
     OldPath = fullPath;
     std::string dir, name, ext;
     dos::FSplit(OldPath.view(), dir, name, ext);
-    // The old name shows in the label's highlight colour; the label leads nowhere.
-    Insert(new TLabel(TRect(2, 2, 18, 3), "~" + name + ext + "~ to ", nullptr));
+    // The old name shows in the label's highlight colour; the label leads nowhere. A label
+    // cannot show the ~ of an alias (LONGFI~1.TXT), so such a name is shown as plain text.
+    const TRect labelBounds(2, 2, 18, 3);
+    if ((name + ext).find('~') == std::string::npos)
+        Insert(new TLabel(labelBounds, "~" + name + ext + "~ to ", nullptr));
+    else
+        Insert(new TStaticText(labelBounds, name + ext + " to "));
     NameLine = new TInputLine(TRect(19, 2, 33, 3), NameLength);
     Insert(NameLine);
     Insert(new TButton(TRect(4, 4, 16, 6), "~O~K", cmOK, bfDefault));

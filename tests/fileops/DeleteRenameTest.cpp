@@ -351,6 +351,16 @@ TEST_F(DeleteRenameTest, RenameDialogLayout) {
     EXPECT_EQ(label->Text, "~README.TXT~ to ");
     EXPECT_EQ(label->Link, nullptr);
     EXPECT_EQ(label->GetBounds(), TRect(2, 2, 18, 3));
+
+    // An alias keeps its ~ on the screen.
+    auto* alias = new TRenameFileDialog("T:\\LONGFI~1.TXT");
+    App.DeskTop->Insert(alias);
+    App.Flush();
+    bool shown = false;
+    for (int y = 0; y < 25; ++y)
+        shown = shown || App.Row(y).find("LONGFI~1.TXT to") != std::string::npos;
+    EXPECT_TRUE(shown);
+    App.DeskTop->Destroy(alias);
 }
 
 TEST_F(DeleteRenameTest, RenameTakesEffectOnlyWhenDosAcceptsTheName) {
