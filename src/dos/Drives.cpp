@@ -234,7 +234,7 @@ DosError ChDir(std::string_view path) {
 
 DosError MkDir(std::string_view path) {
     HostTarget target;
-    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (const DosError e = Locate(path, target, LocateFor::Create); e != deOk) return e;
     if (target.Exists || target.IsRoot) return deAccessDenied;
     const std::string host = target.Host();
     if (::mkdir(host.c_str(), 0777) != 0) return FromErrno(errno, dePathNotFound);

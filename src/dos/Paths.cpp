@@ -97,6 +97,9 @@ DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose)
     if (!view || !IsDirectory(dir)) return dePathNotFound;
     target.Dir = dir;
     target.Given = parts.back();
+    // DOS makes no entry whose name holds a wildcard; the host would take it literally.
+    if (purpose == LocateFor::Create && target.Given.find_first_of("*?") != std::string::npos)
+        return dePathNotFound;
     if (purpose == LocateFor::Create) {
         if (const auto deleted = cache.DeletedName(dir, target.Given)) {
             struct stat st {};

@@ -65,6 +65,19 @@ TEST_F(FileTest, OpenAndCreateErrors) {
     EXPECT_EQ(n, 0u);
 }
 
+TEST_F(FileTest, NoEntryIsMadeWithAWildcardInItsName) {
+    dos::File f;
+    EXPECT_EQ(f.Create("D:\\A*.TXT"), dos::dePathNotFound);
+    EXPECT_EQ(f.CreateNew("D:\\A?.TXT"), dos::dePathNotFound);
+    EXPECT_EQ(dos::MkDir("D:\\NEW*"), dos::dePathNotFound);
+    ASSERT_EQ(f.Create("D:\\PLAIN.TXT"), dos::deOk);
+    ASSERT_EQ(f.Close(), dos::deOk);
+    EXPECT_EQ(dos::Rename("D:\\PLAIN.TXT", "D:\\*.TXT"), dos::dePathNotFound);
+    EXPECT_TRUE(HostExists("plain.txt"));
+    EXPECT_FALSE(HostExists("a*.txt"));
+    EXPECT_FALSE(HostExists("*.txt"));
+}
+
 TEST_F(FileTest, MovedHandleStaysOpenAndTheDestructorCloses) {
     dos::File a;
     ASSERT_EQ(a.Create("A.TXT"), dos::deOk);
