@@ -8,6 +8,7 @@
 #include "filewin/TFileWindow.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
+#include "resources/PathLimit.h"
 #include "tv/Commands.h"
 #include "tv/FormatStr.h"
 #include "tv/Message.h"
@@ -29,7 +30,6 @@ constexpr std::uint16_t AccessErrorKey = 10012;
 constexpr std::uint16_t ReadOnlyNoteKey = 10013;
 constexpr std::uint16_t DeleteErrorKey = 10014;
 constexpr std::uint16_t DeletingKey = 10015;
-constexpr std::size_t MaxPathLength = 79;
 // DOS's own answer to a path longer than it can address.
 constexpr std::int16_t PathTooLong = dos::dePathNotFound;
 
@@ -71,11 +71,7 @@ std::string EntryPath(const std::string& dir, const TFileEntry& entry) {
 }
 
 std::int16_t DeleteOneFile(const std::string& path) {
-    if (path.size() > MaxPathLength) {
-        // A path cut to fit could name another file: refuse it instead.
-        MessageBox("The path of this file is longer than 79 characters.", mfError | mfOKButton);
-        return PathTooLong;
-    }
+    if (RefuseLongPath(path)) return PathTooLong;
     std::uint8_t attr = 0;
     if (const dos::DosError e = dos::GetFAttr(path, attr); e != dos::deOk) {
         ShowError(AccessErrorKey, e, path);

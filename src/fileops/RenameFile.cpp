@@ -5,6 +5,7 @@
 #include "fileops/TRenameFileDialog.h"
 #include "filewin/TFileEntry.h"
 #include "filewin/TFileWindow.h"
+#include "resources/PathLimit.h"
 #include "tv/Commands.h"
 #include "tv/MessageBox.h"
 #include "tv/TDeskTop.h"
@@ -12,11 +13,7 @@
 
 void RenameFile(const std::string& dir, TFileEntry& entry) {
     const std::string path = EntryPath(dir, entry);
-    if (path.size() > TRenameFileDialog::MaxPathLength) {
-        // A path cut to fit could name another file: refuse it instead.
-        MessageBox("The path of this file is longer than 79 characters.", mfError | mfOKButton);
-        return;
-    }
+    if (RefuseLongPath(path)) return;
     if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return;
     // ValidView disposes of a dialog it refuses; a valid one is ours to read and dispose of.
     auto* dialog = static_cast<TRenameFileDialog*>(

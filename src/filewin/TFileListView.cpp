@@ -152,19 +152,16 @@ void TFileListView::StartRead() {
     ScanRec = dos::SearchRec{};
     HandleFound(
         dos::FindFirst(Dir.str() + "\\" + DisplayPrefs.Mask.str(), dos::faAnyFile, ScanRec));
-    if (!ScanDone && dos::LowMemory()) {
-        ScanDone = true;
-        if (TProgram::Application != nullptr) TProgram::Application->OutOfMemory();
-    }
-    if (ScanDone)
-        FinishRead();
-    else
-        TProgram::RequestIdleWork();
+    AfterStep();
 }
 
 void TFileListView::ReadStep() {
     if (ScanDone) return;
     HandleFound(dos::FindNext(ScanRec));
+    AfterStep();
+}
+
+void TFileListView::AfterStep() {
     if (!ScanDone && dos::LowMemory()) {
         ScanDone = true;
         if (TProgram::Application != nullptr) TProgram::Application->OutOfMemory();

@@ -51,6 +51,8 @@ public:
     dos::SearchRec ScanRec;
 
 private:
+    /// Low memory ends the read; an ended read is finished, else the next tick continues it.
+    void AfterStep();
     void HandleFound(dos::DosError result);
     void FinishRead();
     void ToggleTag(TFileEntry* entry);

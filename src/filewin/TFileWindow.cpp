@@ -16,6 +16,7 @@
 #include "recode/RecodeCommands.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
+#include "resources/PathLimit.h"
 #include "tv/Commands.h"
 #include "tv/FormatStr.h"
 #include "tv/Message.h"
@@ -160,11 +161,7 @@ void TFileWindow::HandleEvent(TEvent& event) {
     if (!IsFileCommand(command)) return;
     ClearEvent(event);
     const std::string path = CurrentFilePath();
-    if (path.size() > MaxPathLength) {
-        // A path cut to fit could name another file: refuse it instead.
-        MessageBox("The path of this file is longer than 79 characters.", mfError | mfOKButton);
-        return;
-    }
+    if (RefuseLongPath(path)) return;
     switch (command) {
     case cmExecute:
         ExecuteFile(path);

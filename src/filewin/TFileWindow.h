@@ -12,9 +12,6 @@ class TFileListView;
 class TFileWindow : public TWindow {
 public:
     static constexpr int MinWidth = 48;
-    /// The longest path handed to the file commands.
-    static constexpr std::size_t MaxPathLength = 79;
-
     /// The bare window; OpenFileWindow builds its panes.
     TFileWindow(const TRect& bounds, const std::string& drive);
 
@@ -29,7 +26,7 @@ public:
     /// The selected pane is the list and an entry is at its focused index.
     [[nodiscard]] bool HasCurrentFile() const;
     /// The focused directory, a backslash, the focused entry's name and extension; empty when
-    /// there is no current file. The commands refuse a path longer than MaxPathLength.
+    /// there is no current file. The commands refuse a path longer than MaxCommandPath.
     [[nodiscard]] std::string CurrentFilePath() const;
     /// The focused directory of the tree.
     [[nodiscard]] std::string CurrentDir() const;

@@ -353,6 +353,25 @@ void KeyDecoder::Byte(std::uint8_t b, std::int64_t nowMs) {
     }
 }
 
+bool KeyDecoder::LetterKey(char final, int mods) {
+    NamedKey key;
+    switch (final) {
+    case 'A': key = NamedKey::Up; break;
+    case 'B': key = NamedKey::Down; break;
+    case 'C': key = NamedKey::Right; break;
+    case 'D': key = NamedKey::Left; break;
+    case 'H': key = NamedKey::Home; break;
+    case 'F': key = NamedKey::End; break;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': key = static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + final - 'P'); break;
+    default: return false;
+    }
+    Key(NamedKeyCode(key, mods), mods);
+    return true;
+}
+
 void KeyDecoder::FinishCsi(char final) {
     if (!Seq.empty() && Seq[0] == '<' && (final == 'M' || final == 'm')) {
         Mouse(final);
@@ -362,17 +381,8 @@ void KeyDecoder::FinishCsi(char final) {
     const std::vector<int> p = Params(Seq);
     const int mods = p.size() >= 2 ? ModsOfParam(p[1]) : 0;
     auto fkey = [](int n) { return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + n - 1); };
+    if (LetterKey(final, mods)) return;
     switch (final) {
-    case 'A': Key(NamedKeyCode(NamedKey::Up, mods), mods); return;
-    case 'B': Key(NamedKeyCode(NamedKey::Down, mods), mods); return;
-    case 'C': Key(NamedKeyCode(NamedKey::Right, mods), mods); return;
-    case 'D': Key(NamedKeyCode(NamedKey::Left, mods), mods); return;
-    case 'H': Key(NamedKeyCode(NamedKey::Home, mods), mods); return;
-    case 'F': Key(NamedKeyCode(NamedKey::End, mods), mods); return;
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S': Key(NamedKeyCode(fkey(final - 'P' + 1), mods), mods); return;
     case 'Z': Key(NamedKeyCode(NamedKey::Tab, mods | ModShift), mods | ModShift); return;
     case 'u':
         // CSI key ; modifiers u
@@ -418,22 +428,7 @@ void KeyDecoder::FinishSs3(char final) {
     // ESC O 1;5P and the older ESC O 5P both carry modifiers.
     const std::vector<int> p = Params(Seq);
     const int mods = p.empty() ? 0 : ModsOfParam(p.back());
-    switch (final) {
-    case 'A': Key(NamedKeyCode(NamedKey::Up, mods), mods); return;
-    case 'B': Key(NamedKeyCode(NamedKey::Down, mods), mods); return;
-    case 'C': Key(NamedKeyCode(NamedKey::Right, mods), mods); return;
-    case 'D': Key(NamedKeyCode(NamedKey::Left, mods), mods); return;
-    case 'H': Key(NamedKeyCode(NamedKey::Home, mods), mods); return;
-    case 'F': Key(NamedKeyCode(NamedKey::End, mods), mods); return;
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-        Key(NamedKeyCode(static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + final - 'P'), mods),
-            mods);
-        return;
-    default: break;
-    }
+    if (LetterKey(final, mods)) return;
     // The numeric keypad in application mode.
     static constexpr struct {
         char Final;

@@ -75,6 +75,8 @@ private:
     void Char(char32_t ch, int mods);
     void Key(std::uint16_t code, int mods);
     void TimeOut();
+    /// The arrows, Home, End and F1..F4 that CSI and SS3 sequences share; false for others.
+    bool LetterKey(char final, int mods);
     void FinishCsi(char final);
     void FinishSs3(char final);
     void Mouse(char final);
