@@ -159,21 +159,21 @@ TEST_F(AppFixture, ExitToDirTakesTheFrontWindowsDirectory) {
 
 TEST_F(AppFixture, ExitDirectoryIsWrittenForTheShell) {
     ChangeToExitDir("T:\\DOCS");
-    std::ifstream in(Dir / "pwd");
+    std::ifstream in(Drive.Host("pwd"));
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, (Dir / "drive" / "docs").string());
+    EXPECT_EQ(line, Drive.Host("docs"));
 
     ChangeToExitDir("T:");
-    std::ifstream root(Dir / "pwd");
+    std::ifstream root(Drive.Host("pwd"));
     std::getline(root, line);
-    EXPECT_EQ(line, (Dir / "drive").string());
+    EXPECT_EQ(line, Drive.Root.string());
 }
 
 TEST_F(AppFixture, ExitToAMissingDirectoryChangesNothing) {
-    std::filesystem::remove(Dir / "pwd");
+    std::filesystem::remove(Drive.Host("pwd"));
     ChangeToExitDir("T:\\NOWHERE");
-    EXPECT_FALSE(std::filesystem::exists(Dir / "pwd"));
+    EXPECT_FALSE(Drive.Exists("pwd"));
 }
 
 TEST_F(AppFixture, SavedPreferencesAreBackBeforeTheFirstWindowsFill) {

@@ -1,4 +1,5 @@
-#include "FileopsTestSupport.h"
+#include "common/RecordingApp.h"
+#include "common/ScratchDrive.h"
 
 #include "fileops/HexRows.h"
 #include "fileops/THexViewer.h"
@@ -13,10 +14,7 @@
 
 namespace {
 
-using fotest::BoxApp;
-using fotest::ScratchDrive;
-
-THexWindow* FrontHexWindow(BoxApp& app) {
+THexWindow* FrontHexWindow(RecordingApp& app) {
     THexWindow* found = nullptr;
     app.DeskTop->FirstThat([&found](TView* v) {
         found = dynamic_cast<THexWindow*>(v);
@@ -32,7 +30,7 @@ std::string Bytes(std::size_t count) {
     return bytes;
 }
 
-std::string ViewerRow(BoxApp& app, THexViewer* viewer, int i) {
+std::string ViewerRow(RecordingApp& app, THexViewer* viewer, int i) {
     const TPoint at = viewer->MakeGlobal(TPoint(0, i));
     return app.Row(at.Y).substr(static_cast<std::size_t>(at.X),
                                 static_cast<std::size_t>(viewer->Size.X));
@@ -55,30 +53,30 @@ TEST(HexViewer, SizesAndMessages) {
     };
     for (const Case& c : cases) {
         ScratchDrive drive;
-        BoxApp app;
+        RecordingApp app;
         drive.Write("data.bin", Bytes(c.Size));
         const bool expectBox = c.Message[0] != '\0';
         if (expectBox) app.AnswerBoxes();
-        ViewHexFile(ScratchDrive::Dos("data.bin"));
+        ViewHexFile(drive.Dos("DATA.BIN"));
         THexWindow* window = FrontHexWindow(app);
         ASSERT_NE(window, nullptr) << c.Size;
         EXPECT_EQ(window->Viewer->BufSize, c.BufSize) << c.Size;
         EXPECT_EQ(window->Viewer->LineCount, c.LineCount) << c.Size;
         EXPECT_EQ(window->Viewer->Limit.Y, c.LineCount) << c.Size;
-        EXPECT_EQ(app.Boxes.size(), expectBox ? 1u : 0u) << c.Size;
+        EXPECT_EQ(app.Screens.size(), expectBox ? 1u : 0u) << c.Size;
         if (expectBox) {
-            EXPECT_TRUE(app.BoxShowed(c.Message)) << c.Size;
-            EXPECT_TRUE(app.BoxShowed("Information")) << c.Size;
+            EXPECT_TRUE(app.Showed(c.Message)) << c.Size;
+            EXPECT_TRUE(app.Showed("Information")) << c.Size;
         }
     }
 }
 
 TEST(HexViewer, WindowShowsWholeRows) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     drive.Write("hello.bin", "Hello, world!\r\n\x01"
                              "A");
-    ViewHexFile(ScratchDrive::Dos("hello.bin"));
+    ViewHexFile(drive.Dos("HELLO.BIN"));
     app.Flush();
     THexWindow* window = FrontHexWindow(app);
     ASSERT_NE(window, nullptr);
@@ -114,13 +112,13 @@ TEST(HexViewer, WindowShowsWholeRows) {
 
 TEST(HexViewer, FileThatCannotBeOpened) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     app.AnswerBoxes();
-    ViewHexFile(ScratchDrive::Dos("missing.bin"));
+    ViewHexFile(drive.Dos("MISSING.BIN"));
     app.Flush();
     THexWindow* window = FrontHexWindow(app);
     ASSERT_NE(window, nullptr) << "the window opens in every case";
-    EXPECT_TRUE(app.BoxShowed("Unable to open this file!"));
+    EXPECT_TRUE(app.Showed("Unable to open this file!"));
     EXPECT_EQ(window->Viewer->LineCount, 0);
     EXPECT_EQ(window->Viewer->Buffer, nullptr);
     EXPECT_EQ(ViewerRow(app, window->Viewer, 0),
@@ -142,14 +140,14 @@ TEST(HexViewer, MemoryMessages) {
         setenv("RUX_HEAP_BYTES", c.Budget, 1);
         dos::BudgetReset();
         {
-            BoxApp app;
+            RecordingApp app;
             const std::int64_t room = dos::MaxAvail() - 256;
             app.AnswerBoxes();
-            ViewHexFile(ScratchDrive::Dos("data.bin"));
+            ViewHexFile(drive.Dos("DATA.BIN"));
             THexWindow* window = FrontHexWindow(app);
             ASSERT_NE(window, nullptr) << c.Budget;
-            EXPECT_TRUE(app.BoxShowed(c.Message)) << c.Budget;
-            EXPECT_EQ(app.Boxes.size(), 1u) << c.Budget;
+            EXPECT_TRUE(app.Showed(c.Message)) << c.Budget;
+            EXPECT_EQ(app.Screens.size(), 1u) << c.Budget;
             EXPECT_EQ(window->Viewer->BufSize, room > 0 ? room : 0) << c.Budget;
             app.DeskTop->Destroy(window);
             EXPECT_EQ(dos::MaxAvail(), room + 256) << "the buffer is given back";

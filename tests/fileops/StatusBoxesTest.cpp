@@ -1,4 +1,4 @@
-#include "FileopsTestSupport.h"
+#include "common/RecordingApp.h"
 
 #include "fileops/StatusBoxes.h"
 #include "fileops/TProgressBar.h"
@@ -16,10 +16,8 @@
 
 namespace {
 
-using fotest::BoxApp;
-
 // Text of a view's first row on the terminal, exactly as the terminal holds it now.
-std::string ScreenText(BoxApp& app, const TView* view, int row = 0) {
+std::string ScreenText(RecordingApp& app, const TView* view, int row = 0) {
     const TPoint at = view->MakeGlobal(TPoint(0, row));
     return app.Row(at.Y).substr(static_cast<std::size_t>(at.X),
                                 static_cast<std::size_t>(view->Size.X));
@@ -67,7 +65,7 @@ TEST(WaitBox, Geometry) {
 }
 
 TEST(WaitBox, ShowsTheTextInsideTheBox) {
-    BoxApp app;
+    RecordingApp app;
     TDialog* box = MakeWaitBox("Scanning C: drive");
     EXPECT_EQ(box->Size, TPoint(40, 7));
     EXPECT_EQ(box->Title, "Please wait...");
@@ -82,7 +80,7 @@ TEST(WaitBox, ShowsTheTextInsideTheBox) {
 }
 
 TEST(StatusBox, RedrawsOnRequestAtOnce) {
-    BoxApp app;
+    RecordingApp app;
     CloseStatusBox(); // nothing open: nothing happens
     ShowStatus("nobody listens");
     OpenStatusBox();
@@ -132,7 +130,7 @@ TEST(StatusBox, RedrawsOnRequestAtOnce) {
 }
 
 TEST(ProgressBox, FollowsTheAmountsSent) {
-    BoxApp app;
+    RecordingApp app;
     OpenProgressBox(100);
     ASSERT_NE(StatusBox, nullptr);
     EXPECT_EQ(StatusBox->Size, TPoint(40, 7));

@@ -261,7 +261,7 @@ TEST_F(FileWinTest, HiddenSystemFilesAndDirectoriesAreLeftOut) {
     MakeFile("PLAIN.TXT", 1);
     MakeFile(".secret", 1);
     MakeDir("SUB");
-    ASSERT_EQ(::mkfifo((Root / "PIPE").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((Drive.Root / "PIPE").c_str(), 0600), 0);
     TFileWindow* w = OpenT();
     EXPECT_EQ(Names(w->FileList), (std::vector<std::string>{"PLAIN.TXT"}));
     DisplayPrefs.ShowHidden = 1;
@@ -279,7 +279,7 @@ TEST_F(FileWinTest, HiddenSystemFilesAndDirectoriesAreLeftOut) {
 TEST_F(FileWinTest, ReadingStopsAtTheCollectionLimit) {
     MakeDir("BIG");
     for (int i = 0; i < MaxCollectionSize + 5; ++i)
-        std::ofstream(Root / "BIG" / ("F" + std::to_string(i)));
+        std::ofstream(Drive.Root / "BIG" / ("F" + std::to_string(i)));
     TFileWindow* w = OpenT();
     App->Press(kbDown);
     ReadAll();

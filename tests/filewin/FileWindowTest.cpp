@@ -171,11 +171,8 @@ TEST_F(FileWinTest, PathsUpTo79CharactersGoToTheCommandsAndLongerOnesAreRefused)
     w->HandleEvent(e);
     EXPECT_EQ(e.What, evNothing);
     EXPECT_EQ(TProgram::DeskTop->Current, w);
-    ASSERT_FALSE(App->ModalScreens.empty());
-    bool shown = false;
-    for (const std::string& row : App->ModalScreens.back())
-        shown |= row.find("79 characters") != std::string::npos;
-    EXPECT_TRUE(shown);
+    ASSERT_FALSE(App->Screens.empty());
+    EXPECT_NE(App->Screens.back().find("79 characters"), std::string::npos);
 }
 
 TEST_F(FileWinTest, DirectoriesLongerThan79CharactersAreListedWhole) {

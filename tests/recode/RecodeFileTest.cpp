@@ -1,5 +1,6 @@
 #include "recode/RecodeFile.h"
 
+#include "common/DriveMapping.h"
 #include "recode/CodeTables.h"
 #include "recode/TestTables.h"
 #include "startup/CommandLine.h"
@@ -31,7 +32,7 @@ protected:
         return names;
     }
 
-    TestDrive Drive;
+    ScratchDrive Drive{'T', DriveRole::Current};
 };
 
 TEST_F(RecodeFileTest, EqualAndUnknownCodesTouchNothing) {
@@ -151,12 +152,9 @@ TEST_F(RecodeFileTest, FailuresGetTheirOwnResultAndTouchNoFile) {
 }
 
 TEST_F(RecodeFileTest, ShortWriteToANewTargetIsReported) {
-    setenv("RUX_DRIVE_F", "/dev", 1);
-    dos::InitDrives();
+    const DriveMapping devices('F', "/dev");
     Drive.Write("src.txt", std::string(3 * RecodeBlockSize, '\x80'));
     EXPECT_EQ(RecodeFile(Drive.Dos("src.txt"), "F:\\full", 1, 2), rfShortWrite);
-    unsetenv("RUX_DRIVE_F");
-    dos::InitDrives();
 }
 
 TEST_F(RecodeFileTest, TwoPassesReplaceTheTargetOnlyWhenTheSourceWasReadWhole) {

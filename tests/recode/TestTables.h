@@ -4,7 +4,7 @@
 // (128 <-> 255) both ways, code 4 "Low" sends 128 to "A" from the pivot code and is the
 // identity back.
 
-#include "recode/TestDrive.h"
+#include "common/ScratchDrive.h"
 
 #include <cstdint>
 #include <string>
@@ -38,7 +38,7 @@ inline const char* TestCodesText() {
     return "3\r\nTwo\r\nThree\r\nLow\r\n";
 }
 
-inline void WriteTestTables(const TestDrive& drive, const std::string& dir = "") {
+inline void WriteTestTables(const ScratchDrive& drive, const std::string& dir = "") {
     drive.Write(dir + "CODES.RUX", TestCodesText());
     drive.Write(dir + "TABLES.RUX", TestTablesBytes());
 }

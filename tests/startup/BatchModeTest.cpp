@@ -35,7 +35,7 @@ protected:
         return RunBatchCommand();
     }
 
-    TestDrive Drive;
+    ScratchDrive Drive{'T', DriveRole::Current};
     std::ostringstream Out;
     std::istringstream In;
 };

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tvtest {
@@ -82,6 +83,11 @@ public:
     }
     /// Queues without running (for keys a modal view started later will read).
     void Queue(std::uint16_t keyCode, std::uint8_t shift = 0) { Term.FeedKey(keyCode, shift); }
+    /// Queues the characters of a text as plain keys.
+    void Type(std::string_view text) {
+        for (char c : text)
+            Queue(static_cast<std::uint8_t>(c));
+    }
     void Mouse(term::InputKind kind, int x, int y, std::uint8_t buttons) {
         term::InputEvent ev;
         ev.Kind = kind;
