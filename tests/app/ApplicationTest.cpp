@@ -134,10 +134,7 @@ TEST_F(AppFixture, CommandSetsFollowTheFileWindows) {
     EXPECT_TRUE(TView::CommandEnabled(cmExitToDir));
     for (std::uint16_t c : {cmViewHex, cmRecodeFile, cmDelete, cmCopyDecode, cmTagWildcard})
         EXPECT_FALSE(TView::CommandEnabled(c)) << c;
-    TEvent closeAll;
-    closeAll.What = evCommand;
-    closeAll.Message.Command = cmCloseAll;
-    App->HandleEvent(closeAll);
+    tvtest::SendCommand(App.get(), cmCloseAll);
     App->Idle();
     EXPECT_TRUE(Windows().empty());
     EXPECT_FALSE(TView::CommandEnabled(cmExitToDir));
@@ -181,10 +178,7 @@ TEST_F(AppFixture, SavedPreferencesAreBackBeforeTheFirstWindowsFill) {
     DisplayPrefs.SortDirection = sdDescending;
     DisplayPrefs.DisplayCase = dcUpper;
     DisplayPrefs.ShowHidden = 1;
-    TEvent save;
-    save.What = evCommand;
-    save.Message.Command = cmSaveConfig;
-    App->HandleEvent(save);
+    tvtest::SendCommand(App.get(), cmSaveConfig);
     ResetDisplayPrefs();
     App.reset();
 

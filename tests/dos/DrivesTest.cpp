@@ -1,5 +1,5 @@
 #include "common/DriveMapping.h"
-#include "common/ScratchDrive.h"
+#include "common/ScratchDriveTest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,7 @@
 
 namespace {
 
-// Drive D:, made current, in a fresh directory for each test.
-class DrivesTest : public ::testing::Test {
-protected:
-    ScratchDrive Drive{'D', DriveRole::Current};
-};
+using DrivesTest = ScratchDriveTest<'D', DriveRole::Current>;
 
 TEST_F(DrivesTest, TheDriveHoldingTheWorkingDirectoryIsCurrent) {
     std::filesystem::create_directories(Drive.Root / "Work" / "deep");

@@ -1,4 +1,4 @@
-#include "common/ScratchDrive.h"
+#include "common/ScratchDriveTest.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-class ExecTest : public ::testing::Test {
+class ExecTest : public ScratchDriveTest<'D', DriveRole::Current> {
 protected:
     void TearDown() override {
         ::unsetenv("COMSPEC");
@@ -18,8 +18,6 @@ protected:
         Drive.Write(name, "#!/bin/sh\n" + body + "\n");
         ::chmod((Drive.Root / name).c_str(), 0755);
     }
-
-    ScratchDrive Drive{'D', DriveRole::Current};
 };
 
 TEST_F(ExecTest, RunsProgramsAndReturnsTheirExitCodes) {

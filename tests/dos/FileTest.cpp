@@ -1,5 +1,5 @@
 #include "common/DriveMapping.h"
-#include "common/ScratchDrive.h"
+#include "common/ScratchDriveTest.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,7 @@
 
 namespace {
 
-// Drive D:, made current, in a fresh directory for each test.
-class FileTest : public ::testing::Test {
-protected:
-    ScratchDrive Drive{'D', DriveRole::Current};
-};
+using FileTest = ScratchDriveTest<'D', DriveRole::Current>;
 
 TEST_F(FileTest, CreatesWritesReadsAndSeeks) {
     dos::File f;

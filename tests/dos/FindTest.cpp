@@ -1,4 +1,4 @@
-#include "common/ScratchDrive.h"
+#include "common/ScratchDriveTest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,7 @@
 
 namespace {
 
-// Drive D:, made current, in a fresh directory for each test.
-class FindTest : public ::testing::Test {
-protected:
-    ScratchDrive Drive{'D', DriveRole::Current};
-};
+using FindTest = ScratchDriveTest<'D', DriveRole::Current>;
 
 std::map<std::string, std::uint8_t> FindAll(const std::string& pattern, std::uint8_t attr,
                                             dos::DosError* end = nullptr) {

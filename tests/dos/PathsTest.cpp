@@ -1,4 +1,4 @@
-#include "common/ScratchDrive.h"
+#include "common/ScratchDriveTest.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,7 @@
 
 namespace {
 
-// Drive D:, made current, in a fresh directory for each test.
-class PathsTest : public ::testing::Test {
-protected:
-    ScratchDrive Drive{'D', DriveRole::Current};
-};
+using PathsTest = ScratchDriveTest<'D', DriveRole::Current>;
 
 TEST_F(PathsTest, ExpandsAgainstTheDrivesCurrentDirectory) {
     std::filesystem::create_directories(Drive.Root / "docs" / "old");

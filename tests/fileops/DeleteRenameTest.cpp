@@ -79,6 +79,12 @@ protected:
         ConfirmEach = true;
     }
 
+    /// For the n-th letter a file of n hundred times that letter: a.txt of 100 a, b.txt of 200 b.
+    void WriteLetterFiles(std::string_view letters) {
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            Drive.Write(std::string(1, letters[i]) + ".txt",
+                        std::string(100 * (i + 1), letters[i]));
+    }
     /// A window on T: with every file listed, its list selected, and a probe in front of it.
     void OpenWindow() {
         Window = OpenFileWindow('T');
@@ -174,9 +180,7 @@ TEST_F(DeleteRenameTest, WithTagsTheUserChoosesTaggedCurrentOrNothing) {
                           Case{"Cancel", {'c'}, {"A.TXT", "B.TXT", "C.TXT"}},
                           Case{"Esc", {kbEsc}, {"A.TXT", "B.TXT", "C.TXT"}}}) {
         SCOPED_TRACE(c.Name);
-        Drive.Write("a.txt", std::string(100, 'a'));
-        Drive.Write("b.txt", std::string(200, 'b'));
-        Drive.Write("c.txt", std::string(300, 'c'));
+        WriteLetterFiles("abc");
         OpenWindow();
         Tag("A.TXT");
         Tag("B.TXT");
@@ -270,10 +274,7 @@ TEST_F(DeleteRenameTest, EntriesReadDuringAnErrorBoxAreNotDeletedOrAskedAgain) {
 }
 
 TEST_F(DeleteRenameTest, PurgeRemovesExactlyTheMarkedEntries) {
-    Drive.Write("a.txt", std::string(100, 'a'));
-    Drive.Write("b.txt", std::string(200, 'b'));
-    Drive.Write("c.txt", std::string(300, 'c'));
-    Drive.Write("d.txt", std::string(400, 'd'));
+    WriteLetterFiles("abcd");
     OpenWindow();
     Tag("A.TXT");
     Tag("B.TXT");

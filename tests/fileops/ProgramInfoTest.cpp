@@ -20,15 +20,6 @@
 
 namespace {
 
-TTextViewWindow* FrontViewer(RecordingApp& app) {
-    TTextViewWindow* found = nullptr;
-    app.DeskTop->FirstThat([&found](TView* v) {
-        found = dynamic_cast<TTextViewWindow*>(v);
-        return found != nullptr;
-    });
-    return found;
-}
-
 void SetFileTime(const std::string& path, const dos::DateTime& t) {
     dos::File file;
     ASSERT_EQ(file.Open(path, dos::OpenMode::ReadWrite), dos::deOk);
@@ -81,7 +72,7 @@ TEST(ProgramInfo, LogViewShowsTheLogAsItIsNow) {
     SetFileTime(log, {1998, 3, 5, 9, 7, 0});
 
     ViewLog(log);
-    TTextViewWindow* first = FrontViewer(app);
+    TTextViewWindow* first = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Title, "T:\\RUX.LOG, 5.3.1998,09:07");
     EXPECT_EQ(first->Viewer()->Limit.Y, 4);
@@ -93,7 +84,7 @@ TEST(ProgramInfo, LogViewShowsTheLogAsItIsNow) {
     LogChangeCode("C:\\B.TXT", "N3", "N2", 1);
     EXPECT_EQ(first->Viewer()->Limit.Y, 4);
     ViewLog(log);
-    TTextViewWindow* second = FrontViewer(app);
+    TTextViewWindow* second = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(second, first);
     EXPECT_EQ(second->Viewer()->Limit.Y, 8);
     EXPECT_EQ(*second->Viewer()->Lines->LineAt(6), "Error writing target file");
@@ -131,7 +122,7 @@ TEST(ProgramInfo, Manual) {
     drive.Write("rux.txt", "RUX\r\n===\r\n");
     app.Screens.clear();
     ViewManual(drive.Dos("RUX.TXT"));
-    TTextViewWindow* window = FrontViewer(app);
+    TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Title, "User's manual");
     EXPECT_EQ(window->Viewer()->Limit, TPoint(3, 2));

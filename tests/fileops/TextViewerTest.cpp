@@ -16,23 +16,6 @@
 
 namespace {
 
-// The front window of the desktop as a text viewer window, or null.
-TTextViewWindow* FrontViewer(RecordingApp& app) {
-    TTextViewWindow* found = nullptr;
-    app.DeskTop->FirstThat([&found](TView* v) {
-        found = dynamic_cast<TTextViewWindow*>(v);
-        return found != nullptr;
-    });
-    return found;
-}
-
-// Row i of the viewer as it is on the screen.
-std::string ViewerRow(RecordingApp& app, TTextViewer* viewer, int i) {
-    const TPoint at = viewer->MakeGlobal(TPoint(0, i));
-    return app.Row(at.Y).substr(static_cast<std::size_t>(at.X),
-                                static_cast<std::size_t>(viewer->Size.X));
-}
-
 std::string Padded(const std::string& text, int width) {
     return text + std::string(static_cast<std::size_t>(width) - text.size(), ' ');
 }
@@ -45,7 +28,7 @@ TEST(TextViewer, ShowsTheFileLineByLine) {
     ViewTextFile(drive.Dos("MIXED.TXT"));
     app.Flush();
 
-    TTextViewWindow* window = FrontViewer(app);
+    TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(app.Screens.empty());
     EXPECT_EQ(window->Title, "T:\\MIXED.TXT");
@@ -62,21 +45,21 @@ TEST(TextViewer, ShowsTheFileLineByLine) {
     EXPECT_EQ(viewer->Size, TPoint(70, 13));
 
     const int w = viewer->Size.X;
-    EXPECT_EQ(ViewerRow(app, viewer, 0), Padded("first", w));
-    EXPECT_EQ(ViewerRow(app, viewer, 1), Padded("", w));
-    EXPECT_EQ(ViewerRow(app, viewer, 2), Padded("lf\nin line", w)) << "LF shown as its glyph";
-    EXPECT_EQ(ViewerRow(app, viewer, 3), std::string(70, 'a'));
-    EXPECT_EQ(ViewerRow(app, viewer, 4), Padded("last", w));
-    EXPECT_EQ(ViewerRow(app, viewer, 5), Padded("", w)) << "nothing after 0x1A";
-    EXPECT_EQ(ViewerRow(app, viewer, 12), Padded("", w));
+    EXPECT_EQ(app.ViewRow(viewer, 0), Padded("first", w));
+    EXPECT_EQ(app.ViewRow(viewer, 1), Padded("", w));
+    EXPECT_EQ(app.ViewRow(viewer, 2), Padded("lf\nin line", w)) << "LF shown as its glyph";
+    EXPECT_EQ(app.ViewRow(viewer, 3), std::string(70, 'a'));
+    EXPECT_EQ(app.ViewRow(viewer, 4), Padded("last", w));
+    EXPECT_EQ(app.ViewRow(viewer, 5), Padded("", w)) << "nothing after 0x1A";
+    EXPECT_EQ(app.ViewRow(viewer, 12), Padded("", w));
 
     // The horizontal range ends at column 255: the 300-character line lost its tail.
     EXPECT_EQ(viewer->HScrollBar->Max, 255 - w);
     viewer->ScrollTo(300, 0);
     app.Flush();
     EXPECT_EQ(viewer->Delta, TPoint(255 - w, 0));
-    EXPECT_EQ(ViewerRow(app, viewer, 3), std::string(15, 'a') + std::string(55, 'b'));
-    EXPECT_EQ(ViewerRow(app, viewer, 0), std::string(static_cast<std::size_t>(w), ' '));
+    EXPECT_EQ(app.ViewRow(viewer, 3), std::string(15, 'a') + std::string(55, 'b'));
+    EXPECT_EQ(app.ViewRow(viewer, 0), std::string(static_cast<std::size_t>(w), ' '));
 }
 
 TEST(TextViewer, TitleArgument) {
@@ -102,10 +85,10 @@ TEST(TextViewer, EmptyFileGivesBlankRows) {
     drive.Write("empty.txt", "");
     ViewTextFile(drive.Dos("EMPTY.TXT"));
     app.Flush();
-    TTextViewWindow* window = FrontViewer(app);
+    TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Viewer()->Limit, TPoint(0, 0));
-    EXPECT_EQ(ViewerRow(app, window->Viewer(), 0), std::string(70, ' '));
+    EXPECT_EQ(app.ViewRow(window->Viewer(), 0), std::string(70, ' '));
 }
 
 TEST(TextViewer, FileThatCannotBeOpenedLeavesNoWindow) {
@@ -130,7 +113,7 @@ TEST(TextViewer, StopsAtTheCollectionLimit) {
         text += "line\r\n";
     drive.Write("many.txt", text);
     ViewTextFile(drive.Dos("MANY.TXT"));
-    TTextViewWindow* window = FrontViewer(app);
+    TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Viewer()->Lines->GetCount(), MaxCollectionSize);
     EXPECT_EQ(window->Viewer()->Limit.Y, MaxCollectionSize);
@@ -148,7 +131,7 @@ TEST(TextViewer, StopsQuietlyWhenMemoryRunsLow) {
     {
         RecordingApp app;
         ViewTextFile(drive.Dos("BIG.TXT"));
-        TTextViewWindow* window = FrontViewer(app);
+        TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
         ASSERT_NE(window, nullptr);
         const int count = window->Viewer()->Lines->GetCount();
         EXPECT_GT(count, 100);
@@ -174,7 +157,7 @@ TEST(TextViewer, ReadErrorGivesAnEmptyWindow) {
         RecordingApp app;
         app.AnswerBoxes();
         ViewTextFile("P:\\MEM");
-        TTextViewWindow* window = FrontViewer(app);
+        TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->Viewer()->Opened);
         EXPECT_EQ(window->Viewer()->Limit, TPoint(0, 0));
@@ -195,7 +178,7 @@ TEST(TextViewer, KeysScrollTheText) {
         text += "line " + std::to_string(i) + std::string(100, '.') + "\r\n";
     drive.Write("keys.txt", text);
     ViewTextFile(drive.Dos("KEYS.TXT"));
-    TTextViewWindow* window = FrontViewer(app);
+    TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     TTextViewer* viewer = window->Viewer();
     struct Step {
@@ -207,7 +190,7 @@ TEST(TextViewer, KeysScrollTheText) {
         app.Press(s.Key);
         EXPECT_EQ(viewer->Delta, s.Delta) << std::hex << s.Key;
     }
-    EXPECT_EQ(ViewerRow(app, viewer, 0).substr(0, 8), "ine 27..");
+    EXPECT_EQ(app.ViewRow(viewer, 0).substr(0, 8), "ine 27..");
 }
 
 } // namespace
@@ -219,7 +202,7 @@ TEST(TextViewer, EndlessDeviceIsReadOnlyInPart) {
     {
         RecordingApp app;
         ViewTextFile("D:\\ZERO");
-        TTextViewWindow* window = FrontViewer(app);
+        TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->Viewer()->Limit, TPoint(255, 1));
         EXPECT_TRUE(app.Screens.empty());

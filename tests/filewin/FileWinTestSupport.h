@@ -10,6 +10,7 @@
 #include "filewin/TFileListView.h"
 #include "filewin/TFileWindow.h"
 #include "resources/AppCommands.h"
+#include "tv/KeyCodes.h"
 #include "tv/Message.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,22 @@ protected:
         return w;
     }
 
+    /// A window on T: with its whole tree open and the tree's last directory focused.
+    TFileWindow* OpenTAtLastDirectory() {
+        TFileWindow* w = OpenT();
+        App->Press('*');
+        App->Press(kbCtrlPgDn);
+        ReadAll();
+        return w;
+    }
+    /// A relative host path of that many directories of eight letters (AAAAAAAA/BBBBBBBB/...).
+    static std::string DeepPath(int levels) {
+        std::string path;
+        for (int i = 0; i < levels; ++i)
+            path += std::string(8, static_cast<char>('A' + i % 26)) + "/";
+        return path;
+    }
+
     /// Makes the list the selected pane.
     static void SelectList(TFileWindow* w) { w->FileList->Select(); }
 
@@ -106,9 +123,7 @@ protected:
     /// The screen row that shows row y of a view.
     std::string ViewRow(TView* v, int y) {
         App->Flush();
-        const TPoint p = v->MakeGlobal(TPoint(0, y));
-        return App->Row(p.Y).substr(static_cast<std::size_t>(p.X),
-                                    static_cast<std::size_t>(v->Size.X));
+        return App->ViewRow(v, y);
     }
 
     ScratchDrive Drive;

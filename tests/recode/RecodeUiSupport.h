@@ -48,10 +48,7 @@ protected:
         unsetenv("TMP");
         unsetenv("RUX_HEAP_BYTES");
         dos::BudgetReset();
-        WriteTestTables(Drive, "data/");
-        SetCommandLine({"", "//" + Drive.Dos("data")});
-        SetDataDir();
-        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
+        ASSERT_EQ(OpenTestTables(Drive), CodeTablesFault::None);
         ResetCodeChoice();
         TempCounter = 0;
         TempFilesMade = false;

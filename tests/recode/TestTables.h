@@ -5,6 +5,9 @@
 // identity back.
 
 #include "common/ScratchDrive.h"
+#include "recode/CodeTables.h"
+#include "startup/CommandLine.h"
+#include "startup/ProgramPaths.h"
 
 #include <cstdint>
 #include <string>
@@ -41,6 +44,15 @@ inline const char* TestCodesText() {
 inline void WriteTestTables(const ScratchDrive& drive, const std::string& dir = "") {
     drive.Write(dir + "CODES.RUX", TestCodesText());
     drive.Write(dir + "TABLES.RUX", TestTablesBytes());
+}
+
+/// Writes the tables into the folder data of the drive, names that folder on the command line
+/// (//T:\data) and opens them.
+inline CodeTablesFault OpenTestTables(const ScratchDrive& drive) {
+    WriteTestTables(drive, "data/");
+    SetCommandLine({"", "//" + drive.Dos("data")});
+    SetDataDir();
+    return OpenCodeTables();
 }
 
 /// Every byte value once, 0 to 255.

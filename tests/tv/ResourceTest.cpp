@@ -1,4 +1,4 @@
-#include "common/ScratchDrive.h"
+#include "common/ScratchDriveTest.h"
 #include "tv/AppendedResources.h"
 #include "tv/RegisterObjects.h"
 #include "tv/TBufStream.h"
@@ -168,11 +168,7 @@ TEST(ResourceTest, DamagedResourceFilesNeverCrash) {
     EXPECT_EQ(rf.GetStream().Status, stReadError);
 }
 
-// Drive R: for the file streams, a fresh directory for each test.
-class AppendedResourcesTest : public ::testing::Test {
-protected:
-    ScratchDrive Drive{'R'};
-};
+using AppendedResourcesTest = ScratchDriveTest<'R'>;
 
 TEST_F(AppendedResourcesTest, ProgramReadsTheResourcesAppendedToItself) {
     const Bytes res = MakeResourceFile();

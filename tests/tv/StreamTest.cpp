@@ -1,4 +1,4 @@
-#include "common/ScratchDrive.h"
+#include "common/ScratchDriveTest.h"
 #include "tv/TBufStream.h"
 #include "tv/TDosStream.h"
 #include "tv/TMemoryStream.h"
@@ -189,11 +189,7 @@ TEST(StreamTest, SizedStringsStoreInShortAndRecordForms) {
     EXPECT_TRUE(r4.empty());
 }
 
-// Drive R: for the file streams, a fresh directory for each test.
-class DosStreamTest : public ::testing::Test {
-protected:
-    ScratchDrive Drive{'R'};
-};
+using DosStreamTest = ScratchDriveTest<'R'>;
 
 TEST_F(DosStreamTest, OpenModesAndErrors) {
     {
