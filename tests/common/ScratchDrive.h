@@ -29,22 +29,13 @@ class ScratchDrive {
 public:
     explicit ScratchDrive(char letter = 'T', DriveRole role = DriveRole::Mapped)
         : Letter(letter), Root(MakeScratchDirectory()), Mapping(letter, Root) {
+        if (!dos::DriveValid(letter)) Fail("is not there");
         // The DOS layer moves the host's working directory along with the current drive.
         if (role == DriveRole::Current) dos::SetCurrentDrive(letter);
+        if (role == DriveRole::Current && dos::GetCurrentDrive() != letter)
+            Fail("did not become current");
     }
-    ~ScratchDrive() {
-        std::error_code ignored;
-        std::filesystem::current_path(StartDir, ignored);
-        // A test may have taken the write or search right away to provoke an error.
-        std::filesystem::permissions(Root, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(Root, ignored)) {
-            if (!entry.is_symlink(ignored))
-                std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::add, ignored);
-        }
-        std::filesystem::remove_all(Root, ignored);
-    }
+    ~ScratchDrive() { Remove(); }
     ScratchDrive(const ScratchDrive&) = delete;
     ScratchDrive& operator=(const ScratchDrive&) = delete;
 
@@ -108,6 +99,24 @@ public:
     const std::filesystem::path Root;
 
 private:
+    void Remove() const {
+        std::error_code ignored;
+        std::filesystem::current_path(StartDir, ignored);
+        // A test may have taken the write or search right away to provoke an error.
+        std::filesystem::permissions(Root, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Root, ignored)) {
+            if (!entry.is_symlink(ignored))
+                std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ignored);
+        }
+        std::filesystem::remove_all(Root, ignored);
+    }
+    // A constructor that throws runs no destructor: the directory goes here.
+    [[noreturn]] void Fail(const std::string& what) const {
+        Remove();
+        throw std::runtime_error(std::string("drive ") + Letter + ": " + what);
+    }
     static std::filesystem::path MakeScratchDirectory() {
         std::string pattern = std::filesystem::temp_directory_path() / "rux-drive-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
