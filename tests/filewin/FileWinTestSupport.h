@@ -22,7 +22,7 @@
 
 namespace fwtest {
 
-/// Counts the out-of-memory reports instead of showing a box.
+/// Also counts the out-of-memory reports instead of showing a box, and can tick the desktop.
 class FileWinApp : public RecordingApp {
 public:
     using RecordingApp::RecordingApp;
