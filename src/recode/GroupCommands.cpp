@@ -13,6 +13,7 @@
 #include "tv/TDialog.h"
 #include "tv/TProgram.h"
 #include "tv/TResourceFile.h"
+#include "tv/TStr.h"
 
 #include <algorithm>
 #include <array>
@@ -211,7 +212,7 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
     }
     loaded.release();
     TProgram::Application->ExecuteDialog(dialog, record.data());
-    const std::string typed(record.data() + 1, static_cast<unsigned char>(record[0]));
+    const std::string typed = ReadLengthPrefixed(record.data(), record.size() - 1);
     if (typed.empty()) return;
 
     const std::string dest = CopyDestination(typed);

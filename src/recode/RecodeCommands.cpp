@@ -17,9 +17,9 @@
 #include "tv/TDeskTop.h"
 #include "tv/TFileDialog.h"
 #include "tv/TProgram.h"
+#include "tv/TStr.h"
 
 #include <array>
-#include <cstring>
 
 std::uint8_t TempCounter = 0;
 
@@ -53,10 +53,8 @@ std::string ChooseCopyName(const std::string& proposed) {
     auto* dialog =
         new TFileDialog("*.*", "Choose name for new file", "~N~ame", fdOpenButton, DecodedHistory);
     if (TProgram::Application->ValidView(dialog) == nullptr) return {};
-    std::array<char, MaxPath + 1> record{};
-    const std::size_t length = std::min(proposed.size(), MaxPath);
-    record[0] = static_cast<char>(length);
-    std::memcpy(record.data() + 1, proposed.data(), length);
+    std::array<char, TStr<MaxPath>::RecordSize> record{};
+    TStr<MaxPath>(proposed).ToRecord(record.data());
     dialog->SetData(record.data());
     std::string chosen;
     if (TProgram::DeskTop->ExecView(dialog) != cmCancel) dialog->GetFileName(chosen);

@@ -10,11 +10,11 @@
 #include "tv/THistory.h"
 #include "tv/TLabel.h"
 #include "tv/TScrollBar.h"
+#include "tv/TStr.h"
 
 #include "dos/Dos.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -177,11 +177,7 @@ std::size_t TFileDialog::DataSize() {
 void TFileDialog::GetData(void* rec) {
     std::string s;
     GetFileName(s);
-    if (s.size() > static_cast<std::size_t>(FileNameLen)) s.resize(FileNameLen);
-    auto* bytes = static_cast<unsigned char*>(rec);
-    std::memset(bytes, 0, FileNameLen + 1);
-    bytes[0] = static_cast<unsigned char>(s.size());
-    std::memcpy(bytes + 1, s.data(), s.size());
+    TStr<FileNameLen>(s).ToRecord(rec);
 }
 
 void TFileDialog::SetData(const void* rec) {
