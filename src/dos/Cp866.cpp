@@ -149,10 +149,14 @@ std::string FoldCase(std::string_view cp866) {
     return out;
 }
 
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::string UpperAscii(std::string_view text) {
     std::string out(text);
     for (char& ch : out)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+        ch = UpperAscii(ch);
     return out;
 }
 
