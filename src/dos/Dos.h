@@ -61,6 +61,15 @@ struct DateTime {
 [[nodiscard]] std::string FExpand(std::string_view path);
 /// Directory (with its trailing "\" or ":" if any), name, extension with its dot.
 void FSplit(std::string_view path, std::string& dir, std::string& name, std::string& ext);
+/// The directory ready for a name to be appended: a backslash added unless it ends in a
+/// separator or in a drive's colon ("C:NAME" is a name in that drive's current directory).
+[[nodiscard]] std::string WithFinalBackslash(std::string_view dir);
+/// The directory without the separator at its end, as file windows name it and "\NAME" is
+/// appended to it: "C:\DOS\" becomes "C:\DOS", a root "C:\" becomes "C:".
+[[nodiscard]] std::string WithoutFinalBackslash(std::string_view dir);
+/// The directory as ChDir and the attribute services take it: no separator at its end, except
+/// that a root keeps its backslash and a bare drive "C:" becomes its root "C:\".
+[[nodiscard]] std::string DirToEnter(std::string_view dir);
 
 /// The host path that a DOS path names, resolving each component by the DOS name rules
 /// (exact host name, then DOS name, then host name ignoring case). The last component may

@@ -39,7 +39,7 @@ TSearchWindow::TSearchWindow(const TSearchData& data)
     Options |= ofCentered;
     EventMask |= evIdleTick | evBroadcast;
     const std::string mask = data.MaskText();
-    std::string start = data.StartText();
+    const std::string start = data.StartText();
 
     Insert(new TStaticText(
         TRect(2, 2, 58, 4),
@@ -61,9 +61,8 @@ TSearchWindow::TSearchWindow(const TSearchData& data)
     Insert(StopButton);
 
     SearchMask = mask;
-    if (!start.empty() && start.back() == '\\') start.pop_back();
     Levels = std::make_unique<TSearchLevel>();
-    Levels->Path = start;
+    Levels->Path = dos::WithoutFinalBackslash(start);
     TProgram::RequestIdleWork();
 }
 

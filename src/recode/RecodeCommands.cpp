@@ -40,14 +40,6 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// TempDir without its final backslash, still naming the root when it is one.
-std::string TempDirToEnter() {
-    std::string dir = TempDir();
-    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    if (!dir.empty() && dir.back() == ':') dir += '\\';
-    return dir;
-}
-
 // The file dialog's answer: the full path of the new file, or empty when it was cancelled.
 std::string ChooseCopyName(const std::string& proposed) {
     auto* dialog =
@@ -99,7 +91,7 @@ void ViewDecoded(const std::string& path) {
         ++TempCounter;
         TempFilesMade = true;
         const std::string proposed = DecodedCopyName(TempCounter);
-        if (const std::string dir = TempDirToEnter();
+        if (const std::string dir = dos::DirToEnter(TempDir());
             !dir.empty() && dos::ChDir(dir) != dos::deOk) {
             ErrorBox("Cannot enter the directory for decoded copies " + dir);
             return;
