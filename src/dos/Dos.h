@@ -3,7 +3,8 @@
 /// Drive letters, backslash paths, upper-case 8.3 names, attribute bytes, packed date-times and
 /// DOS error codes. Nothing outside src/dos sees a host path or errno.
 ///
-/// This header gathers the whole interface; each group lives in a header of its own.
+/// The services the rest of the system uses are here, group by group; the DOS name rules, code
+/// page 866 and the host side that only src/dos sees have headers of their own.
 
 #include <cstddef>
 #include <cstdint>
