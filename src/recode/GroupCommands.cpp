@@ -148,7 +148,7 @@ int ReplaceOriginals(const std::string& dir, const std::string& work,
         dos::File file;
         if (file.Open(original, dos::OpenMode::ReadWrite) == dos::deOk) {
             (void)file.SetTime(now);
-            file.Close();
+            (void)file.Close();
         }
     }
     return kept;
