@@ -14,6 +14,7 @@
 #include "tv/TDeskTop.h"
 #include "tv/TDrawBuffer.h"
 #include "tv/TFrame.h"
+#include "tv/TIdleSlice.h"
 #include "tv/TProgram.h"
 #include "tv/TScrollBar.h"
 #include "tv/TWindow.h"
@@ -234,7 +235,12 @@ void TFileListView::HandleEvent(TEvent& event) {
     }
     TListViewer::HandleEvent(event);
     switch (event.What) {
-    case evIdleTick: ReadStep(); break;
+    case evIdleTick:
+        for (TIdleSlice slice; !ScanDone;) {
+            ReadStep();
+            if (!slice.More()) break;
+        }
+        break;
     case evBroadcast:
         switch (event.Message.Command) {
         case cmDirFocused:

@@ -3,9 +3,11 @@
 #include "filewin/TFoundListBox.h"
 #include "tv/Commands.h"
 #include "tv/TButton.h"
+#include "tv/TIdleSlice.h"
 #include "tv/TLabel.h"
 #include "tv/TParamText.h"
 #include "tv/TProgram.h"
+#include "tv/TScreen.h"
 #include "tv/TScrollBar.h"
 #include "tv/TStaticText.h"
 #include "tv/TStr.h"
@@ -76,7 +78,12 @@ TSearchWindow::~TSearchWindow() {
 
 void TSearchWindow::HandleEvent(TEvent& event) {
     if (event.What == evIdleTick) {
-        SearchStep();
+        for (TIdleSlice slice; Levels;) {
+            SearchStep();
+            if (!slice.More()) break;
+        }
+        // The window follows the search at the terminal's pace, and shows how it ended.
+        if (Behind && (!Levels || TScreen::UpdateDue())) ShowProgress();
         return;
     }
     if (event.What == evBroadcast && event.Message.Command == cmClose) {
@@ -162,17 +169,14 @@ void TSearchWindow::AddHit(const std::string& path) {
         return;
     }
     HitBytes += bytes;
-    FoundList->SetRange(Found.GetCount());
-    FoundList->FocusItem(Found.GetCount() - 1);
-    FoundList->DrawView();
     ++FilesFound;
-    ShowCounts();
+    Behind = true;
 }
 
 void TSearchWindow::PopLevel() {
     Levels = std::move(Levels->Next);
     ++DirsSearched;
-    ShowCounts();
+    Behind = true;
     if (!Levels) ShowCloseButton();
 }
 
@@ -181,6 +185,18 @@ void TSearchWindow::StopSearch() {
     while (Levels)
         Levels = std::move(Levels->Next);
     ShowCloseButton();
+    if (Behind) ShowProgress();
+}
+
+void TSearchWindow::ShowProgress() {
+    Behind = false;
+    // The list takes the new hits and focuses the last, so that it follows the search.
+    if (FoundList->Range != Found.GetCount()) {
+        FoundList->SetRange(Found.GetCount());
+        FoundList->FocusItem(Found.GetCount() - 1);
+        FoundList->DrawView();
+    }
+    ShowCounts();
 }
 
 void TSearchWindow::ShowCounts() {

@@ -1,6 +1,7 @@
 #pragma once
-/// The non-modal window of one file search: it walks a directory tree one entry per idle
-/// tick, depth first, and lists every entry whose name matches the mask.
+/// The non-modal window of one file search: it walks a directory tree depth first, several
+/// entries per idle pass while the pass's share lasts, and lists every entry whose name matches
+/// the mask. The list and the counters follow at the pace of the terminal's updates.
 
 #include "dos/Dos.h"
 #include "resources/AppCommands.h"
@@ -43,7 +44,8 @@ class TSearchWindow : public TDialog {
 public:
     explicit TSearchWindow(const TSearchData& data);
     ~TSearchWindow() override;
-    /// evIdleTick (one step), cmStopSearch, and the Close button's broadcast cmClose.
+    /// evIdleTick (steps for the pass's share), cmStopSearch, and the Close button's broadcast
+    /// cmClose.
     void HandleEvent(TEvent& event) override;
 
     /// Looks at one directory entry.
@@ -69,9 +71,12 @@ private:
     void AddHit(const std::string& path);
     void PopLevel();
     void ShowCounts();
+    /// Brings the list and the counters up to the search.
+    void ShowProgress();
     void ShowCloseButton();
 
     TCollectionOf<std::string> Found{20, 5};
     TFormatParam CountParams[2];
     std::size_t HitBytes = 0; ///< charged to the heap budget for the hits' texts
+    bool Behind = false;      ///< the list or the counters do not show the search yet
 };
