@@ -112,6 +112,14 @@ DosError FindNext(SearchRec& rec);
 
 enum class OpenMode { ReadOnly, WriteOnly, ReadWrite };
 
+/// What tells one state of a file's content from another: a file replaced, grown, cut or
+/// written to since has another stamp.
+struct FileStamp {
+    std::uint64_t Device = 0, Inode = 0;
+    std::int64_t Size = 0, MTimeSec = 0, MTimeNsec = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 /// A DOS file handle. Closing is explicit; the destructor closes a file still open.
 class File {
 public:
@@ -143,13 +151,25 @@ public:
     DosError SetTime(std::uint32_t packed);
     DosError Close();
     [[nodiscard]] bool IsOpen() const { return Fd >= 0; }
+    /// A write since the file was opened failed or fell short.
+    [[nodiscard]] bool WriteFellShort() const { return WriteShort; }
+    DosError Stamp(FileStamp& stamp) const;
 
 private:
+    friend class SafeReplace;
+    friend class WorkFile;
+    void Adopt(int fd, std::string hostName);
+
     int Fd = -1;
     std::string HostName;
+    bool WriteShort = false;
 };
 
 DosError Erase(std::string_view path);
+/// The stamp of an existing file (a symbolic link followed).
+DosError StampOf(std::string_view path, FileStamp& stamp);
+/// Deletes the file only while it is still the one that had that stamp; error 5 when it changed.
+DosError EraseIfUnchanged(std::string_view path, const FileStamp& stamp);
 /// Renames or moves within one drive; an existing target is error 5.
 DosError Rename(std::string_view oldPath, std::string_view newPath);
 DosError GetFAttr(std::string_view path, std::uint8_t& attr);

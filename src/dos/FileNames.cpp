@@ -52,6 +52,24 @@ DosError Erase(std::string_view path) {
     return deOk;
 }
 
+DosError StampOf(std::string_view path, FileStamp& stamp) {
+    stamp = FileStamp{};
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (!target.Exists) return deFileNotFound;
+    struct stat st {};
+    if (::stat(target.Host().c_str(), &st) != 0) return FromErrno(errno);
+    stamp = StampFrom(st);
+    return deOk;
+}
+
+DosError EraseIfUnchanged(std::string_view path, const FileStamp& stamp) {
+    FileStamp now;
+    if (const DosError e = StampOf(path, now); e != deOk) return e;
+    if (!(now == stamp)) return deAccessDenied;
+    return Erase(path);
+}
+
 DosError Rename(std::string_view oldPath, std::string_view newPath) {
     HostTarget from, to;
     if (const DosError e = Locate(oldPath, from); e != deOk) return e;
