@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace dos::host {
 
@@ -20,6 +23,33 @@ struct Plan {
 
 std::array<Plan, static_cast<std::size_t>(Call::Count)> Plans;
 
+struct Action {
+    Call Kind = Call::Write;
+    int At = 0;
+    std::function<void()> Run;
+};
+std::mutex ActionGuard;
+std::vector<Action> Actions;
+std::atomic<bool> AnyAction{false};
+
+void RunActions(Call call, int number) {
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(ActionGuard);
+        for (auto it = Actions.begin(); it != Actions.end();) {
+            if (it->Kind == call && it->At == number) {
+                due.push_back(std::move(it->Run));
+                it = Actions.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        AnyAction = !Actions.empty();
+    }
+    for (const auto& run : due)
+        run();
+}
+
 Plan& PlanOf(Call call) {
     return Plans[static_cast<std::size_t>(call)];
 }
@@ -28,6 +58,7 @@ Plan& PlanOf(Call call) {
 bool Fails(Call call) {
     Plan& plan = PlanOf(call);
     const int number = ++plan.Made;
+    if (AnyAction.load()) RunActions(call, number);
     const int at = plan.FailAt.load();
     if (at == 0 || number < at || (number > at && !plan.FailOnward.load())) return false;
     errno = plan.Error.load();
@@ -74,7 +105,18 @@ void FailCallsFrom(Call call, int nth, int error) {
     PlanOf(call).FailOnward = true;
 }
 
+void RunBefore(Call call, int nth, std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(ActionGuard);
+    Actions.push_back({call, PlanOf(call).Made.load() + nth, std::move(action)});
+    AnyAction = true;
+}
+
 void ClearFailures() {
+    {
+        std::lock_guard<std::mutex> lock(ActionGuard);
+        Actions.clear();
+        AnyAction = false;
+    }
     for (Plan& plan : Plans) {
         plan.FailAt = 0;
         plan.FailOnward = false;

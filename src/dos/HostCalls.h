@@ -4,6 +4,7 @@
 // handles a failed write, close, flush or rename can be run.
 
 #include <cstddef>
+#include <functional>
 #include <sys/types.h>
 
 namespace dos::host {
@@ -22,6 +23,10 @@ enum class Call { Write, Close, DataSync, Rename, Count };
 void FailCall(Call call, int nth, int error);
 /// Every call of that kind from the nth on fails.
 void FailCallsFrom(Call call, int nth, int error);
+/// Runs `action` just before the nth call of that kind from now on does its work, as another
+/// program could act at that moment.
+void RunBefore(Call call, int nth, std::function<void()> action);
+/// Forgets the failures and actions planned and restarts the counts.
 void ClearFailures();
 /// Calls of that kind made since the last ClearFailures.
 [[nodiscard]] int CallsMade(Call call);
