@@ -72,6 +72,12 @@ std::string TemporaryDirectory(std::string_view variable) {
     std::string dir = GetEnv(variable);
     if (dir.empty()) dir = GetEnv("TMPDIR");
     if (dir.empty()) dir = "/tmp";
+    // A host path is the host's, whatever the current drive: in DOS form when a drive holds it.
+    if (dir.front() == '/') {
+        while (dir.size() > 1 && dir.back() == '/')
+            dir.pop_back();
+        if (const auto dos = HostToDos(dir)) return *dos;
+    }
     return dir;
 }
 

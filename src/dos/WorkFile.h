@@ -13,7 +13,9 @@
 namespace dos {
 
 /// The directory of temporary files named by an environment variable (TMP, TEMP): its value,
-/// else TMPDIR, else /tmp; a value starting with "/" is a host path.
+/// else TMPDIR, else /tmp, never a drive root by default. A value starting with "/" is a host
+/// path whatever the current drive: it is given in the DOS form of the drive that holds it
+/// (C:\TMP), or as it is when no drive does.
 [[nodiscard]] std::string TemporaryDirectory(std::string_view variable);
 
 enum class WorkKind {

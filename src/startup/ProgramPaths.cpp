@@ -1,6 +1,7 @@
 #include "startup/ProgramPaths.h"
 
 #include "dos/Dos.h"
+#include "dos/WorkFile.h"
 #include "startup/CommandLine.h"
 
 #include <string_view>
@@ -66,8 +67,11 @@ const std::string& TempDir() {
 }
 
 void InitTempDir() {
-    TempDirText = dos::GetEnv("TEMP");
-    if (!TempDirText.empty()) TempDirText = Cut(TempDirText + "\\", 255);
+    // TEMP unset means TMPDIR, then /tmp; a host path there is the host's whatever the drive.
+    const std::string dir = dos::TemporaryDirectory("TEMP");
+    const bool given = dir == dos::GetEnv("TEMP");
+    // A drive root found for a host path already ends in its backslash.
+    TempDirText = Cut(!given && dir.ends_with('\\') ? dir : dir + "\\", 255);
 }
 
 std::string ProgramBasePath() {

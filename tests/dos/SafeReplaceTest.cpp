@@ -299,14 +299,23 @@ TEST_F(SafeReplaceTest, LeftoversOfDeadRunsGoTheRestStays) {
     EXPECT_EQ(Names(), kept);
 }
 
-TEST_F(SafeReplaceTest, TemporaryDirectoryFallsBackToTmpdirThenTmp) {
+TEST_F(SafeReplaceTest, TemporaryDirectoryFallsBackToTmpdirThenTmpInDosForm) {
     ::setenv("TMP", "D:\\WORK", 1);
-    ::setenv("TMPDIR", "/var/tmp", 1);
+    ::setenv("TMPDIR", "/var/tmp/", 1);
     EXPECT_EQ(dos::TemporaryDirectory("TMP"), "D:\\WORK");
     ::unsetenv("TMP");
-    EXPECT_EQ(dos::TemporaryDirectory("TMP"), "/var/tmp");
+    // C: is the host root: a host path has its DOS form there.
+    EXPECT_EQ(dos::TemporaryDirectory("TMP"), "C:\\VAR\\TMP");
     ::unsetenv("TMPDIR");
+    EXPECT_EQ(dos::TemporaryDirectory("TMP"), "C:\\TMP");
+    // No drive holds /tmp: it stays a host path, and work files are made there all the same.
+    ::setenv("RUX_DRIVE_C", Root.c_str(), 1);
+    dos::InitDrives();
     EXPECT_EQ(dos::TemporaryDirectory("TMP"), "/tmp");
+    dos::WorkFile temp;
+    ASSERT_EQ(temp.Create(dos::TemporaryDirectory("TMP") + "\\", dos::WorkKind::Temporary),
+              dos::deOk);
+    EXPECT_TRUE(temp.HostPath().starts_with("/tmp/rux")) << temp.HostPath();
 }
 
 } // namespace

@@ -181,7 +181,7 @@ TEST_F(ViewDecodedTest, AMissingTempDirectoryOrTheFileItselfAsTargetEndsWithAMes
     ViewDecoded("T:\\A.TXT");
     EXPECT_TRUE(App->Showed("Cannot enter the directory"));
 
-    UseTemp("");
+    UseTemp("T:");
     Keys({kbEnter});
     Type("A.TXT");
     Keys({kbEnter, kbEnter});
