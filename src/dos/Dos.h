@@ -173,6 +173,10 @@ DosError EraseIfUnchanged(std::string_view path, const FileStamp& stamp);
 /// Renames or moves within one drive; an existing target is error 5.
 DosError Rename(std::string_view oldPath, std::string_view newPath);
 DosError GetFAttr(std::string_view path, std::uint8_t& attr);
+/// The attributes of the entry itself: a symbolic link has no protection of its own, so it is
+/// never read-only, whatever its target is.
+DosError GetEntryAttr(std::string_view path, std::uint8_t& attr);
+/// A symbolic link is not followed: what its target allows stays as it is.
 DosError SetFAttr(std::string_view path, std::uint8_t attr);
 
 // ---- Environment, program, execution -------------------------------------------------------

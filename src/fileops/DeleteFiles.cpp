@@ -73,7 +73,8 @@ std::string EntryPath(const std::string& dir, const TFileEntry& entry) {
 std::int16_t DeleteOneFile(const std::string& path) {
     if (RefuseLongPath(path)) return PathTooLong;
     std::uint8_t attr = 0;
-    if (const dos::DosError e = dos::GetFAttr(path, attr); e != dos::deOk) {
+    // The link itself is what goes: its target's protection is neither noted nor changed.
+    if (const dos::DosError e = dos::GetEntryAttr(path, attr); e != dos::deOk) {
         ShowError(AccessErrorKey, e, path);
         return static_cast<std::int16_t>(e);
     }
