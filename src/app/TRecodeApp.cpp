@@ -1,6 +1,7 @@
 #include "app/TRecodeApp.h"
 
 #include "app/AppRoutines.h"
+#include "app/DecodedCopies.h"
 #include "app/ExitDirectory.h"
 #include "app/OperationLog.h"
 #include "app/THintStatusLine.h"
@@ -136,7 +137,9 @@ TRecodeApp::~TRecodeApp() {
                                           "Do you want to delete\r\x03"
                                           "all RUX*.TMP files ?",
                                           mfConfirmation | mfYesButton | mfNoButton);
-        if (answer == cmYes && !TempDir().empty()) RunDosCommand("DEL " + TempDir() + "RUX*.TMP");
+        // Only the copies this run made, as it made them: a pattern handed to a command
+        // processor would also take the user's RUXDATA.TMP or "Rux Report Final.tmp".
+        if (answer == cmYes) DeleteDecodedCopies(TempDir());
     }
     CloseLogFile();
     SetLogErrorHandler(nullptr);
@@ -179,9 +182,7 @@ void TRecodeApp::HandleEvent(TEvent& event) {
         EndModal(cmQuit);
         ClearEvent(event);
         break;
-    case cmSearch:
-        StartSearch();
-        break;
+    case cmSearch: StartSearch(); break;
     case cmDisplayPrefs: DisplayPrefsDialog(); break;
     case cmSaveConfig: SaveConfig(); break;
     case cmAbout: ShowAboutBox(); break;
