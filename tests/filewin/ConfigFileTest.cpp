@@ -4,6 +4,7 @@
 
 #include "FileWinTestSupport.h"
 #include "app/TRecodeApp.h"
+#include "dos/HostCalls.h"
 #include "launch/Associations.h"
 #include "launch/TAssociation.h"
 #include "launch/TAssociationList.h"
@@ -186,6 +187,31 @@ TEST_F(ConfigFileTest, FileThatCannotBeCreatedIsReported) {
     App->Queue(kbEnter);
     SaveConfig();
     EXPECT_TRUE(BoxShowed("Error -2 writing config file"));
+}
+
+TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFileWholeAndSaysSo) {
+    SaveConfig();
+    const std::string old = FileBytes();
+    ASSERT_EQ(chmod((Root / "rux.cfg").c_str(), 0600), 0);
+    SetPrefs();
+    for (const dos::host::Call call : {dos::host::Call::Write, dos::host::Call::DataSync,
+                                       dos::host::Call::Close, dos::host::Call::Rename}) {
+        App->ModalScreens.clear();
+        App->Queue(kbEnter);
+        dos::host::FailCall(call, 1, call == dos::host::Call::Write ? ENOSPC : EIO);
+        SaveConfig();
+        dos::host::ClearFailures();
+        EXPECT_TRUE(BoxShowed("Error -4 writing config file")) << int(call);
+        EXPECT_TRUE(BoxShowed("T:\\RUX.CFG")) << int(call);
+        EXPECT_EQ(FileBytes(), old) << int(call);
+    }
+    SaveConfig();
+    EXPECT_NE(FileBytes(), old);
+    struct stat st {};
+    ASSERT_EQ(stat((Root / "rux.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (const auto& e : std::filesystem::directory_iterator(Root))
+        EXPECT_FALSE(e.path().filename().string().starts_with("ruxtmp")) << e.path();
 }
 
 } // namespace
