@@ -26,11 +26,21 @@ constexpr int MaxNameTries = 1000;
 std::atomic<unsigned> NextNumber{1};
 
 std::string_view PrefixOf(WorkKind kind) {
-    return kind == WorkKind::Temporary ? "rux" : "ruxtmp";
+    switch (kind) {
+    case WorkKind::Temporary: return "rux";
+    case WorkKind::Beside: return "ruxtmp";
+    case WorkKind::Mark: return ".ruxrun";
+    }
+    return "rux";
 }
 
 std::string_view ExtensionOf(WorkKind kind) {
-    return kind == WorkKind::Temporary ? ".tmp" : ".txt";
+    switch (kind) {
+    case WorkKind::Temporary: return ".tmp";
+    case WorkKind::Beside: return ".txt";
+    case WorkKind::Mark: return ".lock";
+    }
+    return ".tmp";
 }
 
 std::string NameFor(WorkKind kind, unsigned number) {
@@ -48,6 +58,33 @@ bool AllDigits(std::string_view text) {
 bool ProcessRuns(long pid) {
     if (pid <= 0) return true;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Someone has the file open and locked.
+bool LockedBySomeone(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// The host directory a directory given in DOS form or as a host path names.
+DosError HostDirectory(std::string_view dir, std::string& host) {
+    if (!dir.empty() && dir.front() == '/') {
+        host = std::string(dir);
+        while (host.size() > 1 && (host.back() == '\\' || host.back() == '/'))
+            host.pop_back();
+    } else {
+        HostTarget target;
+        if (const DosError e = Locate(dir, target); e != deOk) return e;
+        if (!target.Exists) return dePathNotFound;
+        host = target.IsRoot ? target.Dir : target.Host();
+    }
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0) return FromErrno(errno, dePathNotFound);
+    if (!S_ISDIR(st.st_mode)) return dePathNotFound;
+    return deOk;
 }
 
 // A leftover is removed only when it is a plain file of ours that nobody holds locked, and the
@@ -124,22 +161,27 @@ WorkFile::~WorkFile() {
 
 DosError WorkFile::Create(std::string_view dir, WorkKind kind) {
     Remove();
-    if (!dir.empty() && dir.front() == '/') {
-        std::string host(dir);
-        while (host.size() > 1 && (host.back() == '\\' || host.back() == '/'))
-            host.pop_back();
-        struct stat st {};
-        if (::stat(host.c_str(), &st) != 0) return FromErrno(errno, dePathNotFound);
-        if (!S_ISDIR(st.st_mode)) return dePathNotFound;
-        return CreateInHost(host, kind);
-    }
-    HostTarget target;
-    if (const DosError e = Locate(dir, target); e != deOk) return e;
-    const std::string host = target.IsRoot ? target.Dir : target.Host();
-    struct stat st {};
-    if (!target.Exists || ::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return dePathNotFound;
+    std::string host;
+    if (const DosError e = HostDirectory(dir, host); e != deOk) return e;
     return CreateInHost(host, kind);
+}
+
+bool WorkFile::LeftByEndedRun(std::string_view dir, WorkKind kind) {
+    std::string host;
+    if (HostDirectory(dir, host) != deOk) return false;
+    DIR* listing = ::opendir(host.c_str());
+    if (listing == nullptr) return false;
+    bool ended = false, running = false;
+    while (const dirent* entry = ::readdir(listing)) {
+        long pid = 0;
+        if (!IsWorkName(entry->d_name, kind, &pid)) continue;
+        if (pid == ::getpid() || ProcessRuns(pid) || LockedBySomeone(JoinHost(host, entry->d_name)))
+            running = true;
+        else
+            ended = true;
+    }
+    ::closedir(listing);
+    return ended && !running;
 }
 
 DosError WorkFile::CreateInHost(const std::string& hostDir, WorkKind kind) {

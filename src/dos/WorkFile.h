@@ -21,6 +21,7 @@ namespace dos {
 enum class WorkKind {
     Temporary, ///< rux<pid>-<n>.tmp
     Beside,    ///< ruxtmp<pid>-<n>.txt
+    Mark,      ///< .ruxrun<pid>-<n>.lock: marks a work directory as a run's own while it works
 };
 
 class WorkFile {
@@ -49,6 +50,9 @@ public:
     /// Deletes the work files of that kind in a host directory whose process no longer runs
     /// and which nobody holds; once per directory and run.
     static void RemoveLeftovers(const std::string& hostDir, WorkKind kind);
+    /// Whether a directory (DOS form or host path) holds a work file of that kind left by a run
+    /// that ended, and none of a run still going: the directory is what a killed run left.
+    [[nodiscard]] static bool LeftByEndedRun(std::string_view dir, WorkKind kind);
     /// Whether a host name is the work file name of that kind of the process `pid`.
     [[nodiscard]] static bool IsWorkName(std::string_view name, WorkKind kind, long* pid = nullptr);
 
