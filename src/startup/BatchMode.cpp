@@ -70,6 +70,7 @@ std::string BatchResultLine(std::uint8_t result) {
     case rfTempCreate: return "Could not create temporary file in TMP directory, press ENTER";
     case rfReplace: return "Could not replace target file, press ENTER";
     case rfReadError: return "Error reading source file, press ENTER";
+    case rfSourceChanged: return "Source file changed while it was recoded, press ENTER";
     default: return "Recoding failed, press ENTER";
     }
 }
@@ -96,6 +97,8 @@ BatchOutcome RunBatchCommand() {
     out.flush();
     const std::uint8_t result =
         RecodeFile(BatchSource, BatchTarget, BatchSourceCode, BatchTargetCode);
+    // Which file failed and why, above the result line.
+    if (!RecodeFailureText().empty()) out << RecodeFailureText() << '\n';
     out << BatchResultLine(result) << '\n';
     WaitForEnter();
     return BatchOutcome::Finished;
