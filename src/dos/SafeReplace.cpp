@@ -102,10 +102,28 @@ std::string SafeReplace::SourceText() const {
     return SourceName;
 }
 
+DosError SafeReplace::Begin(std::string_view destination, std::string_view sourceName,
+                            const FileStamp& sourceStamp) {
+    Abandon();
+    Reset();
+    HostTarget source;
+    if (Locate(sourceName, source) == deOk && source.Exists) {
+        SourceHost = source.Host();
+        SourceStamp = sourceStamp;
+        Watching = true;
+    }
+    return Start(destination, nullptr, sourceName);
+}
+
 DosError SafeReplace::Begin(std::string_view destination, const File* source,
                             std::string_view sourceName) {
     Abandon();
     Reset();
+    return Start(destination, source, sourceName);
+}
+
+DosError SafeReplace::Start(std::string_view destination, const File* source,
+                            std::string_view sourceName) {
     Started = true;
     DestName = destination;
     SourceName = sourceName;
@@ -156,6 +174,9 @@ DosError SafeReplace::Begin(std::string_view destination, const File* source,
         SourceHost = source->HostName;
         struct stat st {};
         if (::fstat(source->Fd, &st) == 0) sourceMode = st.st_mode;
+    } else if (Watching) {
+        struct stat st {};
+        if (::stat(SourceHost.c_str(), &st) == 0) sourceMode = st.st_mode;
     }
 
     if (const DosError e = New.CreateInHost(Dir, WorkKind::Beside); e != deOk) {

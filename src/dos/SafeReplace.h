@@ -51,6 +51,10 @@ public:
     /// pipe is written directly: it has no content to keep.
     DosError Begin(std::string_view destination, const File* source = nullptr,
                    std::string_view sourceName = {});
+    /// The same for a source that was read earlier and is closed now (the engine reads files
+    /// into memory and writes them later): its DOS name and its stamp when it was read.
+    DosError Begin(std::string_view destination, std::string_view sourceName,
+                   const FileStamp& sourceStamp);
     /// Where the new content is written.
     [[nodiscard]] File& Output();
 
@@ -78,6 +82,7 @@ public:
     static void SyncDirectory(const std::string& hostDir);
 
 private:
+    DosError Start(std::string_view destination, const File* source, std::string_view sourceName);
     DosError Fail(ReplaceFailure failure, DosError code, std::string text);
     void ApplyOwnership(int fd, mode_t mode, uid_t uid, gid_t gid);
     DosError RenameIntoPlace();

@@ -167,6 +167,29 @@ TEST_F(SafeReplaceTest, ASourceChangedMeanwhileReplacesNothing) {
     }
 }
 
+TEST_F(SafeReplaceTest, ASourceReadEarlierIsCheckedByItsStamp) {
+    Touch("read.txt", "read into memory");
+    ASSERT_EQ(::chmod((Root / "read.txt").c_str(), 0600), 0);
+    dos::FileStamp stamp;
+    ASSERT_EQ(dos::StampOf("D:\\READ.TXT", stamp), dos::deOk);
+    for (const bool change : {false, true}) {
+        dos::SafeReplace replace;
+        ASSERT_EQ(replace.Begin("D:\\COPY.TXT", "D:\\READ.TXT", stamp), dos::deOk);
+        if (change) std::ofstream(Root / "read.txt", std::ios::app) << " and more";
+        std::size_t n = 0;
+        ASSERT_EQ(replace.Output().Write("copy", 4, n), dos::deOk);
+        EXPECT_EQ(replace.Commit() == dos::deOk, !change);
+        if (change) {
+            EXPECT_EQ(replace.Message(),
+                      "D:\\READ.TXT changed while it was recoded; D:\\COPY.TXT was not replaced.");
+        } else {
+            EXPECT_EQ(HostStat("copy.txt").st_mode & 0777, 0600u);
+            std::filesystem::remove(Root / "copy.txt");
+        }
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"read.txt"});
+}
+
 TEST_F(SafeReplaceTest, FailuresKeepTheDestinationAndNameIt) {
     Touch("old.txt", "old");
     Touch("locked.txt", "locked");
