@@ -11,15 +11,10 @@ namespace {
 class DecodedCopiesTest : public apptest::AppFixture {
 protected:
     void Write(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories((Dir / "drive" / relative).parent_path());
-        std::ofstream(Dir / "drive" / relative, std::ios::binary) << text;
+        Drive.Write(relative, text);
     }
     [[nodiscard]] std::vector<std::string> Names(const std::string& relative) const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(Dir / "drive" / relative))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return Drive.List(relative);
     }
     // A TEMP with a blank in it, files that match RUX*.TMP by name or by alias, and the copies
     // this run made: one as written, one changed since, one the user named otherwise.

@@ -1,8 +1,16 @@
-#include "DosFixture.h"
+#include "common/ScratchDriveTest.h"
 
 #include "dos/SafeReplace.h"
 #include "dos/SafeReplaceBatch.h"
 #include "dos/WorkFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -10,8 +18,17 @@
 
 namespace {
 
-class SafeReplaceTest : public DosFixture {
+class SafeReplaceTest : public ScratchDriveTest<'D', DriveRole::Current> {
 protected:
+    const std::filesystem::path& Root = Drive.Root;
+    void Touch(const std::string& relative, const std::string& content = "x") {
+        Drive.Write(relative, content);
+    }
+    [[nodiscard]] std::string HostRead(const std::string& relative) const {
+        return Drive.Read(relative).value_or("");
+    }
+    void MarkChanged() { Drive.MarkChanged(); }
+
     // Begins a replace of the DOS path, writes the text and commits; the replace's error code.
     dos::DosError Replace(const std::string& dest, const std::string& text,
                           dos::SafeReplace& replace) {
@@ -236,8 +253,7 @@ TEST_F(SafeReplaceTest, ANewNameTakenMeanwhileIsNotOverwritten) {
 }
 
 TEST_F(SafeReplaceTest, ADeviceIsWrittenAsItIs) {
-    ::setenv("RUX_DRIVE_N", "/dev", 1);
-    dos::InitDrives();
+    const DriveMapping devices('N', "/dev");
     dos::SafeReplace replace;
     ASSERT_EQ(Replace("N:\\NULL", "gone", replace), dos::deOk) << replace.Message();
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
@@ -332,8 +348,7 @@ TEST_F(SafeReplaceTest, TemporaryDirectoryFallsBackToTmpdirThenTmpInDosForm) {
     ::unsetenv("TMPDIR");
     EXPECT_EQ(dos::TemporaryDirectory("TMP"), "C:\\TMP");
     // No drive holds /tmp: it stays a host path, and work files are made there all the same.
-    ::setenv("RUX_DRIVE_C", Root.c_str(), 1);
-    dos::InitDrives();
+    const DriveMapping noHostRoot('C', Root.string());
     EXPECT_EQ(dos::TemporaryDirectory("TMP"), "/tmp");
     dos::WorkFile temp;
     ASSERT_EQ(temp.Create(dos::TemporaryDirectory("TMP") + "\\", dos::WorkKind::Temporary),

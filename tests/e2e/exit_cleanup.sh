@@ -11,7 +11,7 @@ printf '\300\301\302 letter\r\n' >"$WORK/drive/letter.txt"
 echo "the user's data" >"$WORK/my temp/RUXDATA.TMP"
 echo "the user's report" >"$WORK/my temp/Rux Report Final.tmp"
 
-tmux -f /dev/null new-session -d -s "$SESSION" -x 100 -y 30 \
+tm new-session -d -s "$SESSION" -x 100 -y 30 \
     "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 RUX_DRIVE_T='$WORK/drive' TEMP='$WORK/my temp' COMSPEC=/bin/sh $RUX /D T T; echo RUX-EXIT=\$?; sleep 30"
 
 wait_for "F4 Change file code"

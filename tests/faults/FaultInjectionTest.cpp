@@ -3,6 +3,8 @@
 // target holds either its old content or the whole new one, and nothing is left that stands in
 // the next recoding's way.
 
+#include "common/DriveMapping.h"
+#include "common/ScratchDrive.h"
 #include "dos/HostCalls.h"
 #include "recode/CodeTables.h"
 #include "recode/RecodeFile.h"
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -33,10 +36,7 @@ std::uint8_t TwoStage(std::uint8_t b) {
 class FaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteTestTables(Drive, "data/");
-        SetCommandLine({"", "//" + Drive.Dos("data")});
-        SetDataDir();
-        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
+        ASSERT_EQ(OpenTestTables(Drive), CodeTablesFault::None);
         Drive.Write("tmp/.keep", "");
         setenv("TMP", Drive.Dos("tmp").c_str(), 1);
         for (std::size_t i = 0; i < Source.size(); ++i)
@@ -57,7 +57,7 @@ protected:
         return names;
     }
 
-    TestDrive Drive;
+    ScratchDrive Drive{'T', DriveRole::Current};
     // Thirty blocks and a piece: many writes, and more than one round of two passes.
     std::string Source = std::string(30 * RecodeBlockSize + 333, '\0');
 };
@@ -222,15 +222,13 @@ protected:
             Mount.clear();
             GTEST_SKIP() << "no small tmpfs for a full disk (mount refused: " << why << ")";
         }
-        setenv("RUX_DRIVE_F", Mount.c_str(), 1);
-        dos::InitDrives();
+        Disk = std::make_unique<DriveMapping>('F', Mount);
     }
     void TearDown() override {
         if (!Mount.empty()) {
+            Disk.reset();
             umount2(Mount.c_str(), MNT_DETACH);
             rmdir(Mount.c_str());
-            unsetenv("RUX_DRIVE_F");
-            dos::InitDrives();
         }
         FaultTest::TearDown();
     }
@@ -242,6 +240,7 @@ protected:
         return names;
     }
     std::string Mount;
+    std::unique_ptr<DriveMapping> Disk;
 };
 
 TEST_F(FullDiskTest, AFullDiskKeepsTheFileAndLeavesNothingBehind) {

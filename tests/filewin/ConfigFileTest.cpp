@@ -46,19 +46,8 @@ protected:
         DisplayPrefs.DisplayFields = dfSize | dfTime;
         SetExcludeAttr();
     }
-    std::string FileBytes() {
-        std::ifstream in(Root / "rux.cfg", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void WriteFile(const std::string& bytes) {
-        std::ofstream(Root / "rux.cfg", std::ios::binary) << bytes;
-    }
-    bool BoxShowed(const std::string& text) {
-        for (const auto& screen : App->ModalScreens)
-            for (const std::string& row : screen)
-                if (row.find(text) != std::string::npos) return true;
-        return false;
-    }
+    std::string FileBytes() { return Drive.Read("rux.cfg").value_or(""); }
+    void WriteFile(const std::string& bytes) { Drive.Write("rux.cfg", bytes); }
 
     std::string Palette;
 };
@@ -69,7 +58,7 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
     ConfigSpare = "spare";
     Associate(".TXT", "EDIT.EXE");
     SaveConfig();
-    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_TRUE(App->Screens.empty());
 
     const std::string b = FileBytes();
     const std::size_t n = Palette.size();
@@ -89,7 +78,7 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
     ConfigSpare.clear();
     InitAssociations();
     LoadConfig();
-    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_TRUE(App->Screens.empty());
     EXPECT_EQ(DisplayPrefs.Mask.str(), "*.TXT");
     EXPECT_EQ(DisplayPrefs.ShowHidden, 1);
     EXPECT_EQ(DisplayPrefs.SortKey, skSize);
@@ -106,7 +95,7 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
 TEST_F(ConfigFileTest, MissingFileChangesNothingSilently) {
     Associate(".TXT", "EDIT.EXE");
     LoadConfig();
-    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_TRUE(App->Screens.empty());
     EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*");
     EXPECT_EQ(ExcludeAttr, 0x1E);
     EXPECT_EQ(Associations->GetCount(), 1);
@@ -137,11 +126,11 @@ TEST_F(ConfigFileTest, RefusedFilesChangeNothing) {
         ResetDisplayPrefs();
         InitAssociations();
         Associate(".DOC", "KEEP.EXE");
-        App->ModalScreens.clear();
+        App->Screens.clear();
         WriteFile(c.Bytes);
         App->Queue(kbEnter);
         LoadConfig();
-        EXPECT_TRUE(BoxShowed("Invalid configuration file.")) << c.What;
+        EXPECT_TRUE(App->Showed("Invalid configuration file.")) << c.What;
         EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*") << c.What;
         EXPECT_EQ(DisplayPrefs.SortKey, skName) << c.What;
         EXPECT_EQ(ExcludeAttr, 0x1E) << c.What;
@@ -159,7 +148,7 @@ TEST_F(ConfigFileTest, FileSavedWithoutAListKeepsTheListMadeAtStart) {
     InitAssociations();
     Associate(".DOC", "KEEP.EXE");
     LoadConfig();
-    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_TRUE(App->Screens.empty());
     EXPECT_EQ(DisplayPrefs.Mask.str(), "*.TXT");
     EXPECT_EQ(Associations->GetCount(), 1);
 }
@@ -179,38 +168,38 @@ TEST_F(ConfigFileTest, StoredPaletteOfTheSameLengthIsTaken) {
     WriteFile(other);
     LoadConfig();
     EXPECT_EQ(App->GetPalette().Bytes(), Palette);
-    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_TRUE(App->Screens.empty());
 }
 
 TEST_F(ConfigFileTest, FileThatCannotBeCreatedIsReported) {
     ConfigFileOverride = "T:\\NODIR\\RUX.CFG";
     App->Queue(kbEnter);
     SaveConfig();
-    EXPECT_TRUE(BoxShowed("Error -2 writing config file"));
+    EXPECT_TRUE(App->Showed("Error -2 writing config file"));
 }
 
 TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFileWholeAndSaysSo) {
     SaveConfig();
     const std::string old = FileBytes();
-    ASSERT_EQ(chmod((Root / "rux.cfg").c_str(), 0600), 0);
+    ASSERT_EQ(chmod((Drive.Root / "rux.cfg").c_str(), 0600), 0);
     SetPrefs();
     for (const dos::host::Call call : {dos::host::Call::Write, dos::host::Call::DataSync,
                                        dos::host::Call::Close, dos::host::Call::Rename}) {
-        App->ModalScreens.clear();
+        App->Screens.clear();
         App->Queue(kbEnter);
         dos::host::FailCall(call, 1, call == dos::host::Call::Write ? ENOSPC : EIO);
         SaveConfig();
         dos::host::ClearFailures();
-        EXPECT_TRUE(BoxShowed("Error -4 writing config file")) << int(call);
-        EXPECT_TRUE(BoxShowed("T:\\RUX.CFG")) << int(call);
+        EXPECT_TRUE(App->Showed("Error -4 writing config file")) << int(call);
+        EXPECT_TRUE(App->Showed("T:\\RUX.CFG")) << int(call);
         EXPECT_EQ(FileBytes(), old) << int(call);
     }
     SaveConfig();
     EXPECT_NE(FileBytes(), old);
     struct stat st {};
-    ASSERT_EQ(stat((Root / "rux.cfg").c_str(), &st), 0);
+    ASSERT_EQ(stat((Drive.Root / "rux.cfg").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    for (const auto& e : std::filesystem::directory_iterator(Root))
+    for (const auto& e : std::filesystem::directory_iterator(Drive.Root))
         EXPECT_FALSE(e.path().filename().string().starts_with("ruxtmp")) << e.path();
 }
 
