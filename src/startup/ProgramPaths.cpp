@@ -67,10 +67,10 @@ const std::string& TempDir() {
 
 void InitTempDir() {
     // TEMP unset means TMPDIR, then /tmp; a host path there is the host's whatever the drive.
+    // TEMP itself always gets one backslash more; a directory found for it gets one where needed.
     const std::string dir = dos::TemporaryDirectory("TEMP");
     const bool given = dir == dos::GetEnv("TEMP");
-    // A drive root found for a host path already ends in its backslash.
-    TempDirText = Cut(!given && dir.ends_with('\\') ? dir : dir + "\\", 255);
+    TempDirText = Cut(given ? dir + "\\" : dos::WithFinalBackslash(dir), 255);
 }
 
 std::string ProgramBasePath() {
