@@ -44,14 +44,20 @@ const char* const Usage = "Tarvel v3.02\n"
                           "Command line options\n"
                           "\n"
                           "Usage: RUX302 /? for this help screen\n"
-                          "       RUX302 /T <source> <target> <source code> <target code>\n"
+                          "       RUX302 /T <source> <target> <source code> <target code> "
+                          "[/L:LF|/L:CRLF]\n"
                           "codes are numbers or names of supported codes:\n"
                           "1 - Alternative, and other from file CODES.RUX\n"
-                          "with number 2, 3 etc.\n"
+                          "with number 2, 3 etc., then UTF-8\n"
                           "1 Alternative\n"
                           "2 Two\n"
                           "3 Three\n"
                           "4 Low\n"
+                          "5 UTF-8\n"
+                          "/L:LF or /L:CRLF: the target gets Unix or DOS line ends\n"
+                          "(without it they stay as they are). Characters that the\n"
+                          "target code lacks are counted and reported. The exit code\n"
+                          "is 0 when complete, else the number of the failure.\n"
                           "       RUX302 [/D <2 drive letters>] -\n"
                           "interactive version of RUX\n"
                           "Drive letters choose 2 drives to show at start\n"
@@ -105,7 +111,7 @@ TEST_F(BatchModeTest, PrintsTheHeaderAndTheLineOfEachResult) {
         {{"/T", "a.txt", "b.txt", "2x", "1"},
          "from a.txt ()\nto   b.txt (Alternative)\n",
          "Unknown code, press ENTER"},
-        {{"/T", "a.txt", "b.txt", "5", "1"},
+        {{"/T", "a.txt", "b.txt", "6", "1"},
          "from a.txt ()\nto   b.txt (Alternative)\n",
          "Unknown code, press ENTER"},
         {{"/T", "a.txt", "b.txt", "258", "1"},
