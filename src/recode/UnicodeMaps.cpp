@@ -69,10 +69,10 @@ public:
         Number = number;
         line = TrimRight(line);
         if (line.empty() || line[0] == ';') return;
-        if (line.starts_with("code ") || line.starts_with("code\t")) {
+        if (line == "code" || line.starts_with("code ") || line.starts_with("code\t")) {
             EndSection();
             State = Section::Code;
-            const std::string_view rest = line.substr(5);
+            const std::string_view rest = line.substr(4);
             const std::size_t first = rest.find_first_not_of(" \t");
             Name =
                 first == std::string_view::npos ? std::string() : std::string(rest.substr(first));

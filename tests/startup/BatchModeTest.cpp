@@ -134,6 +134,65 @@ TEST_F(BatchModeTest, PrintsTheHeaderAndTheLineOfEachResult) {
     EXPECT_TRUE(Drive.Read("b.txt") == "\x81"); // from the second complete run
 }
 
+TEST_F(BatchModeTest, UnicodeLossesAndLineEnds) {
+    // The tests' pivot code has U+0400 + k at byte 128 + k; code 5 is UTF-8.
+    Drive.Write("a.txt", "\xD0\x80\r\n\xE2\x94\x80\xF0\x9F\x98\x80\n");
+    Drive.Write("one.txt", "\x80\xFF");
+    struct LineCase {
+        std::vector<std::string> Params;
+        std::string Tail;   // the lines after the header
+        std::string Target; // its content; empty when none is made
+        std::uint8_t Result;
+    };
+    const std::vector<LineCase> cases = {
+        {{"/T", "a.txt", "b.txt", "utf-8", "1"},
+         "2 characters have no counterpart in Alternative\nComplete, press ENTER\n",
+         "\x80\r\n??\n",
+         rfDone},
+        {{"/T", "a.txt", "b.txt", "5", "1", "/l:lf"},
+         "2 characters have no counterpart in Alternative\nComplete, press ENTER\n",
+         "\x80\n??\n",
+         rfDone},
+        {{"/T", "a.txt", "b.txt", "UTF8", "Alternative", "/L:CRLF"},
+         "2 characters have no counterpart in Alternative\nComplete, press ENTER\n",
+         "\x80\r\n??\r\n",
+         rfDone},
+        {{"/T", "one.txt", "b.txt", "1", "4"},
+         "1 character has no counterpart in Low\nComplete, press ENTER\n",
+         "A\xFF",
+         rfDone},
+        {{"/T", "one.txt", "b.txt", "1", "5", "/L:MAC"},
+         "Line ends are /L:LF or /L:CRLF, press ENTER\n",
+         "",
+         BatchBadLineEnds},
+        {{"/T", "one.txt", "b.txt", "1", "5", "extra"},
+         "Complete, press ENTER\n",
+         "\xD0\x80\xD1\xBF",
+         rfDone},
+        {{"/T", "none.txt", "b.txt", "1", "5"},
+         "Could not open source file, press ENTER\n",
+         "",
+         rfSourceOpen},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.Params[2] + " " + c.Params[3] + " " + c.Params[4]);
+        static_cast<void>(dos::Erase(Drive.Dos("b.txt")));
+        EXPECT_EQ(Run(c.Params), BatchOutcome::Finished);
+        const std::string out = Out.str();
+        const std::size_t header = out.find(")\n", out.find("to   ")) + 2;
+        EXPECT_EQ(out.substr(header), c.Tail);
+        EXPECT_EQ(BatchResult, c.Result);
+        if (c.Target.empty())
+            EXPECT_FALSE(Drive.Read("b.txt"));
+        else
+            EXPECT_TRUE(Drive.Read("b.txt") == c.Target);
+    }
+    EXPECT_EQ(Run({"/T", "a.txt", "b.txt", "5", "1"}), BatchOutcome::Finished);
+    EXPECT_TRUE(Out.str().starts_with("Translate\nfrom a.txt (UTF-8)\nto   b.txt (Alternative)\n"));
+    EXPECT_EQ(Run({"/?"}), BatchOutcome::Finished);
+    EXPECT_EQ(BatchResult, rfDone);
+}
+
 TEST_F(BatchModeTest, MissingTmpDirectoryHasItsOwnLine) {
     Drive.Write("a.txt", "\x80");
     setenv("TMP", "T:\\NOTMP", 1);

@@ -50,6 +50,24 @@ TEST(ProcessTest, BatchRecodingInAScript) {
     EXPECT_EQ(run.Output.find('\x1B'), std::string::npos);
 }
 
+TEST(ProcessTest, TheBatchModesExitCodeIsItsResult) {
+    TestDrive drive('T');
+    drive.Write("in.txt", "\xD0\x9F\xD1\x80\xD0\xB8 \xE2\x80\x94 \xD1\x96\n"); // "При — і"
+    const RunResult utf8 =
+        RunRux({"/T", "T:\\in.txt", "T:\\out.txt", "UTF-8", "KOI8-R", "/L:CRLF"});
+    EXPECT_EQ(utf8.ExitCode, 0);
+    EXPECT_EQ(utf8.Output, "Translate\n"
+                           "from T:\\in.txt (UTF-8)\n"
+                           "to   T:\\out.txt (KOI8-R)\n"
+                           "2 characters have no counterpart in KOI8-R\n"
+                           "Complete, press ENTER\n");
+    EXPECT_TRUE(drive.Read("out.txt") == "\xF0\xD2\xC9 - i\r\n");
+    EXPECT_EQ(RunRux({"/T", "T:\\in.txt", "T:\\out.txt", "2", "2"}).ExitCode, 2);
+    EXPECT_EQ(RunRux({"/T", "T:\\in.txt", "T:\\out.txt", "2", "UTF-9"}).ExitCode, 3);
+    EXPECT_EQ(RunRux({"/T", "T:\\none.txt", "T:\\out.txt", "2", "1"}).ExitCode, 4);
+    EXPECT_EQ(RunRux({"/?"}).ExitCode, 0);
+}
+
 TEST(ProcessTest, MissingCodeTablesStopAfterEnter) {
     TestDrive drive('T');
     drive.Write("codes/CODES.RUX", "0\r\n");
