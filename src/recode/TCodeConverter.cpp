@@ -197,6 +197,8 @@ dos::DosError TCodeConverter::Prepare(std::uint8_t source, std::uint8_t target, 
             Utf8Forms[b] = form | static_cast<std::uint64_t>(length) << 32 |
                            static_cast<std::uint64_t>(lost) << 40;
             LongestForm = std::max(LongestForm, length);
+            EncodeRows.Offset[b] =
+                c >= 0x400 && c < 0x480 && !lost ? static_cast<std::uint8_t>(c - 0x400) : 0xFF;
         }
         return dos::deOk;
     }
@@ -217,6 +219,12 @@ dos::DosError TCodeConverter::Prepare(std::uint8_t source, std::uint8_t target, 
     for (char32_t c : encoder.KnownCharacters()) {
         if (c >= 0x800) OtherChars.emplace_back(c, entry(c));
     }
+    for (std::size_t k = 0; k < 128; ++k) {
+        const std::uint16_t result = TwoByteChars[0x400 + k];
+        DecodeRows.Cyrillic[128 + k] = static_cast<std::uint8_t>(result);
+        if ((result & LostBit) != 0)
+            DecodeRows.Lost[k / 8] |= static_cast<std::uint8_t>(1 << k % 8);
+    }
     return dos::deOk;
 }
 
@@ -224,7 +232,7 @@ std::size_t TCodeConverter::MaxOutput(std::size_t count) const {
     std::size_t core = count;
     if (Mode == Kind::ToUtf8) core = count * LongestForm;
     if (Mode == Kind::FromUtf8) core = count + Pending.size();
-    return (Ends == LineEnds::Dos ? 2 : 1) * core + 8;
+    return (Ends == LineEnds::Dos ? 2 : 1) * core + Slack;
 }
 
 std::size_t TCodeConverter::Convert(const std::uint8_t* in, std::size_t count, std::uint8_t* out) {
@@ -267,16 +275,19 @@ std::size_t TCodeConverter::Core(const std::uint8_t* in, std::size_t count, std:
 
 std::size_t TCodeConverter::EncodeUtf8(const std::uint8_t* in, std::size_t count,
                                        std::uint8_t* out) {
-    // Every byte stores four bytes and moves on by its form's length: MaxOutput leaves room
-    // for the last store.
+    // The vector path takes what it can; a stretch it leaves goes byte by byte, each storing
+    // four bytes and moving on by its form's length (MaxOutput leaves room for the last store).
     std::uint8_t* w = out;
     std::uint64_t lost = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t form = Utf8Forms[in[i]];
-        const auto bytes = static_cast<std::uint32_t>(form);
-        std::memcpy(w, &bytes, 4);
-        w += form >> 32 & 0xFF;
-        lost += form >> 40;
+    for (std::size_t i = 0; i < count;) {
+        i += EncodeUtf8Vector(EncodeRows, in + i, count - i, w);
+        for (const std::size_t stop = std::min(count, i + 32); i < stop; ++i) {
+            const std::uint64_t form = Utf8Forms[in[i]];
+            const auto bytes = static_cast<std::uint32_t>(form);
+            std::memcpy(w, &bytes, 4);
+            w += form >> 32 & 0xFF;
+            lost += form >> 40;
+        }
     }
     LostCount += lost;
     return static_cast<std::size_t>(w - out);
@@ -319,7 +330,15 @@ std::size_t TCodeConverter::DecodeUtf8(const std::uint8_t* in, std::size_t count
         if (!(AtStart && c == 0xFEFF)) *w++ = FromCharacter(c);
         AtStart = false;
     }
+    std::size_t stop = 0;
     while (i < count) {
+        // The vector path takes what it can, from a character on; a stretch it leaves goes
+        // character by character.
+        if (i >= stop) {
+            i += DecodeUtf8Vector(DecodeRows, in + i, count - i, w, LostCount);
+            stop = i + 32;
+            if (i >= count) break;
+        }
         const std::uint8_t b = in[i];
         if (b < 0x80) {
             *w++ = b;

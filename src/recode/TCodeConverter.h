@@ -5,6 +5,7 @@
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
 #include "recode/TranslateBlock.h"
+#include "recode/Utf8VectorPath.h"
 
 #include <array>
 #include <cstddef>
@@ -41,7 +42,9 @@ public:
     /// The most bytes Convert writes for `count` bytes (and Finish for 0).
     [[nodiscard]] std::size_t MaxOutput(std::size_t count) const;
     /// The most any conversion writes for `count` bytes: buffers sized before the codes are known.
-    static constexpr std::size_t WorstOutput(std::size_t count) { return 2 * (4 * count + 4) + 8; }
+    static constexpr std::size_t WorstOutput(std::size_t count) {
+        return 2 * (4 * count + 4) + Slack;
+    }
 
     /// The byte table of a conversion between two 8-bit codes, and its lost flags.
     struct TByteStage {
@@ -51,6 +54,8 @@ public:
 
 private:
     enum class Kind { Bytes, ToUtf8, FromUtf8 };
+    // Room after the output for the last wide store of a vector path.
+    static constexpr std::size_t Slack = 32;
 
     void Reset(Kind kind, LineEnds ends);
     void UseBytes(const TByteStage& stage);
@@ -72,11 +77,13 @@ private:
     // (bit 40).
     std::array<std::uint64_t, 256> Utf8Forms{};
     std::size_t LongestForm = 1;
+    TUtf8EncodeRows EncodeRows{};
 
     // From UTF-8: the target byte and lost flag (bit 8) of each character below 0800, and of
     // the few others the target has or has look-alikes for, sorted.
     std::array<std::uint16_t, 0x800> TwoByteChars{};
     std::vector<std::pair<char32_t, std::uint16_t>> OtherChars;
+    TUtf8DecodeRows DecodeRows{};
     std::array<std::uint8_t, 4> Pending{};
     std::size_t PendingLength = 0;
     bool AtStart = true;

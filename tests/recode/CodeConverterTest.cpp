@@ -177,24 +177,62 @@ TEST_F(CodeConverterTest, TablesWithoutMapsCountWhatTheySendBelow128) {
     EXPECT_EQ(record.Lost(), 2u);
 }
 
-TEST_F(CodeConverterTest, LongRandomStreamsStayWithinTheirBounds) {
+TEST_F(CodeConverterTest, LongStreamsGiveWhatByteByByteGives) {
+    // Mostly letters of U+0400..U+047F and ASCII, which the vector paths take, with now and
+    // then what they leave: other characters, invalid bytes, a byte-order mark.
     std::mt19937 random(65536);
-    std::string input(200000, '\0');
-    for (char& c : input)
-        c = static_cast<char>(random());
-    std::vector<std::size_t> cuts;
-    for (std::size_t at = 0; at < input.size(); at += 1 + random() % 5000)
-        cuts.push_back(at);
-    const std::vector<std::pair<std::uint8_t, std::uint8_t>> pairs = {
-        {PivotCode, TestUtf8Code}, {TestUtf8Code, PivotCode}, {2, 3}, {TestUtf8Code, 3}};
-    for (const auto& [source, target] : pairs) {
+    const std::vector<std::string> rare = {"\xC2\xAB",
+                                           "\xD2\x91",
+                                           "\xE2\x94\x80",
+                                           "\xF0\x9F\x98\x80",
+                                           "\x80",
+                                           "\xC0",
+                                           "\xEF\xBB\xBF",
+                                           "\xD0",
+                                           "\r\n",
+                                           "\r",
+                                           "\n"};
+    std::string utf8;
+    std::string bytes;
+    while (utf8.size() < 100000) {
+        const unsigned pick = random() % 100;
+        if (pick < 70) {
+            utf8 += Utf8Of(0x400 + random() % 128);
+        } else if (pick < 97) {
+            utf8 += static_cast<char>(' ' + random() % 95);
+        } else {
+            utf8 += rare[random() % rare.size()];
+        }
+        bytes += static_cast<char>(pick < 85 ? 128 + random() % 128 : random() % 256);
+    }
+    struct StreamCase {
+        std::uint8_t Source, Target;
+        const std::string& Input;
+    };
+    const std::vector<StreamCase> cases = {
+        {TestUtf8Code, PivotCode, utf8},  {TestUtf8Code, 3, utf8},  {TestUtf8Code, 4, utf8},
+        {PivotCode, TestUtf8Code, bytes}, {3, TestUtf8Code, bytes}, {2, 3, bytes}};
+    for (const StreamCase& c : cases) {
         for (LineEnds ends : {LineEnds::AsTheyAre, LineEnds::Unix, LineEnds::Dos}) {
+            SCOPED_TRACE(std::to_string(c.Source) + " " + std::to_string(c.Target) + " " +
+                         std::to_string(static_cast<int>(ends)));
             TCodeConverter whole;
             TCodeConverter pieces;
-            ASSERT_EQ(whole.Prepare(source, target, ends), dos::deOk);
-            ASSERT_EQ(pieces.Prepare(source, target, ends), dos::deOk);
-            EXPECT_EQ(Run(whole, input, {}), Run(pieces, input, cuts));
-            EXPECT_EQ(whole.Lost(), pieces.Lost());
+            TCodeConverter single;
+            ASSERT_EQ(whole.Prepare(c.Source, c.Target, ends), dos::deOk);
+            ASSERT_EQ(pieces.Prepare(c.Source, c.Target, ends), dos::deOk);
+            ASSERT_EQ(single.Prepare(c.Source, c.Target, ends), dos::deOk);
+            std::vector<std::size_t> cuts;
+            for (std::size_t at = 0; at < c.Input.size(); at += 1 + random() % 5000)
+                cuts.push_back(at);
+            std::vector<std::size_t> everyByte;
+            for (std::size_t at = 1; at < c.Input.size(); ++at)
+                everyByte.push_back(at);
+            const std::string expected = Run(single, c.Input, everyByte);
+            EXPECT_TRUE(Run(whole, c.Input, {}) == expected);
+            EXPECT_TRUE(Run(pieces, c.Input, cuts) == expected);
+            EXPECT_EQ(whole.Lost(), single.Lost());
+            EXPECT_EQ(pieces.Lost(), single.Lost());
         }
     }
 }

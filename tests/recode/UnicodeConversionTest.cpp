@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -114,6 +115,55 @@ TEST_F(UnicodeConversionTest, EveryOrderedPairConvertsAsIconvInOnePassAndInPlace
             EXPECT_TRUE(Drive.Read("src.txt") == *expected);
             EXPECT_EQ(lost, 0u);
         }
+    }
+}
+
+TEST_F(UnicodeConversionTest, LongMixedTextsToAndFromUtf8AsIconv) {
+    if (IconvUpperHalf("CP866").empty()) GTEST_SKIP() << "iconv lacks the code pages";
+    std::mt19937 random(1251);
+    for (std::uint8_t code : {std::uint8_t(1), std::uint8_t(2), std::uint8_t(6)}) {
+        SCOPED_TRACE(IconvNames()[code]);
+        // Mostly letters and blanks, now and then any other character of the code.
+        const std::vector<char32_t> upper = IconvUpperHalf(IconvNames()[code]);
+        std::string text;
+        while (text.size() < 300000) {
+            const unsigned pick = random() % 100;
+            char32_t c = pick < 75 ? 0x410 + random() % 64 : pick < 95 ? ' ' + random() % 95 : 0;
+            if (c == 0) c = upper[random() % 128];
+            if (c != 0) text += Utf8Of(c);
+        }
+        const std::string bytes = *IconvConvert(text, "UTF-8", IconvNames()[code]);
+        Drive.Write("code.txt", bytes);
+        Drive.Write("utf8.txt", text);
+        std::uint64_t lost = 99;
+        ASSERT_EQ(RecodeFile(Drive.Dos("code.txt"), Drive.Dos("out.txt"), code, Utf8,
+                             LineEnds::AsTheyAre, lost),
+                  rfDone);
+        EXPECT_TRUE(Drive.Read("out.txt") == text);
+        EXPECT_EQ(lost, 0u);
+        ASSERT_EQ(RecodeFile(Drive.Dos("utf8.txt"), Drive.Dos("out.txt"), Utf8, code,
+                             LineEnds::AsTheyAre, lost),
+                  rfDone);
+        EXPECT_TRUE(Drive.Read("out.txt") == bytes);
+        EXPECT_EQ(lost, 0u);
+
+        // Now and then a letter of U+0400..U+047F that the code lacks: each counts once.
+        std::string lossy;
+        std::uint64_t lacking = 0;
+        for (char32_t c : Characters(text)) {
+            if (random() % 40 == 0) {
+                const char32_t other = 0x400 + random() % 128;
+                if (!IconvConvert(Utf8Of(other), "UTF-8", IconvNames()[code])) ++lacking;
+                lossy += Utf8Of(other);
+            }
+            lossy += Utf8Of(c);
+        }
+        Drive.Write("lossy.txt", lossy);
+        ASSERT_EQ(RecodeFile(Drive.Dos("lossy.txt"), Drive.Dos("out.txt"), Utf8, code,
+                             LineEnds::AsTheyAre, lost),
+                  rfDone);
+        EXPECT_GT(lacking, 100u);
+        EXPECT_EQ(lost, lacking);
     }
 }
 
