@@ -14,6 +14,9 @@ constexpr std::size_t MaxMapsFileBytes = 1 << 20;
 constexpr std::size_t RowCount = 8;
 constexpr std::size_t RowLength = 16;
 constexpr std::size_t MaxLookAlikes = 8;
+// The usage text shows the problems; a file of garbage must not flood it.
+constexpr std::size_t MaxProblemsShown = 8;
+constexpr std::size_t MaxQuoted = 16;
 
 std::array<std::optional<UnicodeMap>, MaxCodes + 1> CodeMaps;
 std::vector<std::pair<char32_t, std::vector<char32_t>>> KnownLookAlikes;
@@ -53,6 +56,17 @@ std::string_view TrimRight(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
+}
+
+// Text of the file quoted in a problem: short, and without control characters, which would
+// reach the terminal.
+std::string Quoted(std::string_view text) {
+    std::string result(text.substr(0, MaxQuoted));
+    for (char& c : result) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    if (text.size() > MaxQuoted) result += "...";
+    return result;
 }
 
 // The key of a code name: cut as CODES.RUX cuts, blanks at the end dropped, letters a to z
@@ -102,13 +116,13 @@ public:
     void EndSection() {
         if (State == Section::Code && !Damaged) {
             if (Rows != RowCount) {
-                Note("the map of " + Name + " has " + std::to_string(Rows) + " of 8 rows");
+                Note("the map of " + Quoted(Name) + " has " + std::to_string(Rows) + " of 8 rows");
             } else if (HasDuplicate()) {
-                Note("the map of " + Name + " gives one character to two bytes");
+                Note("the map of " + Quoted(Name) + " gives one character to two bytes");
             } else if (std::any_of(File.Maps.begin(), File.Maps.end(), [&](const auto& map) {
                            return NameKey(map.first) == NameKey(Name);
                        })) {
-                Note("a second map of " + Name + " is left out");
+                Note("a second map of " + Quoted(Name) + " is left out");
             } else {
                 File.Maps.emplace_back(Name, Map);
             }
@@ -129,18 +143,18 @@ private:
         static constexpr std::string_view RowKeys[RowCount] = {"80", "90", "A0", "B0",
                                                                "C0", "D0", "E0", "F0"};
         if (Rows >= RowCount || key != RowKeys[Rows]) {
-            Damaged = Note("the map of " + Name + " has a row out of order");
+            Damaged = Note("the map of " + Quoted(Name) + " has a row out of order");
             return;
         }
         if (words.size() != RowLength) {
-            Damaged = Note("a row of " + Name + " has " + std::to_string(words.size()) +
+            Damaged = Note("a row of " + Quoted(Name) + " has " + std::to_string(words.size()) +
                            " characters, not 16");
             return;
         }
         for (std::size_t k = 0; k < RowLength; ++k) {
             char32_t c = 0;
             if (words[k] != "----" && (!ParseHex(words[k], c) || c < 0x80)) {
-                Damaged = Note("a row of " + Name + " holds " + std::string(words[k]) +
+                Damaged = Note("a row of " + Quoted(Name) + " holds " + Quoted(words[k]) +
                                ", not a character from 0080 or ----");
                 return;
             }
@@ -161,7 +175,7 @@ private:
     void LookAlike(std::string_view key, const std::vector<std::string_view>& words) {
         char32_t c = 0;
         if (!ParseHex(key, c) || c < 0x80) {
-            Note("a look-alike for " + std::string(key) + ", not a character from 0080");
+            Note("a look-alike for " + Quoted(key) + ", not a character from 0080");
             return;
         }
         if (words.empty() || words.size() > MaxLookAlikes) {
@@ -172,7 +186,7 @@ private:
         for (std::string_view word : words) {
             char32_t choice = 0;
             if (!ParseHex(word, choice) || choice == 0) {
-                Note("a look-alike " + std::string(word) + " that is not a character");
+                Note("a look-alike " + Quoted(word) + " that is not a character");
                 return;
             }
             choices.push_back(choice);
@@ -182,7 +196,7 @@ private:
             std::lower_bound(list.begin(), list.end(), c,
                              [](const auto& entry, char32_t v) { return entry.first < v; });
         if (at != list.end() && at->first == c) {
-            Note("a second list of look-alikes for " + std::string(key) + " is left out");
+            Note("a second list of look-alikes for " + Quoted(key) + " is left out");
             return;
         }
         list.emplace(at, c, std::move(choices));
@@ -249,8 +263,13 @@ void LoadUnicodeMaps() {
         }
     }
     KnownLookAlikes = std::move(file.LookAlikes);
-    for (const std::string& problem : file.Problems)
-        MapProblems.push_back("UNICODE.RUX " + problem);
+    for (std::size_t k = 0; k < file.Problems.size() && k < MaxProblemsShown; ++k)
+        MapProblems.push_back("UNICODE.RUX " + file.Problems[k]);
+    if (file.Problems.size() > MaxProblemsShown) {
+        MapProblems.push_back(
+            "UNICODE.RUX: " + std::to_string(file.Problems.size() - MaxProblemsShown) +
+            " more lines left out");
+    }
     if (text.size() >= MaxMapsFileBytes)
         MapProblems.push_back("UNICODE.RUX is longer than 1 MiB; the rest is ignored");
 }

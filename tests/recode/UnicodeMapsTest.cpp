@@ -145,14 +145,22 @@ TEST_F(UnicodeMapsLoadTest, MapsGoToTheCodesOfTheirNames) {
 }
 
 TEST_F(UnicodeMapsLoadTest, WithoutThePivotCodesMapThereIsNoUtf8) {
-    for (const std::string& maps :
-         {std::string(), MapText("Alternative", 3, "B0: 0"), std::string("\xFF\xFE garbage")}) {
+    std::string flood;
+    for (int k = 0; k < 1000; ++k)
+        flood += "code \x1B[2J\nB0: \x1B]0;title\x07" + std::string(200, 'x') + "\n";
+    for (const std::string& maps : {std::string(), MapText("Alternative", 3, "B0: 0"),
+                                    std::string("\xFF\xFE garbage"), flood}) {
         Load(maps);
         EXPECT_EQ(UnicodeMapOf(PivotCode), nullptr);
         EXPECT_EQ(Utf8Code(), 0);
         EXPECT_EQ(LastCode(), CodeCount);
         EXPECT_EQ(CodeByName("UTF-8"), 0);
         EXPECT_FALSE(UnicodeMapsProblems().empty());
+        EXPECT_LE(UnicodeMapsProblems().size(), 9u);
+        for (const std::string& problem : UnicodeMapsProblems()) {
+            EXPECT_EQ(problem.find('\x1B'), std::string::npos) << problem;
+            EXPECT_LT(problem.size(), 120u) << problem;
+        }
         // The codes still convert through their tables, and code 5 is unknown.
         Drive.Write("a.txt", "\x80");
         EXPECT_EQ(RecodeFile(Drive.Dos("a.txt"), Drive.Dos("b.txt"), 1, 2), rfDone);
