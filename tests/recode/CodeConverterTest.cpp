@@ -15,10 +15,7 @@ namespace {
 class CodeConverterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteTestTables(Drive, "data/");
-        SetCommandLine({"", "//" + Drive.Dos("data")});
-        SetDataDir();
-        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
+        ASSERT_EQ(OpenTestTables(Drive), CodeTablesFault::None);
         ASSERT_EQ(Utf8Code(), TestUtf8Code);
     }
 
@@ -70,7 +67,7 @@ protected:
         }
     }
 
-    TestDrive Drive;
+    ScratchDrive Drive{'T', DriveRole::Current};
 };
 
 // The pivot code's byte of a character in the tests' map.

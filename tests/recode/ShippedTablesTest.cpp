@@ -2,8 +2,8 @@
 
 #include "recode/CodeTables.h"
 
+#include "common/DriveMapping.h"
 #include "recode/IconvReference.h"
-#include "recode/TestDrive.h"
 #include "startup/CommandLine.h"
 #include "startup/ProgramPaths.h"
 
@@ -23,16 +23,12 @@ std::string SourceDir() {
 class ShippedTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("RUX_DRIVE_S", (SourceDir() + "/data").c_str(), 1);
-        dos::InitDrives();
         SetCommandLine({"", "//S:"});
         SetDataDir();
         ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
     }
-    void TearDown() override {
-        unsetenv("RUX_DRIVE_S");
-        dos::InitDrives();
-    }
+
+    const DriveMapping Data{'S', SourceDir() + "/data"};
 };
 
 TEST_F(ShippedTablesTest, NamesTheSevenCodesWithDistinctHotKeys) {

@@ -5,7 +5,10 @@
 // identity back. Only the pivot code has a Unicode map: byte 128 + k is U+0400 + k, so UTF-8
 // (code 5) is there and the other codes convert through their tables.
 
-#include "recode/TestDrive.h"
+#include "common/ScratchDrive.h"
+#include "recode/CodeTables.h"
+#include "startup/CommandLine.h"
+#include "startup/ProgramPaths.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -64,7 +67,7 @@ inline std::string TestUnicodeText() {
     return text;
 }
 
-inline void WriteTestTables(const TestDrive& drive, const std::string& dir = "") {
+inline void WriteTestTables(const ScratchDrive& drive, const std::string& dir = "") {
     drive.Write(dir + "CODES.RUX", TestCodesText());
     drive.Write(dir + "TABLES.RUX", TestTablesBytes());
     drive.Write(dir + "UNICODE.RUX", TestUnicodeText());
@@ -89,6 +92,15 @@ inline std::string Utf8Of(char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
     return out;
+}
+
+/// Writes the tables into the folder data of the drive, names that folder on the command line
+/// (//T:\data) and opens them.
+inline CodeTablesFault OpenTestTables(const ScratchDrive& drive) {
+    WriteTestTables(drive, "data/");
+    SetCommandLine({"", "//" + drive.Dos("data")});
+    SetDataDir();
+    return OpenCodeTables();
 }
 
 /// Every byte value once, 0 to 255.

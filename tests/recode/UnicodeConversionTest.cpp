@@ -3,6 +3,7 @@
 
 #include "recode/RecodeFile.h"
 
+#include "common/DriveMapping.h"
 #include "recode/CodeTables.h"
 #include "recode/IconvReference.h"
 #include "recode/TestTables.h"
@@ -48,16 +49,10 @@ std::vector<char32_t> Characters(const std::string& utf8) {
 class UnicodeConversionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("RUX_DRIVE_S", (SourceDir() + "/data").c_str(), 1);
-        dos::InitDrives();
         UseData("S:");
         unsetenv("TMP");
     }
-    void TearDown() override {
-        unsetenv("RUX_DRIVE_S");
-        unsetenv("TMP");
-        dos::InitDrives();
-    }
+    void TearDown() override { unsetenv("TMP"); }
     static void UseData(const std::string& dir) {
         SetCommandLine({"", "//" + dir});
         SetDataDir();
@@ -69,7 +64,8 @@ protected:
         return {upper.begin(), upper.end()};
     }
 
-    TestDrive Drive;
+    const DriveMapping Data{'S', SourceDir() + "/data"};
+    ScratchDrive Drive{'T', DriveRole::Current};
 };
 
 TEST_F(UnicodeConversionTest, EveryOrderedPairConvertsAsIconvInOnePassAndInPlace) {

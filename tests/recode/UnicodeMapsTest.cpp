@@ -108,7 +108,7 @@ protected:
         ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
     }
 
-    TestDrive Drive;
+    ScratchDrive Drive{'T', DriveRole::Current};
 };
 
 TEST_F(UnicodeMapsLoadTest, MapsGoToTheCodesOfTheirNames) {
