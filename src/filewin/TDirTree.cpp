@@ -2,8 +2,8 @@
 
 #include "dos/Dos.h"
 #include "filewin/TDragView.h"
+#include "filewin/protocol/Broadcasts.h"
 #include "recode/GroupCommands.h"
-#include "resources/AppCommands.h"
 #include "tv/KeyCodes.h"
 #include "tv/Message.h"
 #include "tv/TDeskTop.h"

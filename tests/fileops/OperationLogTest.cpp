@@ -1,6 +1,6 @@
 #include "FileopsTestSupport.h"
 
-#include "app/OperationLog.h"
+#include "app/log/OperationLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "FileopsTestSupport.h"
 
-#include "app/OperationLog.h"
+#include "app/log/OperationLog.h"
+#include "fileops/FileExists.h"
 #include "fileops/ProgramInfo.h"
 #include "fileops/TTextLines.h"
 #include "fileops/TTextViewWindow.h"

@@ -3,10 +3,11 @@
 // helpers that open file windows on it and run their directory reads to the end.
 
 #include "dos/Dos.h"
-#include "filewin/DisplayPrefs.h"
 #include "filewin/TDirTree.h"
 #include "filewin/TFileListView.h"
 #include "filewin/TFileWindow.h"
+#include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "resources/AppCommands.h"
 #include "tv/Message.h"
 #include "tv/TvTestSupport.h"
