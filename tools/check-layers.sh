@@ -42,6 +42,7 @@ cd "$root"
 
     $1 == "I" {
         file = $2; path = file
+        if (file ~ /^tests\/common\//) next
         sub(/^(src|tests)\//, "", path)
         from = layer(path)
         if (from == "") next

@@ -6,6 +6,6 @@ bool FileExists(const std::string& fileName) {
     if (fileName.empty()) return false;
     dos::File file;
     if (file.Open(fileName, dos::OpenMode::ReadOnly) != dos::deOk) return false;
-    file.Close();
+    (void)file.Close();
     return true;
 }

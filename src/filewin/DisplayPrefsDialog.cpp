@@ -10,6 +10,7 @@
 #include "tv/TDeskTop.h"
 #include "tv/TDialog.h"
 #include "tv/TProgram.h"
+#include "tv/TStr.h"
 
 #include <array>
 #include <cstring>
@@ -19,15 +20,14 @@ namespace {
 
 // The dialog's record: the mask line (a length byte and 12 positions), then the words of the
 // check boxes and radio buttons in control order.
-constexpr std::size_t MaskSize = 1 + 12;
+constexpr std::size_t MaskSize = decltype(TDisplayPrefs::Mask)::RecordSize;
 constexpr std::size_t WordCount = 5;
 using TPrefsBytes = std::array<unsigned char, MaskSize + 2 * WordCount>;
 static_assert(sizeof(TPrefsBytes) == 23);
 
 TPrefsBytes Pack(const TDisplayPrefs& p) {
     TPrefsBytes b{};
-    b[0] = static_cast<unsigned char>(p.Mask.size());
-    std::memcpy(b.data() + 1, p.Mask.data(), p.Mask.size());
+    p.Mask.ToRecord(b.data());
     const std::uint16_t words[WordCount] = {p.ShowHidden, p.SortKey, p.SortDirection, p.DisplayCase,
                                             p.DisplayFields};
     std::memcpy(b.data() + MaskSize, words, sizeof words);
@@ -36,8 +36,7 @@ TPrefsBytes Pack(const TDisplayPrefs& p) {
 
 TDisplayPrefs Unpack(const TPrefsBytes& b) {
     TDisplayPrefs p;
-    p.Mask = std::string_view(reinterpret_cast<const char*>(b.data() + 1),
-                              std::min<std::size_t>(b[0], 12));
+    p.Mask = decltype(p.Mask)::FromRecord(b.data());
     std::uint16_t words[WordCount];
     std::memcpy(words, b.data() + MaskSize, sizeof words);
     p.ShowHidden = words[0];

@@ -1,5 +1,6 @@
 #include "filewin/DriveSelection.h"
 
+#include "dos/Cp866.h"
 #include "dos/Dos.h"
 #include "filewin/TDriveListBox.h"
 #include "resources/AppStrings.h"
@@ -37,7 +38,7 @@ void SetRedirectionSource(RedirectionSource source) {
 bool DriveValid(char letter) {
     // Asking the drive map answers the same as selecting the drive and looking whether DOS
     // took it, without moving the process to that drive's directory on the way.
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    letter = dos::UpperAscii(letter);
     return letter >= 'A' && letter <= 'Z' && dos::DriveValid(letter);
 }
 

@@ -16,10 +16,10 @@
 #include "tv/TProgram.h"
 #include "tv/TScreen.h"
 #include "tv/TStaticText.h"
+#include "tv/TStr.h"
 #include "tv/ViewConstants.h"
 
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -88,14 +88,10 @@ std::uint16_t ExecuteProgramDialog(const std::string& program, std::string& para
     d->Insert(new TButton(TRect(26, 5, 38, 7), "~C~ancel", cmCancel, bfNormal));
     line->Select();
 
-    std::array<unsigned char, MaxParams + 1> rec{};
-    const std::size_t n = std::min(params.size(), MaxParams);
-    rec[0] = static_cast<unsigned char>(n);
-    if (n > 0) std::memcpy(rec.data() + 1, params.data(), n);
+    std::array<unsigned char, TStr<MaxParams>::RecordSize> rec{};
+    TStr<MaxParams>(params).ToRecord(rec.data());
     const std::uint16_t result = TProgram::Application->ExecuteDialog(d, rec.data());
-    if (result == cmOK)
-        params.assign(reinterpret_cast<const char*>(rec.data() + 1),
-                      std::min<std::size_t>(rec[0], MaxParams));
+    if (result == cmOK) params = TStr<MaxParams>::FromRecord(rec.data()).str();
     return result;
 }
 

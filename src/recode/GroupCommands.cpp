@@ -13,6 +13,7 @@
 #include "tv/MessageBox.h"
 #include "tv/TDialog.h"
 #include "tv/TProgram.h"
+#include "tv/TStr.h"
 
 #include <algorithm>
 #include <array>
@@ -72,10 +73,9 @@ bool ChooseCodes(const std::string& subtitle) {
     return true;
 }
 
+// The directory may be a file window's, whose root is "C:": it means the root here.
 std::string Join(const std::string& dir, const TFileEntry& entry) {
-    std::string path = dir;
-    if (path.empty() || path.back() != '\\') path += '\\';
-    return path + entry.FileName();
+    return dos::WithoutFinalBackslash(dir) + "\\" + entry.FileName();
 }
 
 // Copies every file of the set through one engine, with the progress box; answers the targets
@@ -108,11 +108,6 @@ std::string DirKey(const std::string& dir) {
 
 bool SameDirectory(const std::string& a, const std::string& b) {
     return a == b || DirKey(a) == DirKey(b) || dos::SameFile(DirKey(a), DirKey(b));
-}
-
-std::string WithoutFinalBackslash(std::string dir) {
-    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    return dir;
 }
 
 bool Contains(const std::vector<std::string>& names, const std::string& path) {
@@ -154,7 +149,7 @@ int ReplaceOriginals(const std::string& dir, const std::string& work,
         dos::File file;
         if (file.Open(original, dos::OpenMode::ReadWrite) == dos::deOk) {
             (void)file.SetTime(now);
-            file.Close();
+            (void)file.Close();
         }
     }
     return kept;
@@ -165,8 +160,7 @@ int ReplaceOriginals(const std::string& dir, const std::string& work,
 std::string CopyDestination(const std::string& typed) {
     // Kept whole: cut to fit, the path could name another directory.
     std::string dest = dos::FExpand(typed);
-    if (dest.empty() || (dest.back() != '\\' && dest.back() != ':')) dest += '\\';
-    return dest;
+    return dos::WithFinalBackslash(dest);
 }
 
 void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
@@ -206,18 +200,18 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
         return;
     }
     TProgram::Application->ExecuteDialog(dialog.release(), record.data());
-    const std::string typed(record.data() + 1, static_cast<unsigned char>(record[0]));
+    const std::string typed = ReadLengthPrefixed(record.data(), record.size() - 1);
     if (typed.empty()) return;
 
     const std::string dest = CopyDestination(typed);
     // Writing into the source directory would create each target over its own source.
-    if (SameDirectory(WithoutFinalBackslash(dest), dir)) {
+    if (SameDirectory(dos::WithoutFinalBackslash(dest), dir)) {
         ErrorBox(SameDirText);
         return;
     }
     if (!ChooseCodes(Subtitle(files))) return;
     CopySet(set, dir, dest);
-    NotifyDirChanged(WithoutFinalBackslash(dest));
+    NotifyDirChanged(dos::WithoutFinalBackslash(dest));
 }
 
 void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,

@@ -119,7 +119,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
         }
         if (item->ByteCount > 0 && free <= 0) {
             // Not even a part fits after everything else was written: no progress is possible.
-            in.Close();
+            (void)in.Close();
             Abandon(item);
             return Error(reNoMemory);
         }
@@ -137,7 +137,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
                 static_cast<std::size_t>(std::min<std::int64_t>(remaining, ChunkSize));
             auto chunk = std::make_unique<TCopyItem::Chunk>(want);
             if (!chunk->Valid()) {
-                in.Close();
+                (void)in.Close();
                 Abandon(item);
                 return Error(reNoMemory);
             }
@@ -151,7 +151,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
             if (got < want) break; // the file ended early or could not be read further
         } while (remaining > 0);
         if (readFailed) {
-            in.Close();
+            (void)in.Close();
             Abandon(item);
             return Error(reReadAccess);
         }
@@ -164,7 +164,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
             }
         }
         (void)in.GetTime(item->SrcTime);
-        in.Close();
+        (void)in.Close();
 
         if (overflow) {
             Flush();
@@ -263,13 +263,14 @@ void TRecodeEngine::WriteItem(TCopyItem* item, bool last) {
         chunk.reset();
     }
     item->FreeBuffers();
+    if (!Partial) (void)out.SetTime(item->SrcTime);
+    // A close that fails loses what the system still held of the data, as a short write does.
+    if (out.Close() != dos::deOk) shortWrite = true;
     if (shortWrite) {
         item->Failed = true;
         if (partOfFile) PartFailed = true;
         Error(reDiskFull);
     }
-    if (!Partial) (void)out.SetTime(item->SrcTime);
-    out.Close();
 }
 
 void TRecodeEngine::Reading(const std::string& name, std::int32_t count) {

@@ -135,7 +135,7 @@ TEST_F(FileTest, TimesArePackedInLocalTimeAndClamped) {
     std::uint32_t got = 0;
     ASSERT_EQ(f.GetTime(got), dos::deOk);
     EXPECT_EQ(got, packed);
-    f.Close();
+    EXPECT_EQ(f.Close(), dos::deOk);
 
     // Host times outside the DOS range read as its ends.
     struct Case {
@@ -152,7 +152,7 @@ TEST_F(FileTest, TimesArePackedInLocalTimeAndClamped) {
         ASSERT_EQ(f.Open("T.TXT", dos::OpenMode::ReadOnly), dos::deOk);
         ASSERT_EQ(f.GetTime(got), dos::deOk);
         EXPECT_EQ(got, c.Packed) << c.Seconds;
-        f.Close();
+        EXPECT_EQ(f.Close(), dos::deOk);
     }
 }
 
@@ -226,7 +226,7 @@ TEST_F(FileTest, ARecreatedNameGetsTheDeletedHostNameBack) {
         ASSERT_EQ(tmp.Create("D:\\RUXTMP.TXT"), dos::deOk);
         std::size_t n = 0;
         ASSERT_EQ(tmp.Write("new", 3, n), dos::deOk);
-        tmp.Close();
+        EXPECT_EQ(tmp.Close(), dos::deOk);
         ASSERT_EQ(dos::Erase(c.DosName), dos::deOk) << c.DosName;
         if (c.ByRename) {
             ASSERT_EQ(dos::Rename("D:\\RUXTMP.TXT", c.DosName), dos::deOk);
@@ -244,7 +244,7 @@ TEST_F(FileTest, ARecreatedNameGetsTheDeletedHostNameBack) {
     ASSERT_EQ(dos::Erase("D:\\NOTES.TXT"), dos::deOk);
     dos::File other;
     ASSERT_EQ(other.Create("D:\\NOTES.TXT"), dos::deOk);
-    other.Close();
+    EXPECT_EQ(other.Close(), dos::deOk);
     ASSERT_EQ(dos::Erase("D:\\NOTES.TXT"), dos::deOk);
     ASSERT_EQ(other.Create("D:\\SUB.TXT"), dos::deOk);
     EXPECT_TRUE(HostExists("sub.txt"));

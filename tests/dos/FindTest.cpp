@@ -73,7 +73,7 @@ TEST_F(FindTest, ReportsSizeTimeAndSearchErrors) {
     dos::File f;
     ASSERT_EQ(f.Open("A.TXT", dos::OpenMode::ReadWrite), dos::deOk);
     ASSERT_EQ(f.SetTime(dos::PackTime(when)), dos::deOk);
-    f.Close();
+    EXPECT_EQ(f.Close(), dos::deOk);
     dos::SearchRec rec;
     ASSERT_EQ(dos::FindFirst("D:\\*.TXT", 0, rec), dos::deOk);
     EXPECT_EQ(rec.Name, "A.TXT");
@@ -140,7 +140,7 @@ TEST_F(FindTest, TheViewFollowsChangesMadeBehindItsBack) {
     // Changes made here show at once: the kept view is brought up to date with them.
     dos::File f;
     ASSERT_EQ(f.Create("D:\\THREE.TXT"), dos::deOk);
-    f.Close();
+    EXPECT_EQ(f.Close(), dos::deOk);
     ASSERT_EQ(dos::Rename("D:\\TWO.TXT", "D:\\FOUR.TXT"), dos::deOk);
     ASSERT_EQ(dos::MkDir("D:\\FIVE"), dos::deOk);
     names = FindAll("D:\\*.*", dos::faDirectory);

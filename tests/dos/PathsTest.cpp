@@ -48,6 +48,26 @@ TEST_F(PathsTest, SplitsDirectoryNameAndExtension) {
     }
 }
 
+TEST(PathTextTest, FinalBackslashForEachUse) {
+    const struct {
+        std::string Dir, ForName, WithoutIt, ToEnter;
+    } cases[] = {
+        {"C:\\DOS", "C:\\DOS\\", "C:\\DOS", "C:\\DOS"},
+        {"C:\\DOS\\", "C:\\DOS\\", "C:\\DOS", "C:\\DOS"},
+        {"C:\\DOS/", "C:\\DOS/", "C:\\DOS", "C:\\DOS"},
+        {"C:\\", "C:\\", "C:", "C:\\"},
+        {"C:", "C:", "C:", "C:\\"},
+        {"\\", "\\", "", "\\"},
+        {"SUB", "SUB\\", "SUB", "SUB"},
+        {"", "\\", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dos::WithFinalBackslash(c.Dir), c.ForName) << c.Dir;
+        EXPECT_EQ(dos::WithoutFinalBackslash(c.Dir), c.WithoutIt) << c.Dir;
+        EXPECT_EQ(dos::DirToEnter(c.Dir), c.ToEnter) << c.Dir;
+    }
+}
+
 TEST_F(PathsTest, HostPathResolvesAndNamesNewEntries) {
     Touch("Docs/Report.txt");
     EXPECT_EQ(dos::HostPath("D:\\DOCS\\REPORT.TXT"), (Root / "Docs/Report.txt").string());

@@ -1,6 +1,7 @@
 #include "FileopsTestSupport.h"
 
 #include "app/log/OperationLog.h"
+#include "common/FailingClose.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,21 @@ TEST(OperationLog, UnusableLogIsToldOnceAndIgnored) {
 } // namespace
 
 namespace {
+
+TEST(OperationLog, AFailedCloseIsToldLikeAFailedWrite) {
+    ScratchDrive drive;
+    std::vector<std::string> told;
+    SetLogErrorHandler([&told](const std::string& message) { told.push_back(message); });
+    const std::string name = ScratchDrive::Dos("rux.log");
+    ASSERT_TRUE(LogFile.Create(name));
+    WriteLogLine("one");
+    testseam::FailNextCloseOf("rux.log");
+    LogFile.Close();
+    EXPECT_FALSE(testseam::CloseFailurePending());
+    EXPECT_FALSE(LogFile.IsOpen());
+    EXPECT_EQ(told, (std::vector<std::string>{"Cannot write log file " + name + "."}));
+    SetLogErrorHandler(nullptr);
+}
 
 TEST(OperationLog, FullDiskIsToldOnce) {
     setenv("RUX_DRIVE_D", "/dev", 1);

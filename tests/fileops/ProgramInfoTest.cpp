@@ -36,7 +36,7 @@ void SetFileTime(const std::string& path, const dos::DateTime& t) {
     dos::File file;
     ASSERT_EQ(file.Open(path, dos::OpenMode::ReadWrite), dos::deOk);
     ASSERT_EQ(file.SetTime(dos::PackTime(t)), dos::deOk);
-    file.Close();
+    EXPECT_EQ(file.Close(), dos::deOk);
 }
 
 TEST(ProgramInfo, LogTitleSuffix) {

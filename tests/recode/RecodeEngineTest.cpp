@@ -1,6 +1,7 @@
 #include "recode/TRecodeEngine.h"
 
 #include "RecodeUiSupport.h"
+#include "common/FailingClose.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/TProgressBar.h"
 #include "fileops/TStatusBoxFeedback.h"
@@ -264,6 +265,27 @@ TEST_F(EngineTest, AShortWriteIsReportedAndTheTargetCountsAsFailed) {
     dos::InitDrives();
     EXPECT_EQ(shown, std::vector<std::string>{"Unable to write to file.  Disk full?"});
     EXPECT_EQ(failed, std::vector<std::string>{"F:\\FULL"});
+}
+
+TEST_F(EngineTest, AFailedCloseAfterWritingCountsAsAFailedWrite) {
+    Drive.Write("a.txt", "\x80");
+    SourceCode = 2;
+    TargetCode = 1;
+    CopyOnly = false;
+    std::vector<std::string> shown, failed;
+    testseam::FailNextCloseOf("a.out");
+    {
+        ScriptedEngine engine(20);
+        EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\A.OUT"));
+        engine.Flush();
+        shown = engine.Shown;
+        failed = engine.FailedTargets();
+    }
+    EXPECT_FALSE(testseam::CloseFailurePending());
+    EXPECT_EQ(shown, std::vector<std::string>{"Unable to write to file.  Disk full?"});
+    EXPECT_EQ(failed, std::vector<std::string>{"T:\\A.OUT"});
+    EXPECT_EQ(CountLog("Error writing target file"), 1);
+    EXPECT_EQ(CountLog("Complete"), 0);
 }
 
 TEST_F(EngineTest, ErrorTexts) {

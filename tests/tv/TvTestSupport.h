@@ -2,7 +2,7 @@
 // Helpers for view tests: an application on a headless screen of any size, fed with keys and
 // mouse events, run without ever blocking, and read back as rows of text and attributes.
 
-#include "terminal/Terminal.h"
+#include "terminal/HeadlessTerminal.h"
 #include "tv/Commands.h"
 #include "tv/KeyCodes.h"
 #include "tv/TApplication.h"

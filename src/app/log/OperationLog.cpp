@@ -58,7 +58,7 @@ bool OperationLog::Reopen(const std::string& fileName) {
     if (File.Open(Name, dos::OpenMode::WriteOnly) == dos::deOk) {
         std::int64_t size = 0;
         if (File.Size(size) == dos::deOk && File.Seek(size) == dos::deOk) return true;
-        File.Close();
+        (void)File.Close();
         Fail("Cannot reopen log file " + Name + ".");
         return false;
     }
@@ -70,7 +70,11 @@ bool OperationLog::Reopen(const std::string& fileName) {
 }
 
 void OperationLog::Close() {
-    if (File.IsOpen()) File.Close();
+    if (!File.IsOpen()) return;
+    if (File.Close() != dos::deOk && !WriteFailed) {
+        Fail("Cannot write log file " + Name + ".");
+        WriteFailed = true;
+    }
 }
 
 void OperationLog::WriteLine(std::string_view text) {

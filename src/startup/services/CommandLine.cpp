@@ -1,5 +1,6 @@
 #include "startup/services/CommandLine.h"
 
+#include "dos/Cp866.h"
 #include "dos/Dos.h"
 
 #include <algorithm>
@@ -29,11 +30,7 @@ const std::string& ParamStr(int index) {
 }
 
 std::string UpperCase(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return result;
+    return dos::UpperAscii(text);
 }
 
 bool SwitchOn(std::string_view switchText) {

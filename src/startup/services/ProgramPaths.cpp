@@ -32,8 +32,7 @@ std::string SearchPath(std::string_view fileName) {
         if (end == std::string::npos) end = path.size();
         std::string candidate = path.substr(start, end - start);
         if (!candidate.empty()) {
-            if (candidate.back() != ':' && candidate.back() != '\\') candidate += '\\';
-            candidate += fileName;
+            candidate = dos::WithFinalBackslash(candidate) + std::string(fileName);
             if (IsPlainFile(candidate)) return candidate;
         }
         start = end + 1;
