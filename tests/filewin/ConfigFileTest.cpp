@@ -45,19 +45,8 @@ protected:
         DisplayPrefs.DisplayFields = dfSize | dfTime;
         SetExcludeAttr();
     }
-    std::string FileBytes() {
-        std::ifstream in(Root / "rux.cfg", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void WriteFile(const std::string& bytes) {
-        std::ofstream(Root / "rux.cfg", std::ios::binary) << bytes;
-    }
-    bool BoxShowed(const std::string& text) {
-        for (const auto& screen : App->ModalScreens)
-            for (const std::string& row : screen)
-                if (row.find(text) != std::string::npos) return true;
-        return false;
-    }
+    std::string FileBytes() { return Drive.Read("rux.cfg").value_or(""); }
+    void WriteFile(const std::string& bytes) { Drive.Write("rux.cfg", bytes); }
 
     std::string Palette;
 };
@@ -68,7 +57,7 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
     ConfigSpare = "spare";
     Associate(".TXT", "EDIT.EXE");
     SaveConfig(ConfigName);
-    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_TRUE(App->Screens.empty());
 
     const std::string b = FileBytes();
     const std::size_t n = Palette.size();
@@ -88,7 +77,7 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
     ConfigSpare.clear();
     InitAssociations();
     LoadConfig(ConfigName);
-    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_TRUE(App->Screens.empty());
     EXPECT_EQ(DisplayPrefs.Mask.str(), "*.TXT");
     EXPECT_EQ(DisplayPrefs.ShowHidden, 1);
     EXPECT_EQ(DisplayPrefs.SortKey, skSize);
@@ -105,7 +94,7 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
 TEST_F(ConfigFileTest, MissingFileChangesNothingSilently) {
     Associate(".TXT", "EDIT.EXE");
     LoadConfig(ConfigName);
-    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_TRUE(App->Screens.empty());
     EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*");
     EXPECT_EQ(ExcludeAttr, 0x1E);
     EXPECT_EQ(Associations->GetCount(), 1);
@@ -136,11 +125,11 @@ TEST_F(ConfigFileTest, RefusedFilesChangeNothing) {
         ResetDisplayPrefs();
         InitAssociations();
         Associate(".DOC", "KEEP.EXE");
-        App->ModalScreens.clear();
+        App->Screens.clear();
         WriteFile(c.Bytes);
         App->Queue(kbEnter);
         LoadConfig(ConfigName);
-        EXPECT_TRUE(BoxShowed("Invalid configuration file.")) << c.What;
+        EXPECT_TRUE(App->Showed("Invalid configuration file.")) << c.What;
         EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*") << c.What;
         EXPECT_EQ(DisplayPrefs.SortKey, skName) << c.What;
         EXPECT_EQ(ExcludeAttr, 0x1E) << c.What;
@@ -158,7 +147,7 @@ TEST_F(ConfigFileTest, FileSavedWithoutAListKeepsTheListMadeAtStart) {
     InitAssociations();
     Associate(".DOC", "KEEP.EXE");
     LoadConfig(ConfigName);
-    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_TRUE(App->Screens.empty());
     EXPECT_EQ(DisplayPrefs.Mask.str(), "*.TXT");
     EXPECT_EQ(Associations->GetCount(), 1);
 }
@@ -178,13 +167,13 @@ TEST_F(ConfigFileTest, StoredPaletteOfTheSameLengthIsTaken) {
     WriteFile(other);
     LoadConfig(ConfigName);
     EXPECT_EQ(App->GetPalette().Bytes(), Palette);
-    EXPECT_TRUE(App->ModalScreens.empty());
+    EXPECT_TRUE(App->Screens.empty());
 }
 
 TEST_F(ConfigFileTest, FileThatCannotBeCreatedIsReported) {
     App->Queue(kbEnter);
     SaveConfig("T:\\NODIR\\RUX.CFG");
-    EXPECT_TRUE(BoxShowed("Error -2 writing config file"));
+    EXPECT_TRUE(App->Showed("Error -2 writing config file"));
 }
 
 } // namespace

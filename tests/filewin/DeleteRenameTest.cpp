@@ -1,4 +1,5 @@
-#include "fileops/FileopsTestSupport.h"
+#include "common/RecordingApp.h"
+#include "common/ScratchDrive.h"
 
 #include "app/resource/ResourceAccess.h"
 #include "fileops/DeleteFiles.h"
@@ -33,9 +34,9 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Also keeps the status line each modal box opened over.
-class DeleteApp : public fotest::BoxApp {
+class DeleteApp : public RecordingApp {
 public:
-    using fotest::BoxApp::BoxApp;
+    using RecordingApp::RecordingApp;
     void GetEvent(TEvent& event) override {
         const bool modal = TView::TheTopView != nullptr && TView::TheTopView != this;
         if (modal && (StatusAtBox.empty() || StatusAtBox.back() != StatusText.str()))
@@ -44,7 +45,7 @@ public:
         // go on reading.
         for (int i = 0; modal && StatusBox != nullptr && i < TicksWhileModal; ++i)
             Message(DeskTop, evIdleTick, 0, nullptr);
-        fotest::BoxApp::GetEvent(event);
+        RecordingApp::GetEvent(event);
     }
     std::vector<std::string> StatusAtBox;
     int TicksWhileModal = 0;
@@ -78,6 +79,12 @@ protected:
         ConfirmEach = true;
     }
 
+    /// For the n-th letter a file of n hundred times that letter: a.txt of 100 a, b.txt of 200 b.
+    void WriteLetterFiles(std::string_view letters) {
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            Drive.Write(std::string(1, letters[i]) + ".txt",
+                        std::string(100 * (i + 1), letters[i]));
+    }
     /// A window on T: with every file listed, its list selected, and a probe in front of it.
     void OpenWindow() {
         Window = OpenFileWindow('T');
@@ -117,15 +124,8 @@ protected:
         });
         return text;
     }
-    void QueueText(const std::string& text) {
-        for (char c : text)
-            App.Queue(static_cast<std::uint8_t>(c));
-    }
-    [[nodiscard]] bool Exists(const std::string& name) const {
-        return fs::exists(Drive.Host(name));
-    }
 
-    fotest::ScratchDrive Drive;
+    ScratchDrive Drive;
     DeleteApp App;
     TFileWindow* Window = nullptr;
     BroadcastProbe* Probe = nullptr;
@@ -146,14 +146,14 @@ TEST_F(DeleteRenameTest, CurrentFileIsDeletedOnlyAfterYes) {
         Drive.Write("b.txt", "beta");
         if (c.ReadOnly) fs::permissions(Drive.Host("a.txt"), fs::perms::owner_read);
         OpenWindow();
-        App.Boxes.clear();
+        App.Screens.clear();
         App.Queue(c.Answer);
         DeleteFiles(Window->CurrentDir(), Files(), IndexOf("A.TXT"));
 
-        EXPECT_TRUE(App.BoxShowed("Please confirm deletion of: T:\\A.TXT"));
-        EXPECT_EQ(App.BoxShowed("(File marked as Read-Only)"), c.ReadOnly);
-        EXPECT_EQ(Exists("a.txt"), !c.Deleted);
-        EXPECT_TRUE(Exists("b.txt"));
+        EXPECT_TRUE(App.Showed("Please confirm deletion of: T:\\A.TXT"));
+        EXPECT_EQ(App.Showed("(File marked as Read-Only)"), c.ReadOnly);
+        EXPECT_EQ(Drive.Exists("a.txt"), !c.Deleted);
+        EXPECT_TRUE(Drive.Exists("b.txt"));
         EXPECT_EQ(Probe->DirChanged,
                   c.Deleted ? std::vector<std::string>{"T:"} : std::vector<std::string>{});
         ReadAll();
@@ -180,26 +180,24 @@ TEST_F(DeleteRenameTest, WithTagsTheUserChoosesTaggedCurrentOrNothing) {
                           Case{"Cancel", {'c'}, {"A.TXT", "B.TXT", "C.TXT"}},
                           Case{"Esc", {kbEsc}, {"A.TXT", "B.TXT", "C.TXT"}}}) {
         SCOPED_TRACE(c.Name);
-        Drive.Write("a.txt", std::string(100, 'a'));
-        Drive.Write("b.txt", std::string(200, 'b'));
-        Drive.Write("c.txt", std::string(300, 'c'));
+        WriteLetterFiles("abc");
         OpenWindow();
         Tag("A.TXT");
         Tag("B.TXT");
-        App.Boxes.clear();
+        App.Screens.clear();
         for (std::uint16_t key : c.Keys)
             App.Queue(key);
         DeleteFiles(Window->CurrentDir(), Files(), IndexOf("C.TXT"));
 
-        EXPECT_TRUE(App.BoxShowed("Delete all Tagged files or just the"));
-        EXPECT_EQ(App.BoxShowed("Please confirm deletion of:"), c.Keys.size() == 2)
+        EXPECT_TRUE(App.Showed("Delete all Tagged files or just the"));
+        EXPECT_EQ(App.Showed("Please confirm deletion of:"), c.Keys.size() == 2)
             << "a tagged deletion asks no question per file";
         for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) {
             const bool left = std::find(c.Left.begin(), c.Left.end(), name) != c.Left.end();
             std::string host = name;
             for (char& ch : host)
                 ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            EXPECT_EQ(Exists(host), left) << name;
+            EXPECT_EQ(Drive.Exists(host), left) << name;
         }
         const bool changed = c.Left.size() < 3;
         EXPECT_EQ(Probe->DirChanged.size(), changed ? 1U : 0U);
@@ -237,8 +235,8 @@ TEST_F(DeleteRenameTest, FailedTaggedDeletionsAreReportedOneByOne) {
     App.AnswerBoxes(2);
     DeleteFiles("T:", Files(), 0);
 
-    EXPECT_TRUE(App.BoxShowed("Error 2 accessing T:\\A.TXT"));
-    EXPECT_TRUE(App.BoxShowed("Error 2 accessing T:\\B.TXT"));
+    EXPECT_TRUE(App.Showed("Error 2 accessing T:\\A.TXT"));
+    EXPECT_TRUE(App.Showed("Error 2 accessing T:\\B.TXT"));
     // Each error box opened over the status box showing the file it is about.
     EXPECT_NE(std::find(App.StatusAtBox.begin(), App.StatusAtBox.end(), "Deleting T:\\B.TXT"),
               App.StatusAtBox.end());
@@ -267,19 +265,16 @@ TEST_F(DeleteRenameTest, EntriesReadDuringAnErrorBoxAreNotDeletedOrAskedAgain) {
     DeleteFiles("T:", Files(), 0);
     DisplayPrefs.SortDirection = sdAscending;
 
-    EXPECT_TRUE(App.BoxShowed("Error 2 accessing T:\\B.TXT"));
-    EXPECT_FALSE(Exists("a.txt"));
+    EXPECT_TRUE(App.Showed("Error 2 accessing T:\\B.TXT"));
+    EXPECT_FALSE(Drive.Exists("a.txt"));
     for (const char* name : {"c.txt", "d.txt", "e.txt", "f.txt"})
-        EXPECT_TRUE(Exists(name)) << name;
+        EXPECT_TRUE(Drive.Exists(name)) << name;
     EXPECT_EQ(IndexOf("A.TXT"), -1);
     EXPECT_EQ(Probe->DirChanged, std::vector<std::string>{"T:"});
 }
 
 TEST_F(DeleteRenameTest, PurgeRemovesExactlyTheMarkedEntries) {
-    Drive.Write("a.txt", std::string(100, 'a'));
-    Drive.Write("b.txt", std::string(200, 'b'));
-    Drive.Write("c.txt", std::string(300, 'c'));
-    Drive.Write("d.txt", std::string(400, 'd'));
+    WriteLetterFiles("abcd");
     OpenWindow();
     Tag("A.TXT");
     Tag("B.TXT");
@@ -315,12 +310,12 @@ TEST_F(DeleteRenameTest, OneFileFailuresShowTheirBoxAndCode) {
                           Case{"T:\\LOCKED", {'y', kbEnter}, 5, "Error 5 deleting T:\\LOCKED"},
                           Case{deep, {kbEnter}, 3, "than 79 characters."}}) {
         SCOPED_TRACE(c.Path);
-        App.Boxes.clear();
+        App.Screens.clear();
         for (std::uint16_t key : c.Keys)
             App.Queue(key);
         EXPECT_EQ(DeleteOneFile(c.Path), c.Result);
-        EXPECT_TRUE(App.BoxShowed(c.Box));
-        EXPECT_EQ(App.BoxShowed("(File marked as Read-Only)"), c.Path == "T:\\LOCKED");
+        EXPECT_TRUE(App.Showed(c.Box));
+        EXPECT_EQ(App.Showed("(File marked as Read-Only)"), c.Path == "T:\\LOCKED");
     }
     // A read-only entry that could not be deleted keeps its protection.
     std::uint8_t attr = 0;
@@ -330,7 +325,7 @@ TEST_F(DeleteRenameTest, OneFileFailuresShowTheirBoxAndCode) {
     // Without its question the file is never deleted.
     ResourceFile.reset();
     EXPECT_EQ(DeleteOneFile("T:\\KEEP.TXT"), -1);
-    EXPECT_TRUE(Exists("keep.txt"));
+    EXPECT_TRUE(Drive.Exists("keep.txt"));
 }
 
 TEST_F(DeleteRenameTest, RenameDialogLayout) {
@@ -383,24 +378,24 @@ TEST_F(DeleteRenameTest, RenameTakesEffectOnlyWhenDosAcceptsTheName) {
         TFileEntry entry;
         entry.Name = "A";
         entry.Ext = ".TXT";
-        App.Boxes.clear();
+        App.Screens.clear();
         if (c.Typed != nullptr) {
-            QueueText(c.Typed);
+            App.Type(c.Typed);
             App.Queue(kbEnter);
         }
         if (c.Box != nullptr) App.AnswerBoxes();
         if (c.NewHost == nullptr) App.Queue(kbEsc);
         RenameFile(Window->CurrentDir(), entry);
 
-        EXPECT_TRUE(App.BoxShowed("Rename File"));
-        EXPECT_TRUE(App.BoxShowed("A.TXT to"));
+        EXPECT_TRUE(App.Showed("Rename File"));
+        EXPECT_TRUE(App.Showed("A.TXT to"));
         if (c.Box != nullptr) {
-            EXPECT_TRUE(App.BoxShowed(c.Box));
+            EXPECT_TRUE(App.Showed(c.Box));
         }
-        EXPECT_TRUE(Exists("b.txt"));
+        EXPECT_TRUE(Drive.Exists("b.txt"));
         if (c.NewHost != nullptr) {
-            EXPECT_FALSE(Exists("a.txt"));
-            EXPECT_TRUE(Exists(c.NewHost));
+            EXPECT_FALSE(Drive.Exists("a.txt"));
+            EXPECT_TRUE(Drive.Exists(c.NewHost));
             std::string upper = c.Typed;
             UpCaseStr(upper);
             EXPECT_EQ(entry.FileName(), upper);
@@ -408,7 +403,7 @@ TEST_F(DeleteRenameTest, RenameTakesEffectOnlyWhenDosAcceptsTheName) {
             ReadAll();
             EXPECT_EQ(Names(), (std::vector<std::string>{"B.TXT", upper}));
         } else {
-            EXPECT_TRUE(Exists("a.txt"));
+            EXPECT_TRUE(Drive.Exists("a.txt"));
             EXPECT_EQ(entry.FileName(), "A.TXT");
             EXPECT_TRUE(Probe->DirChanged.empty());
         }

@@ -85,7 +85,7 @@ protected:
         SetCommandLine({"", "//" + Drive.Dos(dir)});
         SetDataDir();
     }
-    TestDrive Drive;
+    ScratchDrive Drive{'T', DriveRole::Current};
 };
 
 TEST_F(CodeTablesFileTest, LoadsNamesAndAppliesBothStages) {

@@ -1,6 +1,7 @@
 #include "recode/TRecodeEngine.h"
 
 #include "RecodeUiSupport.h"
+#include "common/DriveMapping.h"
 #include "common/FailingClose.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/TProgressBar.h"
@@ -66,7 +67,7 @@ protected:
 TEST_F(EngineTest, RecodesWithBothStagesOrCopiesAsIsAndKeepsTheSourceTime) {
     const std::string source = AllBytes() + "\r\n" + AllBytes();
     Drive.Write("src.txt", source);
-    SetModTime("src.txt", 830000000);
+    Drive.SetModTime("src.txt", 830000000);
     struct Case {
         std::uint8_t Source, Target;
         bool Copy;
@@ -86,7 +87,7 @@ TEST_F(EngineTest, RecodesWithBothStagesOrCopiesAsIsAndKeepsTheSourceTime) {
             EXPECT_TRUE(engine.CopyFile("T:\\SRC.TXT", "T:\\DST.TXT"));
         }
         EXPECT_EQ(Drive.Read("dst.txt"), Mapped(source, c.Map)) << int(c.Source) << int(c.Target);
-        EXPECT_EQ(ModTime("dst.txt"), 830000000);
+        EXPECT_EQ(Drive.ModTime("dst.txt"), 830000000);
         logged += c.Copy ? 0 : 1;
     }
     EXPECT_EQ(CountLog("Translate"), logged);
@@ -124,7 +125,7 @@ TEST_F(EngineTest, AFileLargerThanTheFreeMemoryIsCopiedInParts) {
     Drive.Write("small.txt", "\x80small");
     Drive.Write("big.txt", big);
     Drive.Write("last.txt", "\x81last");
-    SetModTime("big.txt", 830000000);
+    Drive.SetModTime("big.txt", 830000000);
     SourceCode = 1;
     TargetCode = 2;
     UseHeap("100000");
@@ -141,7 +142,7 @@ TEST_F(EngineTest, AFileLargerThanTheFreeMemoryIsCopiedInParts) {
     EXPECT_EQ(Drive.Read("big.out"), Mapped(big, TestFlip));
     EXPECT_EQ(Drive.Read("small.out"), Mapped("\x80small", TestFlip));
     EXPECT_EQ(Drive.Read("last.out"), Mapped("\x81last", TestFlip));
-    EXPECT_EQ(ModTime("big.out"), 830000000);
+    EXPECT_EQ(Drive.ModTime("big.out"), 830000000);
     EXPECT_EQ(CountLog("to   T:\\BIG.OUT (Two)"), 1);
     EXPECT_EQ(CountLog("Complete"), 3);
     // The small file is written as soon as the first part of the big one fills the memory.
@@ -249,20 +250,17 @@ TEST_F(EngineTest, RefusesToCopyAFileOntoItself) {
 
 TEST_F(EngineTest, AShortWriteIsReportedAndTheTargetCountsAsFailed) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    setenv("RUX_DRIVE_F", "/dev", 1);
-    dos::InitDrives();
     Drive.Write("a.txt", std::string(70000, 'a'));
     CopyOnly = true;
     std::vector<std::string> shown, failed;
     {
+        const DriveMapping devices('F', "/dev");
         ScriptedEngine engine(20);
         EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "F:\\FULL"));
         engine.Flush();
         shown = engine.Shown;
         failed = engine.FailedTargets();
     }
-    unsetenv("RUX_DRIVE_F");
-    dos::InitDrives();
     EXPECT_EQ(shown, std::vector<std::string>{"Unable to write to file.  Disk full?"});
     EXPECT_EQ(failed, std::vector<std::string>{"F:\\FULL"});
 }

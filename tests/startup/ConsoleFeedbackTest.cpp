@@ -3,9 +3,9 @@
 
 #include "startup/services/TConsoleFeedback.h"
 
+#include "common/ScratchDrive.h"
 #include "recode/CodeChoice.h"
 #include "recode/TRecodeEngine.h"
-#include "recode/TestDrive.h"
 #include "startup/services/Console.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 namespace {
 
 TEST(ConsoleFeedback, ReportsAreLinesAndAMissingFileIsGivenUp) {
-    TestDrive drive;
+    ScratchDrive drive;
     drive.Write("a.txt", "data");
     std::ostringstream out;
     SetConsole(&out, nullptr);

@@ -1,4 +1,4 @@
-#include "TempDrive.h"
+#include "common/ScratchDriveTest.h"
 #include "tv/TBufStream.h"
 #include "tv/TDosStream.h"
 #include "tv/TMemoryStream.h"
@@ -225,7 +225,7 @@ TEST(StreamTest, SizedStringsExchangeDialogRecords) {
     EXPECT_EQ(ReadLengthPrefixed(damaged.data(), 0), "");
 }
 
-class DosStreamTest : public TempDrive {};
+using DosStreamTest = ScratchDriveTest<'R'>;
 
 TEST_F(DosStreamTest, OpenModesAndErrors) {
     {
@@ -245,7 +245,7 @@ TEST_F(DosStreamTest, OpenModesAndErrors) {
         out.WriteStr("xyz");
         EXPECT_EQ(out.GetSize(), 8);
     }
-    EXPECT_EQ(HostRead("data.bin"), std::string("ABCD\3xyz"));
+    EXPECT_EQ(Drive.Read("data.bin"), std::string("ABCD\3xyz"));
     {
         TDosStream rw("R:\\DATA.BIN", stOpen);
         ASSERT_EQ(rw.Status, stOk);
@@ -301,12 +301,12 @@ TEST_F(DosStreamTest, BufferedStreamMatchesAMemoryModel) {
         EXPECT_EQ(buf.Status, stReadError);
         EXPECT_EQ(past, 0);
     }
-    const std::string host = HostRead("buf.bin");
+    const std::string host = Drive.Read("buf.bin").value_or("");
     EXPECT_EQ(host, std::string(model.Bytes().begin(), model.Bytes().end()));
 }
 
 TEST_F(DosStreamTest, WindowNarrowsTheStreamToPartOfTheFile) {
-    HostWrite("win.bin", "headerPAYLOADtrailer");
+    Drive.Write("win.bin", "headerPAYLOADtrailer");
     TBufStream s("R:\\WIN.BIN", stOpenRead, 16);
     ASSERT_EQ(s.Status, stOk);
     s.SetWindow(6, 7);
