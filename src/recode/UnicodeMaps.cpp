@@ -2,8 +2,8 @@
 
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <algorithm>
 #include <optional>

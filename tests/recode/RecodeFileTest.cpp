@@ -3,8 +3,8 @@
 #include "common/DriveMapping.h"
 #include "recode/CodeTables.h"
 #include "recode/TestTables.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 

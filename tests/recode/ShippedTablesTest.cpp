@@ -4,8 +4,8 @@
 
 #include "common/DriveMapping.h"
 #include "recode/IconvReference.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 

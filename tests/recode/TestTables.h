@@ -7,8 +7,8 @@
 
 #include "common/ScratchDrive.h"
 #include "recode/CodeTables.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <cstdint>
 #include <cstdio>

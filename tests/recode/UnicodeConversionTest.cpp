@@ -8,8 +8,8 @@
 #include "recode/IconvReference.h"
 #include "recode/TestTables.h"
 #include "recode/UnicodeMaps.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "recode/CodeTables.h"
 #include "recode/RecodeFile.h"
 #include "recode/TestTables.h"
-#include "startup/CommandLine.h"
-#include "startup/Console.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/Console.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 
