@@ -4,7 +4,8 @@
 #include "dos/SafeReplace.h"
 #include "dos/WorkFile.h"
 #include "recode/CodeTables.h"
-#include "recode/TranslateBlock.h"
+#include "recode/TCodeConverter.h"
+#include "recode/UnicodeMaps.h"
 
 #include <algorithm>
 #include <array>
@@ -13,14 +14,16 @@
 
 namespace {
 
-// The two buffers of the whole run: bytes read and bytes translated.
+// The two buffers of the whole run: bytes read and bytes translated. A block converted to
+// UTF-8 grows, so the second has room for what any conversion makes of a block; what a
+// conversion does not use is never touched.
 std::array<std::uint8_t, RecodeBlockSize> InBuffer;
-std::array<std::uint8_t, RecodeBlockSize> OutBuffer;
+std::array<std::uint8_t, TCodeConverter::WorstOutput(RecodeBlockSize)> OutBuffer;
 
 // A file whose old content is replaced goes to the disk in steps of about 4 MiB while it is
 // written, so that the flush before the replace waits only for the last step.
 constexpr std::int64_t WritebackBytes = 4 << 20;
-// Two passes take turns through the temporary file in rounds of this many blocks (500 KiB):
+// Two passes take turns through the temporary file in rounds of this many blocks (6.4 MiB):
 // the first pass fills it from the source, the second empties it into the target. The file
 // never grows past one round, so TMP needs little room, and the second pass reads back data
 // still in memory instead of a copy of the whole file.
@@ -53,35 +56,39 @@ std::uint8_t ResultOf(dos::ReplaceFailure failure) {
     return rfReplace;
 }
 
-// Reads up to `count` bytes of `from`, translates them and writes them to `to`. Gives the
-// number of bytes read, or -1 when reading failed; a write that falls short sets `writeShort`.
-std::int64_t Step(dos::File& from, std::size_t count, const ByteLookup& lookup, dos::File& to,
-                  bool& writeShort) {
+void WriteOut(dos::File& to, std::size_t count, bool& writeShort) {
+    std::size_t written = 0;
+    if (count == 0) return;
+    if (to.Write(OutBuffer.data(), count, written) != dos::deOk || written < count)
+        writeShort = true;
+}
+
+// Reads up to `count` bytes of `from`, converts them and writes the result to `to`. Gives the
+// number of bytes read, or -1 when reading failed, and the number of bytes written in
+// `produced`; a write that falls short sets `writeShort`.
+std::int64_t Step(dos::File& from, std::size_t count, TCodeConverter& converter, dos::File& to,
+                  bool& writeShort, std::int64_t& produced) {
     std::size_t got = 0;
     if (from.Read(InBuffer.data(), count, got) != dos::deOk) return -1;
-    TranslateBlock(lookup, InBuffer.data(), OutBuffer.data(), got);
-    std::size_t written = 0;
-    if (to.Write(OutBuffer.data(), got, written) != dos::deOk || written < got) writeShort = true;
+    const std::size_t made = converter.Convert(InBuffer.data(), got, OutBuffer.data());
+    WriteOut(to, made, writeShort);
+    produced = static_cast<std::int64_t>(made);
     return static_cast<std::int64_t>(got);
+}
+
+// The end of the input: what the converter still holds goes out. Gives the number of bytes.
+std::int64_t Flush(TCodeConverter& converter, dos::File& to, bool& writeShort) {
+    const std::size_t made = converter.Finish(OutBuffer.data());
+    WriteOut(to, made, writeShort);
+    return static_cast<std::int64_t>(made);
 }
 
 // The recoding of one file through `first`; with a temporary file, the second pass takes the
 // first one's output from it through `second` into the target, a round at a time. The output
 // takes the target's place only when everything was read and written whole, so any failure
 // leaves the target (the source itself, in place) as it was.
-std::uint8_t Convert(std::string_view input, std::string_view target, int first,
-                     dos::File* temp = nullptr, int second = 0) {
-    ByteLookup firstLookup;
-    ByteLookup secondLookup;
-    if (LoadRecodeTable(first, std::nullopt) != dos::deOk)
-        return Failed(rfReadError, "Cannot read the code tables.");
-    ComposeLookup(firstLookup);
-    if (temp != nullptr) {
-        if (LoadRecodeTable(second, std::nullopt) != dos::deOk)
-            return Failed(rfReadError, "Cannot read the code tables.");
-        ComposeLookup(secondLookup);
-    }
-
+std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConverter& first,
+                     dos::File* temp = nullptr, TCodeConverter* second = nullptr) {
     dos::File source;
     std::int64_t size = 0;
     if (const dos::DosError e = source.Open(input, dos::OpenMode::ReadOnly); e != dos::deOk)
@@ -98,13 +105,14 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int first,
     bool shortWrite = false;
     bool readError = false;
     std::int64_t unflushed = 0;
-    const auto toOutput = [&](dos::File& from, std::size_t count, const ByteLookup& lookup) {
-        const std::int64_t got = Step(from, count, lookup, output, shortWrite);
+    const auto toOutput = [&](dos::File& from, std::size_t count, TCodeConverter& converter) {
+        std::int64_t produced = 0;
+        const std::int64_t got = Step(from, count, converter, output, shortWrite, produced);
         if (got < 0) {
             readError = true;
             return got;
         }
-        unflushed += got;
+        unflushed += produced;
         if (flushAhead && unflushed >= WritebackBytes) {
             static_cast<void>(output.StartWriteback());
             unflushed = 0;
@@ -115,27 +123,36 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int first,
     const std::int64_t reads = size / static_cast<std::int64_t>(RecodeBlockSize) + 1;
     if (temp == nullptr) {
         for (std::int64_t r = 0; r < reads && !readError; ++r)
-            toOutput(source, RecodeBlockSize, firstLookup);
+            toOutput(source, RecodeBlockSize, first);
+        if (!readError) unflushed += Flush(first, output, shortWrite);
     }
     bool tempShort = false;
-    for (std::int64_t r = 0; temp != nullptr && r < reads && !readError && !tempShort;
+    bool sourceEnded = false;
+    for (std::int64_t r = 0; temp != nullptr && !sourceEnded && !readError && !tempShort;
          r += RoundBlocks) {
         std::int64_t held = 0;
         if (temp->Seek(0) != dos::deOk) readError = true;
-        for (std::int64_t k = 0; k < RoundBlocks && r + k < reads && !readError; ++k) {
-            const std::int64_t got = Step(source, RecodeBlockSize, firstLookup, *temp, tempShort);
+        std::int64_t k = 0;
+        for (; k < RoundBlocks && r + k < reads && !readError; ++k) {
+            std::int64_t produced = 0;
+            const std::int64_t got =
+                Step(source, RecodeBlockSize, first, *temp, tempShort, produced);
             if (got < 0) readError = true;
+            if (got == 0) sourceEnded = true;
             if (got <= 0 || tempShort) break;
-            held += got;
+            held += produced;
         }
+        if (r + k >= reads) sourceEnded = true;
+        if (sourceEnded && !readError && !tempShort) held += Flush(first, *temp, tempShort);
         if (readError || tempShort || temp->Seek(0) != dos::deOk) break;
         while (held > 0 && !readError) {
             const std::size_t count =
                 static_cast<std::size_t>(std::min<std::int64_t>(held, RecodeBlockSize));
-            const std::int64_t got = toOutput(*temp, count, secondLookup);
+            const std::int64_t got = toOutput(*temp, count, *second);
             if (got <= 0) readError = true;
             held -= got;
         }
+        if (sourceEnded && !readError) Flush(*second, output, shortWrite);
     }
 
     const std::string kept = " " + std::string(target) + " was not replaced.";
@@ -162,6 +179,8 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int first,
     return rfDone;
 }
 
+constexpr const char* TablesUnreadable = "Cannot read the code tables.";
+
 } // namespace
 
 const std::string& RecodeFailureText() {
@@ -170,33 +189,53 @@ const std::string& RecodeFailureText() {
 
 std::uint8_t RecodePass(std::string_view source, std::string_view target, int record) {
     FailureText.clear();
-    return Convert(source, target, record);
+    TCodeConverter converter;
+    if (converter.PrepareRecord(record) != dos::deOk) return Failed(rfReadError, TablesUnreadable);
+    return Convert(source, target, converter);
 }
 
 std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
                         std::uint8_t targetCode) {
+    std::uint64_t lost = 0;
+    return RecodeFile(source, target, sourceCode, targetCode, LineEnds::AsTheyAre, lost);
+}
+
+std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
+                        std::uint8_t targetCode, LineEnds ends, std::uint64_t& lost) {
+    lost = 0;
     FailureText.clear();
     if (sourceCode == targetCode) return rfSameCode;
-    if (sourceCode == 0 || sourceCode > CodeCount || targetCode == 0 || targetCode > CodeCount) {
+    if (sourceCode == 0 || sourceCode > LastCode() || targetCode == 0 || targetCode > LastCode()) {
         return rfUnknownCode;
     }
-    if (sourceCode == PivotCode) {
-        return RecodePass(source, target, TableIndex(targetCode, TableDirection::FromPivot));
+    const auto throughUnicode = [](std::uint8_t code) {
+        return code == Utf8Code() || UnicodeMapOf(code) != nullptr;
+    };
+    // One pass when a side is the pivot code or both sides convert through Unicode.
+    if (sourceCode == PivotCode || targetCode == PivotCode ||
+        (throughUnicode(sourceCode) && throughUnicode(targetCode))) {
+        TCodeConverter converter;
+        if (converter.Prepare(sourceCode, targetCode, ends) != dos::deOk)
+            return Failed(rfReadError, TablesUnreadable);
+        const std::uint8_t result = Convert(source, target, converter);
+        lost = converter.Lost();
+        return result;
     }
-    if (targetCode == PivotCode) {
-        return RecodePass(source, target, TableIndex(sourceCode, TableDirection::ToPivot));
+    TCodeConverter first;
+    TCodeConverter second;
+    if (first.Prepare(sourceCode, PivotCode) != dos::deOk ||
+        second.Prepare(PivotCode, targetCode, ends) != dos::deOk) {
+        return Failed(rfReadError, TablesUnreadable);
     }
 
     // Two passes through a temporary file of this run's own in TMP (TMPDIR or /tmp when TMP is
     // unset); the target keeps its old content until the source was read whole.
     const std::string tmp = dos::TemporaryDirectory("TMP");
     dos::WorkFile temp;
-    if (const dos::DosError e = temp.Create(tmp + "\\", dos::WorkKind::Temporary); e != dos::deOk) {
+    if (const dos::DosError e = temp.Create(tmp + "\\", dos::WorkKind::Temporary); e != dos::deOk)
         return Failed(rfTempCreate, "Cannot create a temporary file in " + tmp + ErrorNote(e));
-    }
-    const std::uint8_t result =
-        Convert(source, target, TableIndex(sourceCode, TableDirection::ToPivot), &temp.Handle(),
-                TableIndex(targetCode, TableDirection::FromPivot));
+    const std::uint8_t result = Convert(source, target, first, &temp.Handle(), &second);
     temp.Remove();
+    lost = first.Lost() + second.Lost();
     return result;
 }

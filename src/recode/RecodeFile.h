@@ -3,6 +3,8 @@
 /// file. The recoded file takes the target's place only once it is whole: whatever fails, the
 /// target (the file itself, in place) keeps its old content and no partial copy stays.
 
+#include "recode/TCodeConverter.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,11 +32,17 @@ inline constexpr std::uint8_t rfReadError = 8;
 /// recoded; the target is left as it was.
 inline constexpr std::uint8_t rfSourceChanged = 9;
 
-/// Size of each of the two buffers that every pass uses.
-inline constexpr std::size_t RecodeBlockSize = 5120;
+/// The block that every pass reads; the output buffer beside it has room for what a conversion
+/// makes of it.
+inline constexpr std::size_t RecodeBlockSize = 65536;
 
 [[nodiscard]] std::uint8_t RecodeFile(std::string_view source, std::string_view target,
                                       std::uint8_t sourceCode, std::uint8_t targetCode);
+/// RecodeFile writing the target's line ends as `ends` asks; `lost` is the number of
+/// characters that have no counterpart in the target (and of invalid UTF-8 sequences).
+[[nodiscard]] std::uint8_t RecodeFile(std::string_view source, std::string_view target,
+                                      std::uint8_t sourceCode, std::uint8_t targetCode,
+                                      LineEnds ends, std::uint64_t& lost);
 /// One pass with a table record as the first stage and no second stage.
 [[nodiscard]] std::uint8_t RecodePass(std::string_view source, std::string_view target, int record);
 /// Why the last RecodeFile or RecodePass failed, in a sentence that names the file; empty after

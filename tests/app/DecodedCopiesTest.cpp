@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 
-#include "app/DecodedCopies.h"
-#include "startup/ProgramPaths.h"
+#include "recode/DecodedCopies.h"
+#include "startup/services/ProgramPaths.h"
 #include "tv/KeyCodes.h"
 
 #include <vector>

@@ -9,8 +9,6 @@
 #include "recode/CodeTables.h"
 #include "recode/RecodeFile.h"
 #include "recode/TestTables.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 
