@@ -3,7 +3,7 @@
 /// background (entry after entry while an idle pass's share lasts), with tagging.
 
 #include "dos/Dos.h"
-#include "filewin/TFileCollection.h"
+#include "filewin/protocol/TFileCollection.h"
 #include "tv/TListViewer.h"
 #include "tv/TStr.h"
 

@@ -3,19 +3,19 @@
 // that keeps what every modal box showed, the log in a file of the drive and the resources in
 // memory.
 
-#include "app/OperationLog.h"
-#include "app/TRecodeApp.h"
+#include "app/log/OperationLog.h"
+#include "app/resource/ResourceAccess.h"
 #include "common/RecordingApp.h"
 #include "common/ScratchDrive.h"
-#include "filewin/TFileCollection.h"
+#include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/TFileCollection.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
 #include "recode/RecodeCommands.h"
 #include "recode/TestTables.h"
-#include "resources/AppCommands.h"
 #include "resources/ResourceBuilder.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 #include "tv/Message.h"
 #include "tv/TMemoryStream.h"
 #include "tv/TResourceFile.h"
@@ -52,7 +52,8 @@ protected:
         ResetCodeChoice();
         TempCounter = 0;
         TempFilesMade = false;
-        unsetenv("TEMP");
+        // Decoded copies go to the drive's root, never to the host's /tmp.
+        setenv("TEMP", "T:", 1);
         InitTempDir();
         LogFile.Create(Drive.Dos("rux.log"));
         App = std::make_unique<RecordingApp>(80, 25);
