@@ -5,7 +5,11 @@
 #  - Alt+F7 with the mask *.TXT over a tree of 100,000 files in 1,111 directories (10,000 hits)
 #    beside `find -name '*.txt'` of the same tree (goal: within 1.5 x);
 #  - focusing a directory of 16,000 files until its totals show, beside `ls -l` of it
-#    (goal: within 1.0 x).
+#    (goal: within 1.0 x);
+#  - how long a key (Alt+F7, whose dialog title is looked for in the program's output) takes
+#    to be answered while each of those reads runs, at several moments of the read, beside the
+#    same key in an idle program (goal: a few milliseconds). This part runs the program in a
+#    pseudo-terminal of the bench's own (rux_key_latency), which sees every byte at once.
 # Usage: bench/run_search_list_bench.sh BUILD_DIR [WORK_DIR]   (RUX_BENCH_ROUNDS, default 7)
 set -eu
 build=$(cd "${1:?usage: run_search_list_bench.sh BUILD_DIR [WORK_DIR]}" && pwd)
@@ -159,3 +163,31 @@ stop_rux
 start_rux "$list"
 run_case "focus a directory of 16,000 files" rux_list_us ls_us "ls -l" "within 1.0 x"
 stop_rux
+
+# ---- Keys during the reads ----
+latency=$build/bench/rux_key_latency
+alt_f7='\e[18;3~'
+probe_run() { # DRIVE_DIR STEPS...: the milliseconds of the probe
+    local dir=$1
+    shift
+    (cd "$dir" && "$latency" 'wait:F4 Change file code' 'sleep:300' "$@" -- \
+        env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 RUX_DRIVE_T="$dir" "$rux" /D T T)
+}
+report_latency() { # NAME VALUES
+    printf '%-34s median %6.2f ms  worst %6.2f ms  (%d probes)\n' "$1" \
+        "$(echo -n "$2" | median)" "$(echo -n "$2" | sort -g | tail -1)" "$(echo -n "$2" | wc -l)"
+}
+idle="" search="" listing=""
+for ((r = 1; r <= rounds; r++)); do
+    idle+="$(probe_run "$list" "probe:$alt_f7:Search Criteria")"$'\n'
+    for delay in 10 40 90 150; do
+        search+="$(probe_run "$tree" "send:$alt_f7" 'wait:Search Criteria' 'send:*.TXT\r' \
+            "sleep:$delay" "probe:$alt_f7:Search Criteria")"$'\n'
+    done
+    for delay in 2 15 35 60; do
+        listing+="$(probe_run "$list" 'send:\eOB' "sleep:$delay" "probe:$alt_f7:Search Criteria")"$'\n'
+    done
+done
+report_latency "a key in an idle program" "$idle"
+report_latency "a key during the search" "$search"
+report_latency "a key during the 16,000-file read" "$listing"

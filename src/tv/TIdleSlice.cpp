@@ -2,8 +2,8 @@
 
 #include "tv/TEventQueue.h"
 
-// The clock counts whole milliseconds, so a share of 2 lasts between one and two.
-int TIdleSlice::SliceMs = 2;
+// The clock counts whole milliseconds: a share lasts until the next one begins.
+int TIdleSlice::SliceMs = 1;
 int TIdleSlice::MaxSteps = 4096;
 
 TIdleSlice::TIdleSlice() : Start(TEventQueue::Clock()) {}

@@ -122,16 +122,20 @@ void TProgram::Run() {
 void TProgram::WaitForInput(TEvent& event) {
     // A new terminal size is handled before anything else, without waiting.
     if (TakeInput(event, 0) || TEventQueue::ScreenResized) return;
+    // The answer to input goes out before any more deferred work.
+    if (InputHandled) {
+        InputHandled = false;
+        UpdateCursor();
+        TScreen::Flush();
+    }
     IdleWorkRequested = false;
     TScreen::BeginBatch();
     Idle();
     TScreen::EndBatch();
     UpdateCursor();
     // While views work back to back, their progress reaches the terminal at the paced rate;
-    // the answer to input, and the state the loop waits in, go out at once.
-    const bool answer = InputHandled;
-    InputHandled = false;
-    if (IdleWorkRequested && !answer) {
+    // the state the loop waits in goes out at once.
+    if (IdleWorkRequested) {
         TScreen::FlushWhenDue();
         return;
     }
