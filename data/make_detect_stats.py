@@ -276,7 +276,8 @@ def count(texts_by_lang):
     bigram = {lang: [[0] * n for _ in range(n)] for lang in LANGUAGES}
     triple = {lang: {} for lang in LANGUAGES}
     context = {lang: {} for lang in LANGUAGES}
-    case = [[0, 0] for _ in range(3)]  # previous: no letter, lower, upper; current: lower, upper
+    # Before and previous: no letter, lower, upper; current: lower, upper.
+    case = [[[0, 0] for _ in range(3)] for _ in range(3)]
     cache = {}
     space = TOKEN["space"]
     for lang in LANGUAGES:
@@ -285,7 +286,7 @@ def count(texts_by_lang):
         contexts = context[lang]
         for text in texts_by_lang[lang]:
             before = prev = space
-            prev_case = 0
+            before_case = prev_case = 0
             for ch in text + " ":
                 cp = ord(ch)
                 got = cache.get(cp)
@@ -300,8 +301,9 @@ def count(texts_by_lang):
                         key += (WORD_INDEX[token],)
                         triples[key] = triples.get(key, 0) + 1
                 if FIRST_CYRILLIC <= token <= LAST_CYRILLIC:
-                    case[prev_case][1 if upper else 0] += 1
+                    case[before_case][prev_case][1 if upper else 0] += 1
                 before, prev = prev, token
+                before_case = prev_case
                 prev_case = (2 if upper else 1) if token in LETTER_TOKENS else 0
     return bigram, triple, context, case
 
@@ -379,9 +381,11 @@ def log_tables(bigram, case):
             logs[lang][TOKEN["space"]][b] = GRAPHICS_START
     case_logs = []
     for prev in range(3):
-        total = sum(case[prev]) + 2
-        case_logs.append([math.log((case[prev][c] + 1) / total) for c in range(2)])
-    return logs, unigrams, rarity, case_logs
+        counts = [sum(case[before][prev][c] for before in range(3)) for c in range(2)]
+        case_logs.append([math.log((counts[c] + 1) / (sum(counts) + 2)) for c in range(2)])
+    case_after_two = [[[math.log((case[before][prev][c] + 1) / (sum(case[before][prev]) + 2))
+                        for c in range(2)] for prev in range(3)] for before in range(3)]
+    return logs, unigrams, rarity, (case_logs, case_after_two)
 
 
 # ---------------------------------------------------------------------------------------
@@ -435,8 +439,10 @@ extern const std::int16_t DetectPairLog[DetectLanguageCount][DetectTokenCount][D
 /// Log probability of a token anywhere: DetectTokenLog[language][token].
 extern const std::int16_t DetectTokenLog[DetectLanguageCount][DetectTokenCount];
 /// Log probability of a Cyrillic letter's case (0 lower, 1 upper) after no letter (0), a
-/// lower-case letter (1) or an upper-case letter (2): DetectCaseLog[previous][case].
+/// lower-case letter (1) or an upper-case letter (2): DetectCaseLog[previous][case]; and
+/// after two characters: DetectCaseAfterTwoLog[before][previous][case].
 extern const std::int16_t DetectCaseLog[3][2];
+extern const std::int16_t DetectCaseAfterTwoLog[3][3][2];
 
 /// Word tokens (letters, space, apostrophe) have a number below DetectWordTokenCount;
 /// DetectWordIndex gives it, or DetectNoWordIndex for any other token.
@@ -502,9 +508,16 @@ inline constexpr int DetectTripleWeight = {TRIPLE_WEIGHT};
         lines.append("  },")
     lines.append("};")
     lines.append("")
+    case_logs, case_after_two = case_logs
     lines.append("const std::int16_t DetectCaseLog[3][2] = {")
     for row in case_logs:
         lines.append("    {" + ", ".join(str(centi(v)) for v in row) + "},")
+    lines.append("};")
+    lines.append("")
+    lines.append("const std::int16_t DetectCaseAfterTwoLog[3][3][2] = {")
+    for rows in case_after_two:
+        lines.append("    {" + ", ".join("{" + ", ".join(str(centi(v)) for v in row) + "}"
+                                         for row in rows) + "},")
     lines.append("};")
     word = ["DetectNoWordIndex" if t not in WORD_INDEX else str(WORD_INDEX[t]) for t in range(n)]
     lines.append("")

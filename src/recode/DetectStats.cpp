@@ -2242,6 +2242,12 @@ const std::int16_t DetectCaseLog[3][2] = {
     {-37, -118},
 };
 
+const std::int16_t DetectCaseAfterTwoLog[3][3][2] = {
+    {{-50, -94}, {0, -874}, {-9, -248}},
+    {{-3, -365}, {0, -1078}, {-5, -297}},
+    {{-20, -169}, {0, -530}, {-593, 0}},
+};
+
 const std::uint8_t DetectWordIndex[DetectTokenCount] = {
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
     10, 11, 12, 13, 14, 15, 16, 17, 18, 19,

@@ -38,8 +38,10 @@ extern const std::int16_t DetectPairLog[DetectLanguageCount][DetectTokenCount][D
 /// Log probability of a token anywhere: DetectTokenLog[language][token].
 extern const std::int16_t DetectTokenLog[DetectLanguageCount][DetectTokenCount];
 /// Log probability of a Cyrillic letter's case (0 lower, 1 upper) after no letter (0), a
-/// lower-case letter (1) or an upper-case letter (2): DetectCaseLog[previous][case].
+/// lower-case letter (1) or an upper-case letter (2): DetectCaseLog[previous][case]; and
+/// after two characters: DetectCaseAfterTwoLog[before][previous][case].
 extern const std::int16_t DetectCaseLog[3][2];
+extern const std::int16_t DetectCaseAfterTwoLog[3][3][2];
 
 /// Word tokens (letters, space, apostrophe) have a number below DetectWordTokenCount;
 /// DetectWordIndex gives it, or DetectNoWordIndex for any other token.

@@ -39,6 +39,12 @@ std::int64_t CaseLog(CharClass previous, CharClass current) {
     return IsCyrillicToken(current.Token) ? DetectCaseLog[CaseContext(previous)][current.Upper] : 0;
 }
 
+std::int64_t CaseLog(CharClass before, CharClass previous, CharClass current) {
+    return IsCyrillicToken(current.Token)
+               ? DetectCaseAfterTwoLog[CaseContext(before)][CaseContext(previous)][current.Upper]
+               : 0;
+}
+
 // Log probability of every word token after every two, by language: the counted triples
 // smoothed towards the pair probabilities. Built once, from the shipped counts.
 const std::vector<std::int16_t>& TripleLogs() {
@@ -91,12 +97,15 @@ void AddTriple(LanguageScores& scores, CharClass before, CharClass previous, Cha
     const std::size_t a = DetectWordIndex[before.Token];
     const std::size_t b = DetectWordIndex[previous.Token];
     const std::size_t c = DetectWordIndex[current.Token];
+    const std::int64_t caseLog = CaseLog(before, previous, current);
     if (a == DetectNoWordIndex || b == DetectNoWordIndex || c == DetectNoWordIndex) {
-        AddPair(scores, previous, current, times);
+        for (std::size_t l = 0; l < DetectLanguageCount; ++l) {
+            const std::int64_t pair = DetectPairLog[l][previous.Token][current.Token];
+            scores.Value[l] += (pair + caseLog) * times;
+        }
         return;
     }
     const std::int16_t* logs = TripleLogs().data() + (a * Words + b) * Words + c;
-    const std::int64_t caseLog = CaseLog(previous, current);
     for (std::size_t l = 0; l < DetectLanguageCount; ++l)
         scores.Value[l] += (logs[l * Words * Words * Words] + caseLog) * times;
 }

@@ -1,7 +1,8 @@
 #pragma once
 /// How much a text looks like Russian, Ukrainian or Belarusian: each character becomes a token
 /// of DetectStats, and a text scores the log probability of each token after the two before
-/// it (after the one before it, outside words) and of each letter's case.
+/// it (after the one before it, outside words) and of each letter's case after the two
+/// characters before it.
 
 #include "recode/ByteCounts.h"
 #include "recode/DetectStats.h"
