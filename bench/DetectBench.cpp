@@ -3,12 +3,18 @@
 //                                   that many bytes; prints one line per record: the code
 //                                   found, the verdict and the margin.
 //   rux_detect_bench answers FILE   prints every answer for FILE with its score.
+//   rux_detect_bench repairs FILE   FILE holds records in pairs, a damaged text and the text
+//                                   as it was; prints one line per pair: the repair found
+//                                   and whether undoing it gives the text back.
+//   rux_detect_bench repair FILE    prints the repair of FILE and the time it took.
 //   rux_detect_bench file FILE [N]  detects the code of FILE from its first bytes, N times,
 //                                   and prints the code and the time of one detection.
 
 #include "recode/DetectCode.h"
 #include "recode/DetectStats.h"
+#include "recode/FindRepair.h"
 #include "recode/IconvCodes.h"
+#include "recode/RepairUndo.h"
 
 #include <chrono>
 #include <cstdio>
@@ -31,9 +37,65 @@ const char* VerdictName(DetectVerdict v) {
     return "?";
 }
 
-int Samples(const char* path) {
+std::string ReadAll(const char* path) {
     std::ifstream in(path, std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The next record of a samples file: a 4-byte little-endian length and that many bytes.
+bool NextRecord(const std::string& all, std::size_t& at, std::string_view& record) {
+    if (at + 4 > all.size()) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(all.data() + at);
+    const std::size_t length = p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::size_t>(p[3]) << 24;
+    record = std::string_view(all).substr(at + 4, length);
+    at += 4 + length;
+    return true;
+}
+
+std::string Describe(const RepairChain& chain) {
+    return DescribeRepair(chain, [](std::uint8_t code) { return std::string(IconvName(code)); });
+}
+
+// Records in pairs, the damaged text and the text as it was: prints whether the best repair is
+// clear, whether undoing it gives the text back byte for byte, its gain, the characters it
+// changes and the chain.
+int Repairs(const char* path) {
+    const std::string all = ReadAll(path);
+    const DetectCodeList& codes = IconvCodeList();
+    std::size_t at = 0;
+    std::string_view damaged;
+    std::string_view original;
+    while (NextRecord(all, at, damaged) && NextRecord(all, at, original)) {
+        const std::optional<RepairFinding> found = BestRepair(Bytes(damaged), codes);
+        if (!found) {
+            std::printf("none\n");
+            continue;
+        }
+        const std::optional<std::string> undone = UndoRepair(found->Chain, codes, Bytes(damaged));
+        std::printf("%s %s %.2f %zu %s\n", found->Clear() ? "found" : "unclear",
+                    undone && *undone == original ? "exact" : "wrong", found->Gain, found->Changed,
+                    Describe(found->Chain).c_str());
+    }
+    return 0;
+}
+
+// The repair of one file, and the time the search took.
+int Repair(const char* path) {
+    const std::string all = ReadAll(path);
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<RepairFinding> found = FindRepair(Bytes(all), IconvCodeList());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!found)
+        std::printf("no repair (%.6f s)\n", seconds);
+    else
+        std::printf("repair: %s, gain %.2f, %s (%.6f s)\n", Describe(found->Chain).c_str(),
+                    found->Gain, DetectLanguageNames[found->Language], seconds);
+    return 0;
+}
+
+int Samples(const char* path) {
+    const std::string all = ReadAll(path);
     const DetectCodeList& codes = IconvCodeList();
     std::string out;
     for (std::size_t at = 0; at + 4 <= all.size();) {
@@ -76,8 +138,7 @@ int File(const char* path, int times) {
 
 // Every answer for the first bytes of a file, best first.
 int Answers(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string all = ReadAll(path);
     const DetectResult r = DetectCode(Bytes(all), IconvCodeList());
     std::printf("%s, margin %.2f\n", VerdictName(r.Verdict), r.Margin);
     for (const DetectAnswer& a : r.Answers) {
@@ -95,8 +156,11 @@ int Answers(const char* path) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "samples") == 0) return Samples(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "answers") == 0) return Answers(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "repairs") == 0) return Repairs(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "repair") == 0) return Repair(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "file") == 0)
         return File(argv[2], argc >= 4 ? std::atoi(argv[3]) : 1);
-    std::fprintf(stderr, "usage: rux_detect_bench samples FILE | file FILE [N]\n");
+    std::fprintf(stderr,
+                 "usage: rux_detect_bench samples|answers|repairs|repair FILE | file FILE [N]\n");
     return 2;
 }

@@ -174,6 +174,16 @@ class Enca:
         return (name or b"").decode()
 
 
+def held_out_file(work):
+    """The held-out paragraphs, made again when the generator changed."""
+    held_out = os.path.join(work, "held-out.jsonl")
+    generator = os.path.join(SOURCE, "data", "make_detect_stats.py")
+    if not os.path.exists(held_out) or os.path.getmtime(held_out) < os.path.getmtime(generator):
+        subprocess.run([sys.executable, generator, "--no-tables", "--held-out", held_out],
+                       check=True)
+    return held_out
+
+
 def right(codecs, data, text, name):
     iconv_name = ALIASES.get(name.upper())
     if iconv_name is None:
@@ -191,11 +201,7 @@ def main():
     parser.add_argument("--max", type=int, default=3000, help="samples per language and length")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    held_out = os.path.join(args.work, "held-out.jsonl")
-    generator = os.path.join(SOURCE, "data", "make_detect_stats.py")
-    if not os.path.exists(held_out) or os.path.getmtime(held_out) < os.path.getmtime(generator):
-        subprocess.run([sys.executable, generator, "--no-tables", "--held-out", held_out],
-                       check=True)
+    held_out = held_out_file(args.work)
 
     codecs = {name: Codec(name) for _, name in CODES}
     peers = []
