@@ -42,6 +42,15 @@ std::string ReadAll(const char* path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The first bytes of a file, as much as detection looks at.
+std::string ReadHead(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(DetectSampleBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
 // The next record of a samples file: a 4-byte little-endian length and that many bytes.
 bool NextRecord(const std::string& all, std::size_t& at, std::string_view& record) {
     if (at + 4 > all.size()) return false;
@@ -81,9 +90,9 @@ int Repairs(const char* path) {
 
 // The repair of one file, and the time the search took.
 int Repair(const char* path) {
-    const std::string all = ReadAll(path);
     const auto start = std::chrono::steady_clock::now();
-    const std::optional<RepairFinding> found = FindRepair(Bytes(all), IconvCodeList());
+    const std::string head = ReadHead(path);
+    const std::optional<RepairFinding> found = FindRepair(Bytes(head), IconvCodeList());
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!found)
@@ -120,15 +129,7 @@ int File(const char* path, int times) {
     DetectResult r;
     for (int i = 0; i < times; ++i) {
         // Each detection opens the file and reads its first bytes, as the program does.
-        std::FILE* f = std::fopen(path, "rb");
-        if (f == nullptr) {
-            std::perror(path);
-            return 1;
-        }
-        std::vector<std::uint8_t> head(DetectSampleBytes);
-        head.resize(std::fread(head.data(), 1, head.size(), f));
-        std::fclose(f);
-        r = DetectCode(head, codes);
+        r = DetectCode(Bytes(ReadHead(path)), codes);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -138,8 +139,7 @@ int File(const char* path, int times) {
 
 // Every answer for the first bytes of a file, best first.
 int Answers(const char* path) {
-    const std::string all = ReadAll(path);
-    const DetectResult r = DetectCode(Bytes(all), IconvCodeList());
+    const DetectResult r = DetectCode(Bytes(ReadHead(path)), IconvCodeList());
     std::printf("%s, margin %.2f\n", VerdictName(r.Verdict), r.Margin);
     for (const DetectAnswer& a : r.Answers) {
         std::printf("%9.2f %-10s %4zu Cyrillic:", a.Score, DetectLanguageNames[a.Language],
