@@ -33,6 +33,7 @@ const char* VerdictName(DetectVerdict v) {
     case DetectVerdict::Clear: return "clear";
     case DetectVerdict::TooClose: return "close";
     case DetectVerdict::NoCyrillic: return "none";
+    case DetectVerdict::Unreadable: return "unreadable";
     }
     return "?";
 }

@@ -67,6 +67,10 @@ DetectResult DetectCode(std::span<const std::uint8_t> text, const DetectCodeList
         [](const DetectAnswer& a, const DetectAnswer& b) { return a.Score > b.Score; });
     if (result.Answers.size() > 1)
         result.Margin = result.Answers[0].Score - result.Answers[1].Score;
+    if (result.Answers.empty() || (result.Answers.front().Codes.front() == codes.Utf8 && !utf8)) {
+        result.Verdict = DetectVerdict::Unreadable;
+        return result;
+    }
     const DetectAnswer& best = result.Answers.front();
     // Valid UTF-8 is known by its form, whatever characters it holds.
     const bool bestIsUtf8 = utf8 && best.Codes.front() == codes.Utf8;

@@ -40,6 +40,8 @@ enum class DetectVerdict {
     TooClose,
     /// The best answer holds no Cyrillic letter.
     NoCyrillic,
+    /// No code of the list can have given the text (only UTF-8, and the text breaks its form).
+    Unreadable,
 };
 
 /// Codes that decode the text to the same characters, with the score of that decoding.

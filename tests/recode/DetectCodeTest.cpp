@@ -3,12 +3,15 @@
 
 #include "recode/DetectCode.h"
 
+#include "recode/FindRepair.h"
 #include "recode/IconvCodes.h"
+#include "recode/RepairUndo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -137,6 +140,42 @@ TEST(DetectCodeTest, OnlyTheFirstBytesCount) {
         DetectCode(Bytes(text.substr(0, DetectSampleBytes) + tail + tail), IconvCodeList());
     EXPECT_EQ(after.BestCode(), 3);
     EXPECT_EQ(after.Answers.front().Score, before.Answers.front().Score);
+}
+
+TEST(DetectCodeTest, UnreadableWhenNoCodeOfTheListCanHaveGivenTheText) {
+    const std::string koi8 = *IconvConvert("UTF-8", "KOI8-R", "Привет, мир");
+    EXPECT_EQ(DetectCode(Bytes(koi8), DetectCodeList{}).Verdict, DetectVerdict::Unreadable);
+    const DetectCodeList utf8Only{{}, IconvUtf8Code};
+    const DetectResult result = DetectCode(Bytes(koi8), utf8Only);
+    EXPECT_EQ(result.Verdict, DetectVerdict::Unreadable);
+    EXPECT_FALSE(result.Clear());
+    EXPECT_EQ(DetectCode(Bytes("Привет"), utf8Only).Verdict, DetectVerdict::Clear);
+}
+
+TEST(DetectCodeTest, AnyBytesAndOddMapsGiveEveryCodeOnce) {
+    // A code a user made: half its bytes undefined, one read as ASCII.
+    DetectCodeList codes = IconvCodeList();
+    CodeUpperHalf odd{10, {}};
+    for (std::size_t i = 0; i < odd.Upper.size(); i += 2)
+        odd.Upper[i] = 0x0430 + static_cast<char32_t>(i % 32);
+    odd.Upper[1] = U'A';
+    codes.EightBit.push_back(odd);
+    std::mt19937 random(64);
+    for (const std::size_t size : {1u, 2u, 3u, 20u, 300u, 70000u}) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        const DetectResult result = DetectCode(Bytes(bytes), codes);
+        std::vector<std::uint8_t> seen;
+        for (const DetectAnswer& answer : result.Answers)
+            seen.insert(seen.end(), answer.Codes.begin(), answer.Codes.end());
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10})) << size;
+        if (const std::optional<RepairFinding> found = BestRepair(Bytes(bytes), codes)) {
+            const std::string sample = bytes.substr(0, DetectSampleBytes);
+            EXPECT_TRUE(UndoRepair(found->Chain, codes, Bytes(sample)).has_value()) << size;
+        }
+    }
 }
 
 TEST(DetectCodeTest, OnlyTheCodesOfTheList) {
