@@ -20,6 +20,7 @@ Cyrillic letter's case after a lower-case letter, an upper-case letter or no let
 """
 
 import argparse
+import filecmp
 import glob
 import gzip
 import hashlib
@@ -29,6 +30,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 LANGUAGES = ["ru", "uk", "be"]
 LANGUAGE_NAMES = ["Russian", "Ukrainian", "Belarusian"]
@@ -567,6 +569,8 @@ def main():
     parser.add_argument("--held-out", metavar="FILE",
                         help="also write the held-out paragraphs (JSON lines) to FILE")
     parser.add_argument("--no-tables", action="store_true", help="write no tables")
+    parser.add_argument("--check", action="store_true",
+                        help="compare the tables with the shipped ones instead of writing them")
     args = parser.parse_args()
 
     training = {lang: [] for lang in LANGUAGES}
@@ -606,7 +610,18 @@ def main():
     if not args.no_tables:
         bigram, triple, context, case = count(training)
         logs, unigrams, rarity, case_logs = log_tables(bigram, case)
-        write_outputs(args.out, logs, unigrams, rarity, case_logs, triple, context, stats)
+        if not args.check:
+            write_outputs(args.out, logs, unigrams, rarity, case_logs, triple, context, stats)
+            return
+        with tempfile.TemporaryDirectory() as made:
+            write_outputs(made, logs, unigrams, rarity, case_logs, triple, context, stats)
+            for name in ("DetectStats.h", "DetectStats.cpp"):
+                if not filecmp.cmp(os.path.join(made, name), os.path.join(args.out, name),
+                                   shallow=False):
+                    print(f"{name} differs from what the texts on this machine give",
+                          file=sys.stderr)
+                    sys.exit(1)
+        print("the shipped tables are what the texts on this machine give", file=sys.stderr)
 
 
 if __name__ == "__main__":
