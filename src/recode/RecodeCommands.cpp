@@ -1,27 +1,28 @@
 #include "recode/RecodeCommands.h"
 
-#include "app/OperationLog.h"
-#include "app/TRecodeApp.h"
+#include "app/log/OperationLog.h"
 #include "dos/Dos.h"
 #include "fileops/TTextViewWindow.h"
-#include "filewin/TFileWindow.h"
+#include "filewin/protocol/NotifyDirChanged.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
+#include "recode/DecodedCopies.h"
 #include "recode/RecodeFile.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TViewCodeDialog.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 #include "tv/Commands.h"
 #include "tv/MessageBox.h"
 #include "tv/TDeskTop.h"
 #include "tv/TFileDialog.h"
 #include "tv/TProgram.h"
+#include "tv/TStr.h"
 
 #include <array>
-#include <cstring>
 
 std::uint8_t TempCounter = 0;
+bool TempFilesMade = false;
 
 namespace {
 
@@ -40,23 +41,13 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// TempDir without its final backslash, still naming the root when it is one.
-std::string TempDirToEnter() {
-    std::string dir = TempDir();
-    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    if (!dir.empty() && dir.back() == ':') dir += '\\';
-    return dir;
-}
-
 // The file dialog's answer: the full path of the new file, or empty when it was cancelled.
 std::string ChooseCopyName(const std::string& proposed) {
     auto* dialog =
         new TFileDialog("*.*", "Choose name for new file", "~N~ame", fdOpenButton, DecodedHistory);
     if (TProgram::Application->ValidView(dialog) == nullptr) return {};
-    std::array<char, MaxPath + 1> record{};
-    const std::size_t length = std::min(proposed.size(), MaxPath);
-    record[0] = static_cast<char>(length);
-    std::memcpy(record.data() + 1, proposed.data(), length);
+    std::array<char, TStr<MaxPath>::RecordSize> record{};
+    TStr<MaxPath>(proposed).ToRecord(record.data());
     dialog->SetData(record.data());
     std::string chosen;
     if (TProgram::DeskTop->ExecView(dialog) != cmCancel) dialog->GetFileName(chosen);
@@ -66,6 +57,18 @@ std::string ChooseCopyName(const std::string& proposed) {
 
 bool SameFileName(const std::string& a, const std::string& b) {
     return dos::SameFile(a, b) || dos::FExpand(a) == dos::FExpand(b);
+}
+
+bool Exists(const std::string& path) {
+    std::uint8_t attr = 0;
+    return dos::GetFAttr(path, attr) == dos::deOk;
+}
+
+// The result's own text, and below it the sentence that names the file and the reason.
+std::string FailureMessage(std::uint8_t result) {
+    const std::string detail = RecodeFailureText();
+    if (detail.empty()) return RecodeResultText(result);
+    return RecodeResultText(result) + "\r" + detail;
 }
 
 } // namespace
@@ -81,6 +84,7 @@ std::string RecodeResultText(std::uint8_t result) {
     case rfTempCreate: return "Could not create temporary file in TMP directory";
     case rfReplace: return "Could not replace target file";
     case rfReadError: return "Error reading source file";
+    case rfSourceChanged: return "The file changed while it was recoded";
     default: return "Unknown error.";
     }
 }
@@ -99,9 +103,12 @@ void ViewDecoded(const std::string& path) {
     std::string shown = path;
     if (SourceCode != PivotCode) {
         ++TempCounter;
+        // A name that another run, or the user, already has is not proposed.
+        for (int tries = 1; tries < 256 && Exists(DecodedCopyName(TempCounter)); ++tries)
+            ++TempCounter;
         TempFilesMade = true;
         const std::string proposed = DecodedCopyName(TempCounter);
-        if (const std::string dir = TempDirToEnter();
+        if (const std::string dir = dos::DirToEnter(TempDir());
             !dir.empty() && dos::ChDir(dir) != dos::deOk) {
             ErrorBox("Cannot enter the directory for decoded copies " + dir);
             return;
@@ -115,9 +122,12 @@ void ViewDecoded(const std::string& path) {
         }
         const std::uint8_t result = RecodeFile(path, target, SourceCode, PivotCode);
         LogViewDecoded(path, target, CodeName(SourceCode), result, CodeName(PivotCode));
-        if (result != rfDone) ErrorBox(RecodeResultText(result));
-        // A copy written short is still shown; any other failure left no copy to show.
-        if (result != rfDone && result != rfShortWrite) return;
+        // A failed copy leaves nothing to show: a copy written short is not kept.
+        if (result != rfDone) {
+            ErrorBox(FailureMessage(result));
+            return;
+        }
+        RememberDecodedCopy(target);
         shown = target;
     }
     OpenTextViewWindow(shown, "*" + path + " (" + CodeName(SourceCode) + ")");
@@ -137,6 +147,6 @@ void RecodeCurrentFile(const std::string& path) {
 
     const std::uint8_t result = RecodeFile(path, path, SourceCode, TargetCode);
     LogChangeCode(path, CodeName(SourceCode), CodeName(TargetCode), result);
-    if (result != rfDone && result != rfSameCode) ErrorBox(RecodeResultText(result));
+    if (result != rfDone && result != rfSameCode) ErrorBox(FailureMessage(result));
     NotifyDirChanged(DirectoryOf(path));
 }
