@@ -19,7 +19,7 @@ namespace {
 
 // The text the best answer decodes the bytes to, in UTF-8; empty when iconv cannot.
 std::string BestDecoding(const DetectResult& result, const std::string& bytes) {
-    return IconvConvert(IconvName(result.BestCode()), "UTF-8", bytes).value_or("");
+    return IconvConvert(bytes, IconvName(result.BestCode()), "UTF-8").value_or("");
 }
 
 struct Sample {
@@ -48,7 +48,7 @@ const Sample Samples[] = {
 TEST(DetectCodeTest, EachCodeIsFoundOnShortAndLongText) {
     for (const Sample& sample : Samples) {
         for (const IconvCode& code : IconvCodes()) {
-            const std::optional<std::string> bytes = IconvConvert("UTF-8", code.Name, sample.Text);
+            const std::optional<std::string> bytes = IconvConvert(sample.Text, "UTF-8", code.Name);
             if (!bytes) continue; // a code that cannot hold the text
             const DetectResult result = DetectCode(Bytes(*bytes), IconvCodeList());
             EXPECT_EQ(BestDecoding(result, *bytes), sample.Text)
@@ -60,7 +60,7 @@ TEST(DetectCodeTest, EachCodeIsFoundOnShortAndLongText) {
 
 TEST(DetectCodeTest, CodesThatReadTheTextAlikeAreOneAnswer) {
     // Russian text has none of the letters in which KOI8-U differs from KOI8-R.
-    const std::string koi8 = *IconvConvert("UTF-8", "KOI8-R", "Привет, мир");
+    const std::string koi8 = *IconvConvert("Привет, мир", "UTF-8", "KOI8-R");
     const DetectResult result = DetectCode(Bytes(koi8), IconvCodeList());
     ASSERT_FALSE(result.Answers.empty());
     EXPECT_EQ(result.Answers.front().Codes, (std::vector<std::uint8_t>{3, 6}));
@@ -104,20 +104,20 @@ TEST(DetectCodeTest, Utf8IsFoundByItsForm) {
 
 TEST(DetectCodeTest, TextBrokenAsUtf8IsNotUtf8) {
     // Latin-1: no code of the list reads it as Cyrillic, and its bytes are no UTF-8.
-    const std::string latin1 = *IconvConvert("UTF-8", "ISO-8859-1", "cafés à côté");
+    const std::string latin1 = *IconvConvert("cafés à côté", "UTF-8", "ISO-8859-1");
     const DetectResult result = DetectCode(Bytes(latin1), IconvCodeList());
     EXPECT_NE(result.BestCode(), IconvUtf8Code);
     EXPECT_EQ(result.Answers.back().Codes.front(), IconvUtf8Code);
 }
 
 TEST(DetectCodeTest, UnclearWhenNoCyrillicOrTooClose) {
-    const std::string frame = *IconvConvert("UTF-8", "CP866", "╔════╗\n║    ║\n╚════╝\n");
+    const std::string frame = *IconvConvert("╔════╗\n║    ║\n╚════╝\n", "UTF-8", "CP866");
     const DetectResult graphics = DetectCode(Bytes(frame), IconvCodeList());
     EXPECT_EQ(graphics.Verdict, DetectVerdict::NoCyrillic);
     EXPECT_FALSE(graphics.Clear());
 
     // "С" in Windows-1251 is an em dash in Mac Cyrillic, and the rest reads alike.
-    const std::string dash = *IconvConvert("UTF-8", "CP1251", "С параметром");
+    const std::string dash = *IconvConvert("С параметром", "UTF-8", "CP1251");
     const DetectResult close = DetectCode(Bytes(dash), IconvCodeList());
     EXPECT_EQ(close.Verdict, DetectVerdict::TooClose);
     EXPECT_LT(close.Margin, DetectClearMargin);
@@ -129,11 +129,11 @@ TEST(DetectCodeTest, UnclearWhenNoCyrillicOrTooClose) {
 }
 
 TEST(DetectCodeTest, OnlyTheFirstBytesCount) {
-    std::string text = *IconvConvert("UTF-8", "KOI8-R", "Текст в кодировке КОИ-8. ");
+    std::string text = *IconvConvert("Текст в кодировке КОИ-8. ", "UTF-8", "KOI8-R");
     while (text.size() < DetectSampleBytes)
         text += text;
     // Past the sample, the same text in another code changes nothing.
-    const std::string tail = *IconvConvert("UTF-8", "CP866", "Текст в кодировке CP866. ");
+    const std::string tail = *IconvConvert("Текст в кодировке CP866. ", "UTF-8", "CP866");
     const DetectResult before =
         DetectCode(Bytes(text.substr(0, DetectSampleBytes)), IconvCodeList());
     const DetectResult after =
@@ -143,7 +143,7 @@ TEST(DetectCodeTest, OnlyTheFirstBytesCount) {
 }
 
 TEST(DetectCodeTest, UnreadableWhenNoCodeOfTheListCanHaveGivenTheText) {
-    const std::string koi8 = *IconvConvert("UTF-8", "KOI8-R", "Привет, мир");
+    const std::string koi8 = *IconvConvert("Привет, мир", "UTF-8", "KOI8-R");
     EXPECT_EQ(DetectCode(Bytes(koi8), DetectCodeList{}).Verdict, DetectVerdict::Unreadable);
     const DetectCodeList utf8Only{{}, IconvUtf8Code};
     const DetectResult result = DetectCode(Bytes(koi8), utf8Only);
@@ -181,7 +181,7 @@ TEST(DetectCodeTest, AnyBytesAndOddMapsGiveEveryCodeOnce) {
 TEST(DetectCodeTest, OnlyTheCodesOfTheList) {
     DetectCodeList list;
     list.EightBit.push_back(IconvCodeList().EightBit[1]); // Windows-1251
-    const std::string koi8 = *IconvConvert("UTF-8", "KOI8-R", "Привет, мир");
+    const std::string koi8 = *IconvConvert("Привет, мир", "UTF-8", "KOI8-R");
     const DetectResult result = DetectCode(Bytes(koi8), list);
     ASSERT_EQ(result.Answers.size(), 1u);
     EXPECT_EQ(result.BestCode(), 2);

@@ -60,9 +60,9 @@ std::string CarriedWords(std::string_view words, const char* original, const Ste
         const std::size_t end = std::min(words.find(' '), words.size());
         const std::string word(words.substr(0, end));
         words.remove_prefix(std::min(end + 1, words.size()));
-        std::optional<std::string> bytes = IconvConvert("UTF-8", original, word);
+        std::optional<std::string> bytes = IconvConvert(word, "UTF-8", original);
         for (const auto& [read, written] : steps) {
-            if (bytes) bytes = IconvConvert(read, written, *bytes);
+            if (bytes) bytes = IconvConvert(*bytes, read, written);
         }
         if (bytes) text += (text.empty() ? "" : " ") + word;
     }
@@ -72,10 +72,10 @@ std::string CarriedWords(std::string_view words, const char* original, const Ste
 // The text in the original code and damaged by the steps.
 std::pair<std::string, std::string> Damage(const std::string& text, const char* original,
                                            const Steps& steps) {
-    const std::string bytes = *IconvConvert("UTF-8", original, text);
+    const std::string bytes = *IconvConvert(text, "UTF-8", original);
     std::string damaged = bytes;
     for (const auto& [read, written] : steps)
-        damaged = *IconvConvert(read, written, damaged);
+        damaged = *IconvConvert(damaged, read, written);
     return {bytes, damaged};
 }
 
@@ -172,7 +172,7 @@ TEST(RepairTest, TextThatIsRightIsOfferedNoRepair) {
     };
     for (const char* text : texts) {
         for (const IconvCode& code : IconvCodes()) {
-            const std::optional<std::string> bytes = IconvConvert("UTF-8", code.Name, text);
+            const std::optional<std::string> bytes = IconvConvert(text, "UTF-8", code.Name);
             if (!bytes) continue;
             const std::optional<RepairFinding> found = FindRepair(Bytes(*bytes), IconvCodeList());
             EXPECT_FALSE(found.has_value())
