@@ -18,9 +18,12 @@ TGroup::TGroup(TStream& s) : TView(s) {
     LoadingFixups.emplace_back();
     const int count = s.ReadWord();
     for (int i = 0; i < count && s.Status == stOk; ++i) {
+        const std::size_t fixupsBefore = LoadingFixups.back().size();
         TStreamable* obj = s.Get();
         auto* view = dynamic_cast<TView*>(obj);
         if (view == nullptr) {
+            // Links that the discarded object asked for would point into freed memory.
+            LoadingFixups.back().resize(fixupsBefore);
             delete obj;
             continue;
         }
@@ -28,6 +31,8 @@ TGroup::TGroup(TStream& s) : TView(s) {
     }
     std::vector<PeerFixup> fixups = std::move(LoadingFixups.back());
     LoadingFixups.pop_back();
+    // A group that failed to load is freed by Get unused: its links need not be made.
+    if (s.Status != stOk) return;
     for (PeerFixup& f : fixups)
         f.Fix(At(f.Index));
     TView* current = nullptr;

@@ -183,3 +183,66 @@ TEST(CoreStream, DamagedInputGivesAnErrorAndNoObject) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::uint8_t> NestedGroups(int depth) {
+    // Each group: its view fields (size 10 x 1, visible), one subview, and the innermost has none.
+    const std::vector<std::uint8_t> fields = {0, 0, 0, 0, 10, 0, 1, 0, 0, 0,    0,
+                                              0, 0, 0, 0, 0,  1, 0, 0, 0, 0xFF, 0};
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < depth; ++i) {
+        bytes.insert(bytes.end(), {TGroup::StreamTypeId, 0});
+        bytes.insert(bytes.end(), fields.begin(), fields.end());
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(i + 1 < depth ? 1 : 0), 0});
+    }
+    for (int i = 0; i < depth; ++i)
+        bytes.insert(bytes.end(), {0, 0}); // no current subview
+    return bytes;
+}
+
+} // namespace
+
+TEST(CoreStream, SubviewCutShortLeavesNoLinkBehind) {
+    RegisterViews();
+    // A group that promises 65,281 subviews and holds one list viewer, cut in its column count
+    // after its two scroll bar links (65,281 and 1) were read.
+    const std::vector<std::uint8_t> bytes = {
+        0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x01, 0xFF, 0x05, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x01, 0xFF, 0x01, 0x00, 0x00};
+    ASSERT_EQ(bytes.size(), 55u);
+    TMemoryStream in(bytes);
+    std::unique_ptr<TStreamable> obj(in.Get());
+    EXPECT_EQ(obj, nullptr);
+    EXPECT_EQ(in.Status, stReadError);
+
+    // The same list viewer whole but linked to a subview that is not a scroll bar: the link
+    // stays empty.
+    std::vector<std::uint8_t> whole(bytes.begin(), bytes.end() - 1);
+    whole[24] = 1; // one subview
+    whole[25] = 0;
+    whole.insert(whole.end(), {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    TMemoryStream again(whole);
+    std::unique_ptr<TGroup> group(GetAs<TGroup>(again));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(again.Status, stOk);
+    auto* list = dynamic_cast<TListViewer*>(group->At(1));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->VScrollBar, nullptr);
+}
+
+TEST(CoreStream, NestingIsLimitedInsteadOfExhaustingTheStack) {
+    RegisterViews();
+    {
+        TMemoryStream in(NestedGroups(20));
+        std::unique_ptr<TGroup> group(GetAs<TGroup>(in));
+        EXPECT_EQ(in.Status, stOk);
+        EXPECT_NE(group, nullptr);
+    }
+    TMemoryStream in(NestedGroups(60000));
+    std::unique_ptr<TStreamable> obj(in.Get());
+    EXPECT_EQ(obj, nullptr);
+    EXPECT_EQ(in.Status, stReadError);
+}
