@@ -56,6 +56,8 @@ def main():
           config(b"", None) + struct.pack("<hhh", 1, 10, 5) + CUT_LIST_VIEWER)
 
     write("StreamFuzzer", "resource-file", b"\x01" + res)
+    write("StreamFuzzer", "appended", b"\x02\x10" + b"\x7fELF program" + res
+          + b"RUXRSRC1" + struct.pack("<I", len(res)))
     # Every object of the resource file alone, as a stream of objects.
     _, total, index = struct.unpack("<4sII", res[:12])
     pos = index + 2

@@ -246,3 +246,49 @@ TEST(CoreStream, NestingIsLimitedInsteadOfExhaustingTheStack) {
     EXPECT_EQ(obj, nullptr);
     EXPECT_EQ(in.Status, stReadError);
 }
+
+TEST(CoreStream, ViewSizesReadAreClampedToTheWidestLine) {
+    tvtest::TestApp app;
+    RegisterViews();
+    TFrame frame(TRect(0, 0, 10, 5));
+    TMemoryStream out;
+    out.Put(&frame);
+    std::vector<std::uint8_t> bytes = out.Bytes();
+    // Size 26,948 x 28,787: drawing it took gigabytes.
+    bytes[2 + 4] = 0x44;
+    bytes[2 + 5] = 0x69;
+    bytes[2 + 6] = 0x73;
+    bytes[2 + 7] = 0x70;
+    TMemoryStream in(bytes);
+    auto* loaded = GetAs<TFrame>(in);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Size, TPoint(MaxViewWidth, MaxViewWidth));
+    TProgram::DeskTop->Insert(loaded);
+    loaded->DrawView();
+    TProgram::DeskTop->Destroy(loaded);
+}
+
+TEST(CoreStream, ListViewerReadKeepsItsPositionsInsideItsRange) {
+    tvtest::TestApp app;
+    RegisterViews();
+    TListViewer list(TRect(0, 0, 20, 5), 1, nullptr, nullptr);
+    TMemoryStream out;
+    out.Put(&list);
+    std::vector<std::uint8_t> bytes = out.Bytes();
+    // Behind the view fields and the two links: 32,767 columns, top item and focused near the
+    // end of the integers, and a range of 3.
+    const std::size_t at = 2 + 22 + 4;
+    const std::vector<std::uint8_t> fields = {0xFF, 0x7F, 0xF0, 0xFF, 0xFF, 0x7F, 0xF0,
+                                              0xFF, 0xFF, 0x7F, 3,    0,    0,    0};
+    std::copy(fields.begin(), fields.end(), bytes.begin() + at);
+    TMemoryStream in(bytes);
+    auto* loaded = GetAs<TListViewer>(in);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->NumCols, MaxViewWidth);
+    EXPECT_EQ(loaded->Range, 3);
+    EXPECT_EQ(loaded->Focused, 2);
+    EXPECT_EQ(loaded->TopItem, 2);
+    TProgram::DeskTop->Insert(loaded);
+    loaded->DrawView();
+    TProgram::DeskTop->Destroy(loaded);
+}
