@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::size_t MaxHitLength = 79;
 
-bool NothingThere(dos::DosError result) {
-    return result == dos::deNoMoreFiles || result == dos::deFileNotFound;
-}
-
 void PutPascal(unsigned char* dest, std::size_t capacity, const std::string& text) {
     const std::size_t n = std::min(text.size(), capacity);
     dest[0] = static_cast<unsigned char>(n);
@@ -131,6 +127,11 @@ void TSearchWindow::ListStep(TSearchLevel& level) {
     dos::DosError result;
     if (level.First) {
         level.First = false;
+        // A directory that vanished or that the host refuses to list is named, so that an
+        // empty result is not taken for a directory without matches.
+        if (dos::CanListDir(level.Path.empty() ? "\\" : level.Path) != dos::deOk &&
+            !AddLine("Could not read: " + level.Path))
+            return;
         result = dos::FindFirst(level.Path + "\\" + SearchMask.str(), dos::faAnyFile, level.Rec);
     } else {
         result = dos::FindNext(level.Rec);
@@ -138,9 +139,6 @@ void TSearchWindow::ListStep(TSearchLevel& level) {
     if (result == dos::deOk) {
         AddHit(level.Path + "\\" + level.Rec.Name);
     } else {
-        // A directory that vanished or that the host refuses to list is named, so that an
-        // empty result is not taken for a directory without matches.
-        if (!NothingThere(result) && !AddLine("Could not read: " + level.Path)) return;
         level.Rec = dos::SearchRec{};
         level.InSubdirs = true;
         level.First = true;
