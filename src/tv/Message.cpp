@@ -3,6 +3,7 @@
 #include "tv/TView.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +36,14 @@ TView* Message(TView* receiver, std::uint16_t what, std::uint16_t command, void*
     if (broadcast) delivering.pop_back();
     if (event.What == evNothing) return static_cast<TView*>(event.Message.InfoPtr);
     return nullptr;
+}
+
+TBroadcastScope::TBroadcastScope() : Outer(std::move(Delivering())) {
+    Delivering().clear();
+}
+
+TBroadcastScope::~TBroadcastScope() {
+    Delivering() = std::move(Outer);
 }
 
 TView* MessageLong(TView* receiver, std::uint16_t what, std::uint16_t command, std::intptr_t info) {

@@ -1,6 +1,7 @@
 #include "tv/TGroup.h"
 
 #include "tv/Commands.h"
+#include "tv/Message.h"
 #include "tv/TStream.h"
 
 #include <vector>
@@ -269,7 +270,11 @@ std::uint16_t TGroup::ExecView(TView* view) {
     view->SetState(sfModal, true);
     SetCurrent(view, enterSelect);
     if (saveOwner == nullptr) Insert(view);
-    const std::uint16_t result = view->Execute();
+    std::uint16_t result = 0;
+    {
+        TBroadcastScope ownEvents;
+        result = view->Execute();
+    }
     view->SetState(sfModal, false);
     SetCurrent(saveCurrent, leaveSelect);
     TheTopView = saveTopView;
