@@ -5,8 +5,8 @@
 #include "FuzzSupport.h"
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <algorithm>
 #include <cstddef>

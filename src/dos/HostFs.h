@@ -34,7 +34,8 @@ enum class LocateFor { Use, Create };
 // 15 for an invalid drive, 3 when a directory on the way is missing. A path located for
 // creation names a deleted entry's host name first when that name is free again, even if the
 // DOS name now answers to another entry (aliases move up when one of them is deleted).
-DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose = LocateFor::Use);
+[[nodiscard]] DosError Locate(std::string_view dosPath, HostTarget& target,
+                              LocateFor purpose = LocateFor::Use);
 // The DOS form of a host path on a drive (the drive that holds it most closely when 0).
 [[nodiscard]] std::optional<std::string> HostToDos(const std::string& hostPath, char drive = 0);
 [[nodiscard]] std::string JoinHost(const std::string& dir, const std::string& name);

@@ -2,7 +2,7 @@
 /// Reading the configuration file's blocks from a stream, with every value checked, so that
 /// a damaged file is refused whole before anything of it is taken over.
 
-#include "filewin/DisplayPrefs.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "tv/TStr.h"
 
 #include <cstdint>

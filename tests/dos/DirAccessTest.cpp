@@ -1,13 +1,17 @@
 // Whether a directory can be listed, which a search cannot tell from an empty listing.
 
-#include "DosFixture.h"
+#include "common/ScratchDriveTest.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
-using DirAccessTest = DosFixture;
+using DirAccessTest = ScratchDriveTest<'D', DriveRole::Current>;
 
 TEST_F(DirAccessTest, TellsMissingDirectoriesFromReadableOnes) {
-    Touch("sub/file.txt");
+    Drive.Write("sub/file.txt", "x");
     const std::pair<const char*, dos::DosError> cases[] = {
         {"D:", dos::deOk},
         {"D:\\", dos::deOk},
@@ -23,10 +27,11 @@ TEST_F(DirAccessTest, TellsMissingDirectoriesFromReadableOnes) {
 }
 
 TEST_F(DirAccessTest, ADirectoryTheHostRefusesToListIsAccessDenied) {
-    Touch("sub/file.txt");
+    Drive.Write("sub/file.txt", "x");
     if (::geteuid() == 0) GTEST_SKIP() << "root lists every directory";
-    std::filesystem::permissions(Root / "sub", std::filesystem::perms::none);
+    std::filesystem::permissions(Drive.Root / "sub", std::filesystem::perms::none);
     EXPECT_EQ(dos::CanListDir("D:\\SUB"), dos::deAccessDenied);
+    std::filesystem::permissions(Drive.Root / "sub", std::filesystem::perms::owner_all);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "filewin/TSearchWindow.h"
 
 #include "FileWinTestSupport.h"
-#include "app/TRecodeApp.h"
+#include "app/resource/ResourceAccess.h"
 #include "filewin/TFoundListBox.h"
 #include "resources/ResourceBuilder.h"
 #include "tv/TButton.h"
@@ -109,10 +109,10 @@ TEST_F(FileSearchTest, LinksBackUpAreNamedAndNotFollowed) {
     MakeFile("a.txt", 1);
     MakeFile("sub/b.txt", 1);
     MakeFile("other/c.txt", 1);
-    std::filesystem::create_directory_symlink("..", Root / "sub" / "up");
-    std::filesystem::create_directory_symlink(".", Root / "sub" / "self");
+    std::filesystem::create_directory_symlink("..", Drive.Root / "sub" / "up");
+    std::filesystem::create_directory_symlink(".", Drive.Root / "sub" / "self");
     // A link to a directory that is not on the way down is searched like any other.
-    std::filesystem::create_directory_symlink("../other", Root / "sub" / "side");
+    std::filesystem::create_directory_symlink("../other", Drive.Root / "sub" / "side");
     TSearchWindow* w = Open("*.TXT", "T:");
     Finish();
     std::vector<std::string> hits = Hits(w);
@@ -146,7 +146,7 @@ TEST_F(FileSearchTest, DirectoriesThatCannotBeReadAreNamed) {
     while (w->Searching() && w->Levels->Path != "T:\\SUB")
         Tick();
     ASSERT_TRUE(w->Searching());
-    std::filesystem::remove_all(Root / "sub");
+    std::filesystem::remove_all(Drive.Root / "sub");
     Finish();
     EXPECT_EQ(Hits(w), (std::vector<std::string>{"T:\\Z.TXT", "Could not read: T:\\SUB"}));
     EXPECT_EQ(w->FilesFound, 1);
@@ -157,10 +157,10 @@ TEST_F(FileSearchTest, DirectoriesThatCannotBeReadAreNamed) {
 TEST_F(FileSearchTest, ADirectoryTheUserMayNotListIsNamed) {
     if (::geteuid() == 0) GTEST_SKIP() << "root lists every directory";
     MakeFile("private/x.txt", 1);
-    std::filesystem::permissions(Root / "private", std::filesystem::perms::none);
+    std::filesystem::permissions(Drive.Root / "private", std::filesystem::perms::none);
     TSearchWindow* w = Open("*.TXT", "T:");
     Finish();
-    std::filesystem::permissions(Root / "private", std::filesystem::perms::owner_all);
+    std::filesystem::permissions(Drive.Root / "private", std::filesystem::perms::owner_all);
     EXPECT_EQ(Hits(w), (std::vector<std::string>{"Could not read: T:\\PRIVATE"}));
 }
 
@@ -169,7 +169,7 @@ TEST_F(FileSearchTest, AFullListSaysSoAndKeepsItsHits) {
     for (int i = 0; i < 100; ++i)
         MakeFile("data/f" + std::to_string(i), 1);
     for (int i = 0; i < 164; ++i)
-        std::filesystem::create_directory_symlink("data", Root / ("l" + std::to_string(i)));
+        std::filesystem::create_directory_symlink("data", Drive.Root / ("l" + std::to_string(i)));
     TSearchWindow* w = Open("F*", "T:");
     Finish();
     EXPECT_EQ(w->HitCount(), MaxCollectionSize);
