@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "dos/Dos.h"
-#include "terminal/Terminal.h"
+#include "terminal/HeadlessTerminal.h"
 #include "tv/AppendedResources.h"
 #include "tv/TApplication.h"
 #include "tv/TBufStream.h"
