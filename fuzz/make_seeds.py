@@ -74,10 +74,20 @@ def main():
     write("StreamFuzzer", "cut-list-viewer", b"\x00" + CUT_LIST_VIEWER)
 
     codes = open(os.path.join(DATA, "CODES.RUX"), "rb").read()
+    maps = open(os.path.join(DATA, "UNICODE.RUX"), "rb").read()
     tables = open(os.path.join(DATA, "TABLES.RUX"), "rb").read()
-    write("CodeTablesFuzzer", "shipped", struct.pack("<H", len(codes)) + codes + tables)
+    write("CodeTablesFuzzer", "shipped",
+          struct.pack("<HH", len(codes), len(maps)) + codes + maps + tables)
     small = b"2\r\nOne\r\nTwo\r\n"
-    write("CodeTablesFuzzer", "two-codes", struct.pack("<H", len(small)) + small + tables[:512])
+    write("CodeTablesFuzzer", "two-codes", struct.pack("<HH", len(small), 0) + small + tables[:512])
+    # The pivot code and one other with maps of their own, the first cut short.
+    alt = maps[maps.index(b"code Alternative"):maps.index(b"code Windows-1251")]
+    one = b"code One\r\n" + b"".join(
+        b"%X0: " % row + b" ".join(b"%04X" % (0x400 + row * 16 + i) for i in range(16)) + b"\r\n"
+        for row in range(8, 16))
+    write("CodeTablesFuzzer", "two-codes-with-maps",
+          struct.pack("<HH", len(small), len(alt) + len(one) - 40) + small + alt + one[:-40]
+          + tables[:512])
 
     write("HostNameFuzzer", "mixed",
           "README.TXT/readme.txt/Long File Name.text/сон.txt/a.b.c/.hidden/ёжик.txt/"
