@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -61,6 +62,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char pattern[] = "/tmp/rux-fuzz-tables-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
     Dir = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(Dir, ignored);
+    });
     ::setenv("RUX_DRIVE_F", Dir.c_str(), 1);
     dos::InitDrives();
     SetCommandLine({"", "//F:"});

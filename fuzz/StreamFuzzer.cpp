@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -133,6 +134,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char pattern[] = "/tmp/rux-fuzz-streams-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
     HostDir = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(HostDir, ignored);
+    });
     ::setenv("RUX_DRIVE_F", HostDir.c_str(), 1);
     dos::InitDrives();
     return 0;
