@@ -4,13 +4,15 @@
 # loop that does the same with 61440-byte blocks. The two alternate, several rounds, each run
 # with the input in the page cache and nothing left to write back; the figure is the median of
 # the per-round throughput ratios (goal: RUX at least 0.85 x the loop's throughput).
-# Usage: bench/run_copy_bench.sh BUILD_DIR [WORK_DIR]   (RUX_BENCH_ROUNDS, default 5)
+# Usage: bench/run_copy_bench.sh BUILD_DIR [WORK_DIR]
+# (RUX_BENCH_ROUNDS, default 5; RUX_BENCH_PROGRAM, default BUILD_DIR/rux)
 set -eu
 build=$(cd "${1:?usage: run_copy_bench.sh BUILD_DIR [WORK_DIR]}" && pwd)
 work=${2:-/tmp/rux-copy-bench}
 rounds=${RUX_BENCH_ROUNDS:-5}
 size=${RUX_BENCH_BYTES:-268435456}
-rux=$build/rux
+# RUX_BENCH_PROGRAM runs another build of the program with this build's tools (before and after).
+rux=${RUX_BENCH_PROGRAM:-$build/rux}
 mkdir -p "$work/src" "$work/dst"
 work=$(cd "$work" && pwd)
 text=$work/src/cp1251.txt

@@ -10,12 +10,14 @@
 #    to be answered while each of those reads runs, at several moments of the read, beside the
 #    same key in an idle program (goal: a few milliseconds). This part runs the program in a
 #    pseudo-terminal of the bench's own (rux_key_latency), which sees every byte at once.
-# Usage: bench/run_search_list_bench.sh BUILD_DIR [WORK_DIR]   (RUX_BENCH_ROUNDS, default 7)
+# Usage: bench/run_search_list_bench.sh BUILD_DIR [WORK_DIR]
+# (RUX_BENCH_ROUNDS, default 7; RUX_BENCH_PROGRAM, default BUILD_DIR/rux)
 set -eu
 build=$(cd "${1:?usage: run_search_list_bench.sh BUILD_DIR [WORK_DIR]}" && pwd)
 work=${2:-/tmp/rux-search-bench}
 rounds=${RUX_BENCH_ROUNDS:-7}
-rux=$build/rux
+# RUX_BENCH_PROGRAM runs another build of the program with this build's tools (before and after).
+rux=${RUX_BENCH_PROGRAM:-$build/rux}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 tree=$work/tree
