@@ -266,11 +266,17 @@ TEST_F(FileTest, AliasesStayPutWhileOtherFilesComeAndGo) {
     EXPECT_FALSE(HostExists("Long Report B.txt"));
     EXPECT_FALSE(HostExists("Long Report C.txt"));
     EXPECT_EQ(HostRead("Long Report D.txt"), "d");
-    // A new name takes the lowest free number; it moves no other alias either.
+    // A new name takes a number not given before: the aliases the user saw for the deleted
+    // files never come to mean another file.
     Touch("Long Report A.txt", "a");
     MarkChanged();
     EXPECT_EQ(dos::HostPath("D:\\LONGRE~3.TXT"), (Root / "Long Report D.txt").string());
-    EXPECT_EQ(dos::HostPath("D:\\LONGRE~1.TXT"), (Root / "Long Report A.txt").string());
+    EXPECT_EQ(dos::HostPath("D:\\LONGRE~4.TXT"), (Root / "Long Report A.txt").string());
+    EXPECT_EQ(dos::GetFAttr("D:\\LONGRE~1.TXT", attr), dos::deFileNotFound);
+    // A deleted file that comes back under its host name has its alias again.
+    Touch("Long Report B.txt", "b again");
+    MarkChanged();
+    EXPECT_EQ(dos::HostPath("D:\\LONGRE~1.TXT"), (Root / "Long Report B.txt").string());
 }
 
 } // namespace

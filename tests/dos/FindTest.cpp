@@ -109,8 +109,8 @@ TEST_F(FindTest, CaseCollisionsAndForeignNamesStayReachable) {
         {"readme", "lower"},
         {"Readme", "upper"},
         {"readme~1", "lower"},
-        {"\xAF\xE0\xA8\xA2\xA5\xE2.txt", "cyr"},                         // привет.txt in 866
-        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt", "cyr"}, // host UTF-8
+        {"\xAF\xE0\xA8\xA2\xA5\xE2.txt", "cyr"}, // привет.txt in 866
+        {"\xAF\xE0\xA8\xA2\xA5\xE2.TXT", "cyr"},
         {"CAF_~1.TXT", "cafe"},
         {"bad_~1.txt", "bad"},
         {"A VERY LONG NAME.TEXT", "long"},

@@ -21,7 +21,7 @@ TEST_F(PathsTest, ExpandsAgainstTheDrivesCurrentDirectory) {
         {"D:", "D:\\DOCS"},
         {"d:y", "D:\\DOCS\\Y"},
         {"D:\\a\\\\b\\", "D:\\A\\B"},
-        {"/etc/passwd", "D:\\ETC\\PASSWD"},
+        {"/etc/passwd", "C:\\ETC\\PASSWD"}, // a host path, whatever the current drive
         {"c:\\dos", "C:\\DOS"},
     };
     for (const auto& [in, out] : cases)
