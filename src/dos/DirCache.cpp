@@ -65,24 +65,22 @@ void DirCache::Refresh(const std::string& hostDir, DirView& view) {
     // Both in host name order: one walk finds what came and what went.
     std::vector<std::string> gone;
     std::vector<DirEntry> came;
-    const DirEntry* kept = view.First();
+    auto kept = view.Begin();
     for (DirEntry& r : read) {
-        while (kept != nullptr && kept->HostName < r.HostName) {
+        for (; kept != view.End() && kept->HostName < r.HostName; ++kept)
             gone.push_back(kept->HostName);
-            kept = view.After(kept->HostName);
-        }
-        if (kept != nullptr && kept->HostName == r.HostName) {
+        if (kept != view.End() && kept->HostName == r.HostName) {
             // Another kind of entry under the same name is another entry.
             const bool same =
                 kept->Type == r.Type || r.Type == DT_UNKNOWN || kept->Type == DT_UNKNOWN;
-            kept = view.After(kept->HostName);
+            ++kept;
             if (same) continue;
             gone.push_back(r.HostName);
         }
         r.Program = IsProgram(dirFd, r.HostName, r);
         came.push_back(std::move(r));
     }
-    for (; kept != nullptr; kept = view.After(kept->HostName))
+    for (; kept != view.End(); ++kept)
         gone.push_back(kept->HostName);
     ::closedir(dir);
 

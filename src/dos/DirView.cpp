@@ -4,15 +4,22 @@
 #include "dos/Cp866.h"
 #include "dos/DosNames.h"
 
+#include <functional>
+
 namespace dos {
 
 namespace {
 
-// The key under which a host name answers to text that ignores case, if it has one.
-bool FoldedKey(const std::string& hostName, std::string& key) {
-    if (!Utf8ToCp866(hostName, key)) return false;
-    key = FoldCase(key);
+// The form under which a host name answers to text that ignores case, if it has one.
+bool Folded(const std::string& hostName, std::string& folded) {
+    if (!Utf8ToCp866(hostName, folded)) return false;
+    for (char& ch : folded)
+        ch = static_cast<char>(Cp866Upper(static_cast<unsigned char>(ch)));
     return true;
+}
+
+std::size_t KeyOf(const std::string& folded) {
+    return std::hash<std::string>{}(folded);
 }
 
 } // namespace
@@ -32,20 +39,19 @@ const DirEntry* DirView::Find(std::string_view component) const {
     // "сон.txt" (E1 AE AD) would be another one.
     if (const DirEntry* e = FindHost(Cp866ToUtf8(component))) return e;
     if (const DirEntry* e = FindDos(component)) return e;
+    const std::string wanted = FoldCase(component);
     const DirEntry* first = nullptr;
-    const auto [from, to] = ByFolded.equal_range(FoldCase(component));
+    std::string folded;
+    const auto [from, to] = ByFolded.equal_range(KeyOf(wanted));
     for (auto it = from; it != to; ++it)
-        if (first == nullptr || it->second->HostName < first->HostName) first = it->second;
+        if ((first == nullptr || it->second->HostName < first->HostName) &&
+            Folded(it->second->HostName, folded) && folded == wanted)
+            first = it->second;
     return first;
 }
 
-const DirEntry* DirView::First() const {
-    return Entries.empty() ? nullptr : &*Entries.begin();
-}
-
-const DirEntry* DirView::After(std::string_view hostName) const {
-    const auto it = Entries.upper_bound(hostName);
-    return it == Entries.end() ? nullptr : &*it;
+DirView::Position DirView::After(std::string_view hostName) const {
+    return Entries.upper_bound(hostName);
 }
 
 void DirView::Add(std::vector<DirEntry> entries, AliasBook& book) {
@@ -67,9 +73,10 @@ void DirView::Add(std::vector<DirEntry> entries, AliasBook& book) {
         entries[i].DosName = dosNames[i];
         const auto [it, added] = Entries.insert(std::move(entries[i]));
         if (!added) continue;
+        ++Changes;
         const DirEntry* e = &*it;
         ByDos.emplace(FoldCase(e->DosName), e);
-        if (FoldedKey(e->HostName, key)) ByFolded.emplace(key, e);
+        if (Folded(e->HostName, key)) ByFolded.emplace(KeyOf(key), e);
     }
 }
 
@@ -79,8 +86,8 @@ void DirView::Remove(std::string_view hostName) {
     const DirEntry* e = &*it;
     ByDos.erase(FoldCase(e->DosName));
     std::string key;
-    if (FoldedKey(e->HostName, key)) {
-        const auto [from, to] = ByFolded.equal_range(key);
+    if (Folded(e->HostName, key)) {
+        const auto [from, to] = ByFolded.equal_range(KeyOf(key));
         for (auto f = from; f != to; ++f)
             if (f->second == e) {
                 ByFolded.erase(f);
@@ -88,6 +95,7 @@ void DirView::Remove(std::string_view hostName) {
             }
     }
     Entries.erase(it);
+    ++Changes;
 }
 
 } // namespace dos

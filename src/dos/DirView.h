@@ -5,6 +5,7 @@
 // the directory as it is.
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +26,16 @@ struct DirEntry {
 };
 
 class DirView {
+    struct HostOrder {
+        using is_transparent = void;
+        bool operator()(const DirEntry& a, const DirEntry& b) const {
+            return a.HostName < b.HostName;
+        }
+        bool operator()(const DirEntry& a, std::string_view b) const { return a.HostName < b; }
+        bool operator()(std::string_view a, const DirEntry& b) const { return a < b.HostName; }
+    };
+    using EntrySet = std::set<DirEntry, HostOrder>;
+
 public:
     // False when the directory could not be listed; lookups then try the exact host name only.
     bool Listed = false;
@@ -35,11 +46,15 @@ public:
     [[nodiscard]] const DirEntry* FindHost(std::string_view hostName) const;
     [[nodiscard]] const DirEntry* FindDos(std::string_view dosName) const;
 
-    // Host name order. After() gives the entry that follows a host name, present or not, so
-    // that a search goes on where it was whatever changed meanwhile.
-    [[nodiscard]] const DirEntry* First() const;
-    [[nodiscard]] const DirEntry* After(std::string_view hostName) const;
+    // Host name order. A position stays valid while Version() is unchanged; After() gives
+    // the entry that follows a host name, present or not, so that a search goes on where it
+    // was whatever changed meanwhile.
+    using Position = EntrySet::const_iterator;
+    [[nodiscard]] Position Begin() const { return Entries.begin(); }
+    [[nodiscard]] Position End() const { return Entries.end(); }
+    [[nodiscard]] Position After(std::string_view hostName) const;
     [[nodiscard]] std::size_t Size() const { return Entries.size(); }
+    [[nodiscard]] std::uint64_t Version() const { return Changes; }
 
     // New entries in host name order, without their DOS names: the book names them. Entries
     // already present are left as they are.
@@ -47,19 +62,12 @@ public:
     void Remove(std::string_view hostName);
 
 private:
-    struct HostOrder {
-        using is_transparent = void;
-        bool operator()(const DirEntry& a, const DirEntry& b) const {
-            return a.HostName < b.HostName;
-        }
-        bool operator()(const DirEntry& a, std::string_view b) const { return a.HostName < b; }
-        bool operator()(std::string_view a, const DirEntry& b) const { return a < b.HostName; }
-    };
-    std::set<DirEntry, HostOrder> Entries;
+    EntrySet Entries;
+    std::uint64_t Changes = 0;
     std::unordered_map<std::string, const DirEntry*> ByDos;
-    // By the host name's code page 866 form, case folded; names the page cannot show exactly
-    // can only be typed by their DOS names.
-    std::unordered_multimap<std::string, const DirEntry*> ByFolded;
+    // By a hash of the host name's code page 866 form, case folded; names the page cannot
+    // show exactly can only be typed by their DOS names.
+    std::unordered_multimap<std::size_t, const DirEntry*> ByFolded;
 };
 
 } // namespace dos

@@ -90,9 +90,13 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries, Al
         return !taken(folded) && claimed.insert(std::move(folded)).second;
     };
 
+    std::vector<std::string> keys(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keys[i] = AliasKey(entries[i]);
+
     // Aliases given before come back to their entries.
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (const std::string* alias = book.Given(AliasKey(entries[i])); alias && claim(*alias)) {
+        if (const std::string* alias = book.Given(keys[i]); alias && claim(*alias)) {
             names[i] = *alias;
             done[i] = needAlias[i] = true;
         }
@@ -116,7 +120,7 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries, Al
     };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!needAlias[i] || done[i]) continue;
-        names[i] = book.Give(AliasKey(entries[i]), forms[i], held);
+        names[i] = book.Give(keys[i], forms[i], held);
         claimed.insert(FoldCase(names[i]));
     }
     if (isAlias != nullptr) *isAlias = std::move(needAlias);

@@ -23,6 +23,9 @@ struct FindState {
     int Dots = 0; // "." and ".." given so far
     bool Started = false;
     std::string Last; // host name of the entry looked at last
+    // Where the search is, while the view has not changed since.
+    DirView::Position Next;
+    std::uint64_t Version = 0;
     // The result given last, for FindDetails.
     std::string ResultHost, ResultName;
 };
@@ -102,15 +105,19 @@ DosError Step(FindState& s, SearchRec& rec) {
         if (Fill(s, host, std::string(), DT_DIR, dots, rec)) return deOk;
     }
     if (!s.View) return deNoMoreFiles;
-    // The view follows changes made meanwhile: the search goes on after the host name it
-    // looked at last, whether that entry is still there or not.
-    for (const DirEntry* e = s.Started ? s.View->After(s.Last) : s.View->First(); e != nullptr;
-         e = s.View->After(s.Last)) {
-        s.Started = true;
-        s.Last = e->HostName;
-        if (!WildMatch(s.Pattern, e->DosName)) continue;
-        if (Fill(s, JoinHost(s.Dir, e->HostName), e->HostName, e->Type, e->DosName, rec))
-            return deOk;
+    // The view follows changes made meanwhile: the search then goes on after the host name
+    // it looked at last, whether that entry is still there or not.
+    if (!s.Started)
+        s.Next = s.View->Begin();
+    else if (s.Version != s.View->Version())
+        s.Next = s.View->After(s.Last);
+    s.Started = true;
+    s.Version = s.View->Version();
+    while (s.Next != s.View->End()) {
+        const DirEntry& e = *s.Next++;
+        s.Last = e.HostName;
+        if (!WildMatch(s.Pattern, e.DosName)) continue;
+        if (Fill(s, JoinHost(s.Dir, e.HostName), e.HostName, e.Type, e.DosName, rec)) return deOk;
     }
     // A finished search kept in a record must not hold a large directory's view.
     s.View.reset();
