@@ -70,10 +70,12 @@ std::string EntryPath(const std::string& dir, const TFileEntry& entry) {
     return dir + "\\" + entry.Name.str() + entry.Ext.str();
 }
 
-std::int16_t DeleteOneFile(const std::string& path) {
+std::int16_t DeleteOneFile(const std::string& path, const dos::FileId& id) {
     if (RefuseLongPath(path)) return PathTooLong;
     std::uint8_t attr = 0;
-    if (const dos::DosError e = dos::GetFAttr(path, attr); e != dos::deOk) {
+    dos::DosError checked = dos::CheckFileId(path, id);
+    if (checked == dos::deOk) checked = dos::GetFAttr(path, attr);
+    if (const dos::DosError e = checked; e != dos::deOk) {
         ShowError(AccessErrorKey, e, path);
         return static_cast<std::int16_t>(e);
     }
@@ -90,7 +92,7 @@ std::int16_t DeleteOneFile(const std::string& path) {
             return static_cast<std::int16_t>(e);
         }
     }
-    if (const dos::DosError e = dos::Erase(path); e != dos::deOk) {
+    if (const dos::DosError e = dos::Erase(path, id); e != dos::deOk) {
         // The file is still there: it keeps the protection the user gave it.
         if (readOnly) (void)dos::SetFAttr(path, attr);
         ShowError(DeleteErrorKey, e, path);
@@ -125,16 +127,19 @@ bool DeleteTagged(const std::string& dir, TFileCollection& files) {
     // The tagged entries are taken before the first file: a list still reading its directory
     // goes on inserting entries while an error box waits, which shifts the indices.
     std::vector<TFileEntry*> tagged;
+    bool stale = false;
     for (int i = 0; i < files.GetCount(); ++i)
         if (TFileEntry* entry = files.EntryAt(i); entry->Tagged) tagged.push_back(entry);
     OpenStatusBox();
     for (TFileEntry* entry : tagged) {
         const std::string path = EntryPath(dir, *entry);
         ShowStatus(AppString(DeletingKey) + path);
-        if (DeleteOneFile(path) == 0) MarkDeleted(*entry);
+        const std::int16_t result = DeleteOneFile(path, entry->Id);
+        if (result == 0) MarkDeleted(*entry);
+        if (result == dos::deFileNotFound) stale = true;
     }
     CloseStatusBox();
-    const bool any = PurgeDeleted(files) > 0;
+    const bool any = PurgeDeleted(files) > 0 || stale;
     ConfirmEach = true;
     return any;
 }
@@ -144,7 +149,10 @@ void DeleteFiles(const std::string& dir, TFileCollection& files, int focused) {
     std::uint16_t choice = cmNo;
     if (AnyTagged(&files)) choice = RunResourceDialog("DeleteWhich", nullptr);
     if (choice == cmNo) {
-        if (entry != nullptr && DeleteOneFile(EntryPath(dir, *entry)) == 0) NotifyDirChanged(dir);
+        // An entry that no longer names its file is read again as well.
+        const std::int16_t result =
+            entry == nullptr ? -1 : DeleteOneFile(EntryPath(dir, *entry), entry->Id);
+        if (result == 0 || result == dos::deFileNotFound) NotifyDirChanged(dir);
     } else if (choice == cmYes) {
         if (DeleteTagged(dir, files)) NotifyDirChanged(dir);
     }
