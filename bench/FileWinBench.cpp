@@ -6,7 +6,7 @@
 #include "filewin/TFileListView.h"
 #include "filewin/TFileWindow.h"
 #include "filewin/TTotalsPane.h"
-#include "terminal/Terminal.h"
+#include "terminal/HeadlessTerminal.h"
 #include "tv/KeyCodes.h"
 #include "tv/Message.h"
 #include "tv/TApplication.h"

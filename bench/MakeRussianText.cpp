@@ -1,8 +1,12 @@
 // Writes a Russian text in Windows-1251 of a given size: sentences of common words, CR LF
-// lines of about 70 characters, about two thirds of the bytes above 127.
-// Usage: rux_make_russian_text bytes output
+// lines of about 70 characters, about two thirds of the bytes above 127. The text is made in
+// code page 866 and turned into Windows-1251 by the shipped table, as RUX itself would.
+// Usage: rux_make_russian_text TABLES.RUX bytes output
+
+#include "dos/Cp866.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -11,7 +15,7 @@
 
 namespace {
 
-// Words in UTF-8, turned into Windows-1251 below (the Russian letters only).
+// Words in UTF-8, turned into code page 866 below.
 const char* const Words[] = {
     "и",         "в",       "не",         "на",      "что",    "он",     "как",    "это",
     "она",       "так",     "его",        "но",      "все",    "было",   "только", "когда",
@@ -27,40 +31,42 @@ const char* const Words[] = {
     "file.txt",  "http",    "CD",         "42",      "2:30",   "v1.0",   "km",
 };
 
-std::string ToCp1251(const std::string& utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        const unsigned code = (c & 0x1F) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
-        i += 2;
-        if (code >= 0x410 && code <= 0x44F)
-            out += static_cast<char>(code - 0x410 + 0xC0);
-        else if (code == 0x401)
-            out += '\xA8';
-        else if (code == 0x451)
-            out += '\xB8';
-    }
-    return out;
+// Windows-1251 is code 2; its table from the pivot code is the first record of TABLES.RUX.
+constexpr long FromPivotRecord = 0;
+
+bool ReadFromPivotTable(const char* tablesPath, std::array<unsigned char, 256>& lookup) {
+    for (int b = 0; b < 256; ++b)
+        lookup[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b);
+    FILE* tables = std::fopen(tablesPath, "rb");
+    if (tables == nullptr) return false;
+    const bool read = std::fseek(tables, FromPivotRecord * 128, SEEK_SET) == 0 &&
+                      std::fread(lookup.data() + 128, 1, 128, tables) == 128;
+    std::fclose(tables);
+    return read;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s bytes output\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s TABLES.RUX bytes output\n", argv[0]);
         return 2;
     }
-    const long long total = std::strtoll(argv[1], nullptr, 10);
+    std::array<unsigned char, 256> toCp1251{};
+    if (!ReadFromPivotTable(argv[1], toCp1251)) {
+        std::fprintf(stderr, "%s: cannot read the Windows-1251 table\n", argv[1]);
+        return 1;
+    }
+    const long long total = std::strtoll(argv[2], nullptr, 10);
     // Russian words, and the Latin words and numbers that real texts mix in.
     std::vector<std::string> russian;
     std::vector<std::string> latin;
     for (const char* w : Words) {
-        std::string word = ToCp1251(w);
+        std::string word;
+        if (!dos::Utf8ToCp866(w, word)) {
+            std::fprintf(stderr, "%s: not in code page 866\n", w);
+            return 1;
+        }
         const bool ascii =
             std::all_of(word.begin(), word.end(), [](char c) { return (c & 0x80) == 0; });
         (ascii ? latin : russian).push_back(word);
@@ -78,8 +84,8 @@ int main(int argc, char** argv) {
         for (int k = 0; k < length; ++k) {
             std::string word =
                 random() % 5 == 0 ? latin[pickLatin(random)] : russian[pickRussian(random)];
-            if (k == 0 && static_cast<unsigned char>(word[0]) >= 0xE0)
-                word[0] = static_cast<char>(word[0] - 0x20);
+            const auto first = static_cast<unsigned char>(word[0]);
+            if (k == 0 && first >= 0x80) word[0] = static_cast<char>(dos::Cp866Upper(first));
             if (line.size() + word.size() + 2 > 70) {
                 chunk += line + "\r\n";
                 line.clear();
@@ -89,9 +95,11 @@ int main(int argc, char** argv) {
             if (k == length - 1) line += '.';
         }
     }
-    FILE* out = std::fopen(argv[2], "wb");
+    for (char& c : chunk)
+        c = static_cast<char>(toCp1251[static_cast<unsigned char>(c)]);
+    FILE* out = std::fopen(argv[3], "wb");
     if (out == nullptr) {
-        std::perror(argv[2]);
+        std::perror(argv[3]);
         return 1;
     }
     for (long long written = 0; written < total;) {

@@ -17,7 +17,7 @@ export RUX_DRIVE_B="$work"
 export TMP=B:
 
 [ -f cp1251.txt ] && [ "$(stat -c %s cp1251.txt)" = "$size" ] ||
-    "$build/bench/rux_make_russian_text" "$size" cp1251.txt
+    "$build/bench/rux_make_russian_text" "$build/TABLES.RUX" "$size" cp1251.txt
 [ -f koi8r.txt ] && [ koi8r.txt -nt cp1251.txt ] ||
     iconv -f CP1251 -t KOI8-R cp1251.txt >koi8r.txt
 

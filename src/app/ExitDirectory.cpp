@@ -8,7 +8,7 @@
 
 void ChangeToExitDir(std::string dir) {
     if (dir.empty()) return;
-    if (dir.back() == ':') dir += '\\';
+    dir = dos::DirToEnter(dir);
     if (dos::ChDir(dir) != dos::deOk) return;
     if (dir.size() >= 2 && dir[1] == ':') dos::SetCurrentDrive(dir[0]);
     std::string pwdFile = dos::GetEnv("RUX_PWD_FILE");

@@ -19,7 +19,9 @@ bool Utf8ToCp866(std::string_view utf8, std::string& cp866);
 [[nodiscard]] bool Cp866IsLower(unsigned char c);
 /// The whole text upper-cased by Cp866Upper: the key under which DOS names compare.
 [[nodiscard]] std::string FoldCase(std::string_view cp866);
-/// Letters a to z upper-cased, every other byte kept.
+/// Letters a to z upper-cased, every other byte kept: the case rule of switches, drive
+/// letters, hot keys and the masks and names compared without the Cyrillic letters.
+[[nodiscard]] char UpperAscii(char c);
 [[nodiscard]] std::string UpperAscii(std::string_view text);
 [[nodiscard]] std::string LowerAscii(std::string_view text);
 

@@ -3,7 +3,8 @@
 /// Drive letters, backslash paths, upper-case 8.3 names, attribute bytes, packed date-times and
 /// DOS error codes. Nothing outside src/dos sees a host path or errno.
 ///
-/// This header gathers the whole interface; each group lives in a header of its own.
+/// The services the rest of the system uses are here, group by group; the DOS name rules, code
+/// page 866 and the host side that only src/dos sees have headers of their own.
 
 #include "dos/FileId.h"
 
@@ -65,6 +66,15 @@ struct DateTime {
 [[nodiscard]] std::string FExpand(std::string_view path);
 /// Directory (with its trailing "\" or ":" if any), name, extension with its dot.
 void FSplit(std::string_view path, std::string& dir, std::string& name, std::string& ext);
+/// The directory ready for a name to be appended: a backslash added unless it ends in a
+/// separator or in a drive's colon ("C:NAME" is a name in that drive's current directory).
+[[nodiscard]] std::string WithFinalBackslash(std::string_view dir);
+/// The directory without the separator at its end, as file windows name it and "\NAME" is
+/// appended to it: "C:\DOS\" becomes "C:\DOS", a root "C:\" becomes "C:".
+[[nodiscard]] std::string WithoutFinalBackslash(std::string_view dir);
+/// The directory as ChDir and the attribute services take it: no separator at its end, except
+/// that a root keeps its backslash and a bare drive "C:" becomes its root "C:\".
+[[nodiscard]] std::string DirToEnter(std::string_view dir);
 
 /// The host path that a DOS path names, resolving each component by the DOS name rules
 /// (exact host name, then DOS name, then host name ignoring case). A path that starts with
@@ -89,15 +99,15 @@ void SetCurrentDrive(char letter);
 /// Mapped to a directory that exists.
 [[nodiscard]] bool DriveValid(char letter);
 /// Current directory of a drive (0 = current drive) in full form, "C:\" for a root, "C:\DOS".
-DosError GetDir(char drive, std::string& dir);
+[[nodiscard]] DosError GetDir(char drive, std::string& dir);
 /// A path with a drive letter also makes that drive current, as Turbo Pascal's ChDir does.
-DosError ChDir(std::string_view path);
-DosError MkDir(std::string_view path);
-DosError RmDir(std::string_view path);
+[[nodiscard]] DosError ChDir(std::string_view path);
+[[nodiscard]] DosError MkDir(std::string_view path);
+[[nodiscard]] DosError RmDir(std::string_view path);
 /// The host directory of a mapped drive, or empty.
 [[nodiscard]] std::string DriveHostRoot(char letter);
 /// Entry `index` of the redirection list: local name ("F:") and network name ("\\SERVER\SHARE").
-DosError GetRedirection(int index, std::string& localName, std::string& networkName);
+[[nodiscard]] DosError GetRedirection(int index, std::string& localName, std::string& networkName);
 
 // ---- Find ------------------------------------------------------------------------------------
 
@@ -120,11 +130,11 @@ enum class FindDetail {
 };
 
 /// Searches for a DOS wildcard path ("C:\DOS\*.TXT") with an attribute mask.
-DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec,
-                   FindDetail detail = FindDetail::Full);
-DosError FindNext(SearchRec& rec);
+[[nodiscard]] DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec,
+                                 FindDetail detail = FindDetail::Full);
+[[nodiscard]] DosError FindNext(SearchRec& rec);
 /// Completes the last result of a names-only search as a full search gives it.
-DosError FindDetails(SearchRec& rec);
+[[nodiscard]] DosError FindDetails(SearchRec& rec);
 
 // ---- Files -----------------------------------------------------------------------------------
 
@@ -140,26 +150,26 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    DosError Open(std::string_view path, OpenMode mode);
+    [[nodiscard]] DosError Open(std::string_view path, OpenMode mode);
     /// Creates or truncates; the host name follows the creation rule of the DOS view.
-    DosError Create(std::string_view path);
+    [[nodiscard]] DosError Create(std::string_view path);
     /// Creates only when no entry of that name exists.
-    DosError CreateNew(std::string_view path);
-    DosError Read(void* buffer, std::size_t count, std::size_t& got);
+    [[nodiscard]] DosError CreateNew(std::string_view path);
+    [[nodiscard]] DosError Read(void* buffer, std::size_t count, std::size_t& got);
     /// A write that stops early (disk full) reports success with written < count.
-    DosError Write(const void* buffer, std::size_t count, std::size_t& written);
-    DosError Seek(std::int64_t position);
-    DosError Size(std::int64_t& size);
+    [[nodiscard]] DosError Write(const void* buffer, std::size_t count, std::size_t& written);
+    [[nodiscard]] DosError Seek(std::int64_t position);
+    [[nodiscard]] DosError Size(std::int64_t& size);
     /// Pushes the written data to the disk.
-    DosError Commit();
+    [[nodiscard]] DosError Commit();
     /// Starts writing the data written so far to the disk and returns at once; unless one is
     /// still running, a flush of the data follows beside the caller, so that a Commit at the
     /// end has only the last part to wait for. Calling it every few MiB of a long write keeps
     /// the disk busy while the writing goes on. Commit alone makes the data safe.
-    DosError StartWriteback();
-    DosError GetTime(std::uint32_t& packed);
-    DosError SetTime(std::uint32_t packed);
-    DosError Close();
+    [[nodiscard]] DosError StartWriteback();
+    [[nodiscard]] DosError GetTime(std::uint32_t& packed);
+    [[nodiscard]] DosError SetTime(std::uint32_t packed);
+    [[nodiscard]] DosError Close();
     [[nodiscard]] bool IsOpen() const { return Fd >= 0; }
 
 private:
@@ -170,16 +180,17 @@ private:
 /// With a known identity, only the entry of that identity is erased or renamed: when the path
 /// names another entry or none (renamed away, replaced, another file holding the alias), the
 /// result is error 2 and nothing changes.
-DosError Erase(std::string_view path, const FileId& id = {});
+[[nodiscard]] DosError Erase(std::string_view path, const FileId& id = {});
 /// Renames or moves within one drive; an existing target is error 5.
-DosError Rename(std::string_view oldPath, std::string_view newPath, const FileId& id = {});
+[[nodiscard]] DosError Rename(std::string_view oldPath, std::string_view newPath,
+                              const FileId& id = {});
 /// The identity of the entry a path names now.
-DosError GetFileId(std::string_view path, FileId& id);
+[[nodiscard]] DosError GetFileId(std::string_view path, FileId& id);
 /// Success while the path names the entry of that identity, else error 2 (or the path's own
 /// error); an unknown identity checks nothing.
-DosError CheckFileId(std::string_view path, const FileId& id);
-DosError GetFAttr(std::string_view path, std::uint8_t& attr);
-DosError SetFAttr(std::string_view path, std::uint8_t attr);
+[[nodiscard]] DosError CheckFileId(std::string_view path, const FileId& id);
+[[nodiscard]] DosError GetFAttr(std::string_view path, std::uint8_t& attr);
+[[nodiscard]] DosError SetFAttr(std::string_view path, std::uint8_t attr);
 
 // ---- Environment, program, execution -------------------------------------------------------
 
@@ -191,13 +202,13 @@ DosError SetFAttr(std::string_view path, std::uint8_t attr);
 /// words that are existing DOS paths become host paths. The program is a DOS path, an existing
 /// host path (/bin/sh) or a bare name looked up in PATH. Returns the DOS error of starting it.
 /// The caller gives the terminal back before and takes it again after.
-DosError Exec(std::string_view program, std::string_view commandTail);
+[[nodiscard]] DosError Exec(std::string_view program, std::string_view commandTail);
 /// Exit code of the last program run by Exec; a child killed by a signal gives 128 + signal.
 [[nodiscard]] int DosExitCode();
 /// The command processor: COMSPEC when set, else the built-in one ("/C DEL <pattern>", also
 /// "/CDEL ..."; its exit code is 0 when every matching file was deleted, 1 otherwise; any other
 /// command is error 2).
-DosError RunCommandProcessor(std::string_view commandTail);
+[[nodiscard]] DosError RunCommandProcessor(std::string_view commandTail);
 
 // ---- Heap budget -----------------------------------------------------------------------------
 

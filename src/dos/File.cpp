@@ -46,7 +46,9 @@ File& File::operator=(File&& other) noexcept {
 }
 
 DosError File::Open(std::string_view path, OpenMode mode) {
-    if (Fd >= 0) Close();
+    // As in the destructor, a file still open is given up: a writer closes it first to learn
+    // whether its data arrived.
+    if (Fd >= 0) (void)Close();
     HostTarget target;
     if (const DosError e = Locate(path, target); e != deOk) return e;
     if (!target.Exists) return deFileNotFound;
@@ -93,12 +95,12 @@ DosError CreateFile(std::string_view path, bool replace, int& fdOut, std::string
 } // namespace
 
 DosError File::Create(std::string_view path) {
-    if (Fd >= 0) Close();
+    if (Fd >= 0) (void)Close();
     return CreateFile(path, true, Fd, HostName);
 }
 
 DosError File::CreateNew(std::string_view path) {
-    if (Fd >= 0) Close();
+    if (Fd >= 0) (void)Close();
     return CreateFile(path, false, Fd, HostName);
 }
 

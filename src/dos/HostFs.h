@@ -43,8 +43,9 @@ struct ParsedPath {
 enum class LocateFor { Use, Create };
 // 15 for an invalid drive, 3 when a directory on the way is missing. A path located for
 // creation names a deleted entry's host name first when that name is free again, even if the
-// DOS name now answers to another entry (aliases move up when one of them is deleted).
-DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose = LocateFor::Use);
+// DOS name now answers to another entry (a valid host name such as longfi~1.txt).
+[[nodiscard]] DosError Locate(std::string_view dosPath, HostTarget& target,
+                              LocateFor purpose = LocateFor::Use);
 // The valid drive whose host directory holds a host path most closely, or 0.
 [[nodiscard]] char DriveHoldingHost(const std::string& hostPath);
 // The DOS form of a host path on a drive (the drive that holds it most closely when 0).

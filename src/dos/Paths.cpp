@@ -227,6 +227,25 @@ void FSplit(std::string_view path, std::string& dir, std::string& name, std::str
     }
 }
 
+std::string WithFinalBackslash(std::string_view dir) {
+    std::string out(dir);
+    if (out.empty() || (!IsSeparator(out.back()) && out.back() != ':')) out += '\\';
+    return out;
+}
+
+std::string WithoutFinalBackslash(std::string_view dir) {
+    if (!dir.empty() && IsSeparator(dir.back())) dir.remove_suffix(1);
+    return std::string(dir);
+}
+
+std::string DirToEnter(std::string_view dir) {
+    const bool bareDrive = dir.size() == 2 && dir[1] == ':';
+    if (bareDrive) return std::string(dir) + '\\';
+    const bool root = dir.size() == 1 || (dir.size() == 3 && dir[1] == ':');
+    if (!root && !dir.empty() && IsSeparator(dir.back())) dir.remove_suffix(1);
+    return std::string(dir);
+}
+
 std::optional<std::string> HostPath(std::string_view dosPath) {
     HostTarget target;
     if (Locate(dosPath, target) != deOk) return std::nullopt;

@@ -35,7 +35,7 @@ std::string THexViewer::ReadFile(const std::string& path) {
     std::string message;
     std::int64_t size = 0;
     if (file.Size(size) != dos::deOk) {
-        file.Close();
+        (void)file.Close();
         return "Unable to read this file!";
     }
     if (size > static_cast<std::int64_t>(HexMaxBytes)) {
@@ -52,7 +52,7 @@ std::string THexViewer::ReadFile(const std::string& path) {
         const auto wanted = static_cast<std::size_t>(size);
         Buffer = static_cast<std::uint8_t*>(dos::BudgetAlloc(wanted));
         if (Buffer == nullptr) {
-            file.Close();
+            (void)file.Close();
             return "Not enough memory for safety pool!";
         }
         std::size_t total = 0;
@@ -84,7 +84,7 @@ std::string THexViewer::ReadFile(const std::string& path) {
             BufSize = static_cast<std::uint16_t>(total);
         }
     }
-    file.Close();
+    (void)file.Close();
     return message;
 }
 

@@ -68,7 +68,7 @@ void TTextViewer::LoadFile(const std::string& fileName) {
         if (!splitter.Feed(std::string_view(block.data(), got), sink)) break;
     }
     if (!readFailed) splitter.Finish(sink);
-    file.Close();
+    (void)file.Close();
 
     if (readFailed) {
         // Half a file read would pass for the whole of it: show nothing instead.

@@ -1,8 +1,8 @@
 #include "filewin/DisplayPrefsDialog.h"
 
-#include "app/TRecodeApp.h"
-#include "filewin/DisplayPrefs.h"
-#include "resources/AppCommands.h"
+#include "app/resource/ResourceAccess.h"
+#include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "support/TextRoutines.h"
 #include "tv/Commands.h"
 #include "tv/Message.h"
@@ -10,24 +10,24 @@
 #include "tv/TDeskTop.h"
 #include "tv/TDialog.h"
 #include "tv/TProgram.h"
-#include "tv/TResourceFile.h"
+#include "tv/TStr.h"
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 // The dialog's record: the mask line (a length byte and 12 positions), then the words of the
 // check boxes and radio buttons in control order.
-constexpr std::size_t MaskSize = 1 + 12;
+constexpr std::size_t MaskSize = decltype(TDisplayPrefs::Mask)::RecordSize;
 constexpr std::size_t WordCount = 5;
 using TPrefsBytes = std::array<unsigned char, MaskSize + 2 * WordCount>;
 static_assert(sizeof(TPrefsBytes) == 23);
 
 TPrefsBytes Pack(const TDisplayPrefs& p) {
     TPrefsBytes b{};
-    b[0] = static_cast<unsigned char>(p.Mask.size());
-    std::memcpy(b.data() + 1, p.Mask.data(), p.Mask.size());
+    p.Mask.ToRecord(b.data());
     const std::uint16_t words[WordCount] = {p.ShowHidden, p.SortKey, p.SortDirection, p.DisplayCase,
                                             p.DisplayFields};
     std::memcpy(b.data() + MaskSize, words, sizeof words);
@@ -36,8 +36,7 @@ TPrefsBytes Pack(const TDisplayPrefs& p) {
 
 TDisplayPrefs Unpack(const TPrefsBytes& b) {
     TDisplayPrefs p;
-    p.Mask = std::string_view(reinterpret_cast<const char*>(b.data() + 1),
-                              std::min<std::size_t>(b[0], 12));
+    p.Mask = decltype(p.Mask)::FromRecord(b.data());
     std::uint16_t words[WordCount];
     std::memcpy(words, b.data() + MaskSize, sizeof words);
     p.ShowHidden = words[0];
@@ -53,16 +52,14 @@ TDisplayPrefs Unpack(const TPrefsBytes& b) {
 void DisplayPrefsDialog() {
     TProgram* app = TProgram::Application;
     if (app == nullptr) return;
-    TStreamable* loaded = ResourceFile ? ResourceFile->Get("DisplayPref") : nullptr;
-    auto* dialog = dynamic_cast<TDialog*>(loaded);
+    std::unique_ptr<TDialog> dialog = LoadResource<TDialog>("DisplayPref");
     if (dialog == nullptr) {
-        delete loaded;
         MessageBox("Unable to read resources from resource file.", mfError | mfOKButton);
         return;
     }
     const std::string oldMask = DisplayPrefs.Mask.str();
     TPrefsBytes record = Pack(DisplayPrefs);
-    if (app->ExecuteDialog(dialog, record.data()) != cmOK) return;
+    if (app->ExecuteDialog(dialog.release(), record.data()) != cmOK) return;
 
     TDisplayPrefs edited = Unpack(record);
     std::string mask = edited.Mask.str();

@@ -1,8 +1,10 @@
 #include "filewin/DriveSelection.h"
 
+#include "dos/Cp866.h"
 #include "dos/Dos.h"
 #include "filewin/TDriveListBox.h"
 #include "resources/AppStrings.h"
+#include "resources/StringKeys.h"
 #include "tv/Commands.h"
 #include "tv/MessageBox.h"
 #include "tv/TButton.h"
@@ -15,7 +17,6 @@
 
 namespace {
 
-constexpr std::uint16_t NoDrivesText = 10011;
 constexpr int MaxRedirections = 100;
 
 RedirectionSource& Redirections() {
@@ -37,7 +38,7 @@ void SetRedirectionSource(RedirectionSource source) {
 bool DriveValid(char letter) {
     // Asking the drive map answers the same as selecting the drive and looking whether DOS
     // took it, without moving the process to that drive's directory on the way.
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    letter = dos::UpperAscii(letter);
     return letter >= 'A' && letter <= 'Z' && dos::DriveValid(letter);
 }
 
@@ -81,7 +82,7 @@ char SelectDrive() {
 
     std::unique_ptr<TStringCollection> drives = ListDrives();
     if (drives == nullptr) {
-        MessageBox(AppString(NoDrivesText), mfError | mfOKButton);
+        MessageBox(AppString(strNoDrives), mfError | mfOKButton);
         return ' ';
     }
     if (TProgram::DeskTop == nullptr) return ' ';

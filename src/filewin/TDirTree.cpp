@@ -1,9 +1,10 @@
 #include "filewin/TDirTree.h"
 
+#include "dos/Cp866.h"
 #include "dos/Dos.h"
 #include "filewin/TDragView.h"
+#include "filewin/protocol/Broadcasts.h"
 #include "recode/GroupCommands.h"
-#include "resources/AppCommands.h"
 #include "tv/KeyCodes.h"
 #include "tv/Message.h"
 #include "tv/TDeskTop.h"
@@ -14,13 +15,6 @@
 namespace {
 
 const char DirTreePalette[] = "\x06\x07\x03\x08";
-
-// Only a to z change, here as in every type-ahead comparison.
-std::string UpperLatin(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 bool IsSearchChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -176,16 +170,16 @@ bool TDirTree::TypeAhead(TEvent& event) {
     TDirNode* focused = FocusedNode();
     std::string s;
     if (SearchLen > 0 && focused != nullptr)
-        s = UpperLatin(GetText(focused).substr(0, static_cast<std::size_t>(SearchLen)));
+        s = dos::UpperAscii(GetText(focused).substr(0, static_cast<std::size_t>(SearchLen)));
     if (back) {
         if (s.empty()) return false;
         s.pop_back();
     } else if (s.size() < 255) {
-        s += UpperLatin(std::string(1, ch));
+        s += dos::UpperAscii(ch);
     }
     int found = -1;
     FirstThat([&](void* node, int, int position, std::uint64_t, std::uint8_t) {
-        if (UpperLatin(GetText(node).substr(0, s.size())) != s) return false;
+        if (dos::UpperAscii(GetText(node).substr(0, s.size())) != s) return false;
         found = position;
         return true;
     });

@@ -8,42 +8,30 @@
 #include "tv/TProgram.h"
 #include "tv/TScrollBar.h"
 #include "tv/TStaticText.h"
+#include "tv/TStr.h"
 #include "tv/ViewConstants.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace {
 
 constexpr std::size_t MaxHitLength = 79;
 
-void PutPascal(unsigned char* dest, std::size_t capacity, const std::string& text) {
-    const std::size_t n = std::min(text.size(), capacity);
-    dest[0] = static_cast<unsigned char>(n);
-    std::memcpy(dest + 1, text.data(), n);
-}
-
-std::string GetPascal(const unsigned char* src, std::size_t capacity) {
-    const std::size_t n = std::min<std::size_t>(src[0], capacity);
-    return std::string(reinterpret_cast<const char*>(src + 1), n);
-}
-
 } // namespace
 
 TSearchData TSearchData::Make(const std::string& mask, const std::string& start) {
     TSearchData data;
-    PutPascal(data.Mask, sizeof data.Mask - 1, mask);
-    PutPascal(data.Start, sizeof data.Start - 1, start);
+    WriteLengthPrefixed(data.Mask, sizeof data.Mask - 1, mask);
+    WriteLengthPrefixed(data.Start, sizeof data.Start - 1, start);
     return data;
 }
 
 std::string TSearchData::MaskText() const {
-    return GetPascal(Mask, sizeof Mask - 1);
+    return ReadLengthPrefixed(Mask, sizeof Mask - 1);
 }
 
 std::string TSearchData::StartText() const {
-    return GetPascal(Start, sizeof Start - 1);
+    return ReadLengthPrefixed(Start, sizeof Start - 1);
 }
 
 TSearchWindow::TSearchWindow(const TSearchData& data)
@@ -51,7 +39,7 @@ TSearchWindow::TSearchWindow(const TSearchData& data)
     Options |= ofCentered;
     EventMask |= evIdleTick | evBroadcast;
     const std::string mask = data.MaskText();
-    std::string start = data.StartText();
+    const std::string start = data.StartText();
 
     Insert(new TStaticText(
         TRect(2, 2, 58, 4),
@@ -73,9 +61,8 @@ TSearchWindow::TSearchWindow(const TSearchData& data)
     Insert(StopButton);
 
     SearchMask = mask;
-    if (!start.empty() && start.back() == '\\') start.pop_back();
     Levels = std::make_unique<TSearchLevel>();
-    Levels->Path = start;
+    Levels->Path = dos::WithoutFinalBackslash(start);
     TProgram::RequestIdleWork();
 }
 

@@ -14,6 +14,7 @@
 #include "tv/TLabel.h"
 #include "tv/TListBox.h"
 #include "tv/TProgram.h"
+#include "tv/TStr.h"
 #include "tv/TStream.h"
 #include "tv/ViewConstants.h"
 
@@ -46,21 +47,9 @@ std::string UpperExt(const TStr<4>& ext) {
 
 // The Edit Association dialog's record as its controls exchange it: extension line, command
 // line, check-box word.
-constexpr std::size_t ExtSize = 1 + 4;
-constexpr std::size_t CommandSize = 1 + 255;
+constexpr std::size_t ExtSize = decltype(TEditAssociationRec::Ext)::RecordSize;
+constexpr std::size_t CommandSize = decltype(TEditAssociationRec::Command)::RecordSize;
 using TEditBytes = std::array<unsigned char, ExtSize + CommandSize + 2>;
-
-void PutLine(unsigned char* at, std::string_view text, std::size_t capacity) {
-    const std::size_t n = std::min(text.size(), capacity);
-    std::memset(at, 0, capacity + 1);
-    at[0] = static_cast<unsigned char>(n);
-    if (n > 0) std::memcpy(at + 1, text.data(), n);
-}
-
-std::string GetLine(const unsigned char* at, std::size_t capacity) {
-    const std::size_t n = std::min<std::size_t>(at[0], capacity);
-    return std::string(reinterpret_cast<const char*>(at + 1), n);
-}
 
 TDialog* MakeEditAssociationDialog() {
     auto* d = new TDialog(TRect(0, 0, 60, 9), "Edit Association");
@@ -136,14 +125,14 @@ void EditAssociations(std::string_view ext) {
 std::uint16_t EditAssociationDialog(TEditAssociationRec& rec) {
     if (TProgram::Application == nullptr) return cmCancel;
     TEditBytes bytes{};
-    PutLine(bytes.data(), rec.Ext.view(), 4);
-    PutLine(bytes.data() + ExtSize, rec.Command.view(), 255);
+    rec.Ext.ToRecord(bytes.data());
+    rec.Command.ToRecord(bytes.data() + ExtSize);
     std::memcpy(bytes.data() + ExtSize + CommandSize, &rec.Prompt, sizeof rec.Prompt);
     const std::uint16_t result =
         TProgram::Application->ExecuteDialog(MakeEditAssociationDialog(), bytes.data());
     if (result == cmOK) {
-        rec.Ext = GetLine(bytes.data(), 4);
-        rec.Command = GetLine(bytes.data() + ExtSize, 255);
+        rec.Ext = decltype(rec.Ext)::FromRecord(bytes.data());
+        rec.Command = decltype(rec.Command)::FromRecord(bytes.data() + ExtSize);
         std::memcpy(&rec.Prompt, bytes.data() + ExtSize + CommandSize, sizeof rec.Prompt);
     }
     return result;

@@ -5,6 +5,7 @@
 #include "launch/TAssociation.h"
 #include "launch/TChildScreen.h"
 #include "resources/AppStrings.h"
+#include "resources/StringKeys.h"
 #include "tv/Commands.h"
 #include "tv/FormatStr.h"
 #include "tv/MessageBox.h"
@@ -15,21 +16,16 @@
 #include "tv/TProgram.h"
 #include "tv/TScreen.h"
 #include "tv/TStaticText.h"
+#include "tv/TStr.h"
 #include "tv/ViewConstants.h"
 
 #include <array>
-#include <cstring>
 
 namespace {
 
 constexpr std::size_t MaxPath = 79;
 constexpr std::size_t MaxProgram = 80;
 constexpr std::size_t MaxParams = 80;
-
-constexpr std::uint16_t NoAssociationKey = 10005;
-constexpr std::uint16_t PressAnyKeyKey = 10006;
-constexpr std::uint16_t ExecErrorKey = 10007;
-constexpr std::uint16_t ExitCodeKey = 10008;
 
 std::string Cut(std::string_view text, std::size_t n) {
     return std::string(text.substr(0, n));
@@ -92,21 +88,17 @@ std::uint16_t ExecuteProgramDialog(const std::string& program, std::string& para
     d->Insert(new TButton(TRect(26, 5, 38, 7), "~C~ancel", cmCancel, bfNormal));
     line->Select();
 
-    std::array<unsigned char, MaxParams + 1> rec{};
-    const std::size_t n = std::min(params.size(), MaxParams);
-    rec[0] = static_cast<unsigned char>(n);
-    if (n > 0) std::memcpy(rec.data() + 1, params.data(), n);
+    std::array<unsigned char, TStr<MaxParams>::RecordSize> rec{};
+    TStr<MaxParams>(params).ToRecord(rec.data());
     const std::uint16_t result = TProgram::Application->ExecuteDialog(d, rec.data());
-    if (result == cmOK)
-        params.assign(reinterpret_cast<const char*>(rec.data() + 1),
-                      std::min<std::size_t>(rec[0], MaxParams));
+    if (result == cmOK) params = TStr<MaxParams>::FromRecord(rec.data()).str();
     return result;
 }
 
 void ExecuteFile(std::string_view path) {
     TExecutePlan plan = PlanExecute(path);
     if (!plan.Found) {
-        MessageBox(FormatStr(AppString(NoAssociationKey), {plan.Path}), mfError | mfOKButton);
+        MessageBox(FormatStr(AppString(strNoAssociation), {plan.Path}), mfError | mfOKButton);
         return;
     }
     if (plan.TooLong) {
@@ -130,20 +122,20 @@ void ExecuteFile(std::string_view path) {
     if (app != nullptr) app->Suspend();
     const dos::DosError error = dos::Exec(program, params);
     TChildScreen& screen = TChildScreen::Current();
-    screen.Write(AppString(PressAnyKeyKey));
+    screen.Write(AppString(strPressAnyKey));
     screen.WaitForKey();
     if (app != nullptr) app->Resume();
 
     if (error != dos::deOk) {
         // Without COMSPEC there is no program name to show: the batch file is what failed.
         const std::string shown = program.empty() ? plan.Path : program;
-        MessageBox(FormatStr(AppString(ExecErrorKey), {static_cast<long>(error), shown}),
+        MessageBox(FormatStr(AppString(strExecError), {static_cast<long>(error), shown}),
                    mfError | mfOKButton);
         return;
     }
     const int exitCode = dos::DosExitCode() & 0xFF;
     if (exitCode != 0)
-        MessageBox(FormatStr(AppString(ExitCodeKey), {exitCode}), mfInformation | mfOKButton);
+        MessageBox(FormatStr(AppString(strExitCode), {exitCode}), mfInformation | mfOKButton);
 }
 
 void RunDosCommand(std::string_view commandLine) {

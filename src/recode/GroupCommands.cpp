@@ -1,10 +1,11 @@
 #include "recode/GroupCommands.h"
 
-#include "app/TRecodeApp.h"
+#include "app/resource/ResourceAccess.h"
 #include "dos/Dos.h"
 #include "fileops/StatusBoxes.h"
-#include "filewin/TFileCollection.h"
-#include "filewin/TFileWindow.h"
+#include "fileops/TStatusBoxFeedback.h"
+#include "filewin/protocol/NotifyDirChanged.h"
+#include "filewin/protocol/TFileCollection.h"
 #include "recode/CodeChoice.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TRecodeEngine.h"
@@ -12,7 +13,7 @@
 #include "tv/MessageBox.h"
 #include "tv/TDialog.h"
 #include "tv/TProgram.h"
-#include "tv/TResourceFile.h"
+#include "tv/TStr.h"
 
 #include <algorithm>
 #include <array>
@@ -72,10 +73,9 @@ bool ChooseCodes(const std::string& subtitle) {
     return true;
 }
 
+// The directory may be a file window's, whose root is "C:": it means the root here.
 std::string Join(const std::string& dir, const TFileEntry& entry) {
-    std::string path = dir;
-    if (path.empty() || path.back() != '\\') path += '\\';
-    return path + entry.FileName();
+    return dos::WithoutFinalBackslash(dir) + "\\" + entry.FileName();
 }
 
 // Copies every file of the set through one engine, with the progress box; answers the targets
@@ -89,7 +89,8 @@ std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
         std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max())));
     std::vector<std::string> failed;
     {
-        TRecodeEngine engine(GroupQueueLimit);
+        TStatusBoxFeedback feedback;
+        TRecodeEngine engine(GroupQueueLimit, feedback);
         for (const TFileEntry* e : set)
             engine.CopyFile(Join(sourceDir, *e), Join(targetDir, *e));
         engine.Flush();
@@ -107,11 +108,6 @@ std::string DirKey(const std::string& dir) {
 
 bool SameDirectory(const std::string& a, const std::string& b) {
     return a == b || DirKey(a) == DirKey(b) || dos::SameFile(DirKey(a), DirKey(b));
-}
-
-std::string WithoutFinalBackslash(std::string dir) {
-    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    return dir;
 }
 
 bool Contains(const std::vector<std::string>& names, const std::string& path) {
@@ -153,7 +149,7 @@ int ReplaceOriginals(const std::string& dir, const std::string& work,
         dos::File file;
         if (file.Open(original, dos::OpenMode::ReadWrite) == dos::deOk) {
             (void)file.SetTime(now);
-            file.Close();
+            (void)file.Close();
         }
     }
     return kept;
@@ -164,8 +160,7 @@ int ReplaceOriginals(const std::string& dir, const std::string& work,
 std::string CopyDestination(const std::string& typed) {
     // Kept whole: cut to fit, the path could name another directory.
     std::string dest = dos::FExpand(typed);
-    if (dest.empty() || (dest.back() != '\\' && dest.back() != ':')) dest += '\\';
-    return dest;
+    return dos::WithFinalBackslash(dest);
 }
 
 void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
@@ -198,31 +193,25 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
     const std::vector<const TFileEntry*> set = FileSet(files, focused);
     if (set.empty()) return;
 
-    std::unique_ptr<TStreamable> loaded(ResourceFile->Get("CopyDialog"));
-    auto* dialog = dynamic_cast<TDialog*>(loaded.get());
-    if (dialog == nullptr) {
-        ErrorBox("Unable to read resources from resource file.");
-        return;
-    }
+    std::unique_ptr<TDialog> dialog = LoadResource<TDialog>("CopyDialog");
     std::array<char, 256> record{};
-    if (dialog->DataSize() > record.size()) {
+    if (dialog == nullptr || dialog->DataSize() > record.size()) {
         ErrorBox("Unable to read resources from resource file.");
         return;
     }
-    loaded.release();
-    TProgram::Application->ExecuteDialog(dialog, record.data());
-    const std::string typed(record.data() + 1, static_cast<unsigned char>(record[0]));
+    TProgram::Application->ExecuteDialog(dialog.release(), record.data());
+    const std::string typed = ReadLengthPrefixed(record.data(), record.size() - 1);
     if (typed.empty()) return;
 
     const std::string dest = CopyDestination(typed);
     // Writing into the source directory would create each target over its own source.
-    if (SameDirectory(WithoutFinalBackslash(dest), dir)) {
+    if (SameDirectory(dos::WithoutFinalBackslash(dest), dir)) {
         ErrorBox(SameDirText);
         return;
     }
     if (!ChooseCodes(Subtitle(files))) return;
     CopySet(set, dir, dest);
-    NotifyDirChanged(WithoutFinalBackslash(dest));
+    NotifyDirChanged(dos::WithoutFinalBackslash(dest));
 }
 
 void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,

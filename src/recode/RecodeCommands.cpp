@@ -1,27 +1,27 @@
 #include "recode/RecodeCommands.h"
 
-#include "app/OperationLog.h"
-#include "app/TRecodeApp.h"
+#include "app/log/OperationLog.h"
 #include "dos/Dos.h"
 #include "fileops/TTextViewWindow.h"
-#include "filewin/TFileWindow.h"
+#include "filewin/protocol/NotifyDirChanged.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
 #include "recode/RecodeFile.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TViewCodeDialog.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 #include "tv/Commands.h"
 #include "tv/MessageBox.h"
 #include "tv/TDeskTop.h"
 #include "tv/TFileDialog.h"
 #include "tv/TProgram.h"
+#include "tv/TStr.h"
 
 #include <array>
-#include <cstring>
 
 std::uint8_t TempCounter = 0;
+bool TempFilesMade = false;
 
 namespace {
 
@@ -40,23 +40,13 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// TempDir without its final backslash, still naming the root when it is one.
-std::string TempDirToEnter() {
-    std::string dir = TempDir();
-    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    if (!dir.empty() && dir.back() == ':') dir += '\\';
-    return dir;
-}
-
 // The file dialog's answer: the full path of the new file, or empty when it was cancelled.
 std::string ChooseCopyName(const std::string& proposed) {
     auto* dialog =
         new TFileDialog("*.*", "Choose name for new file", "~N~ame", fdOpenButton, DecodedHistory);
     if (TProgram::Application->ValidView(dialog) == nullptr) return {};
-    std::array<char, MaxPath + 1> record{};
-    const std::size_t length = std::min(proposed.size(), MaxPath);
-    record[0] = static_cast<char>(length);
-    std::memcpy(record.data() + 1, proposed.data(), length);
+    std::array<char, TStr<MaxPath>::RecordSize> record{};
+    TStr<MaxPath>(proposed).ToRecord(record.data());
     dialog->SetData(record.data());
     std::string chosen;
     if (TProgram::DeskTop->ExecView(dialog) != cmCancel) dialog->GetFileName(chosen);
@@ -101,7 +91,7 @@ void ViewDecoded(const std::string& path) {
         ++TempCounter;
         TempFilesMade = true;
         const std::string proposed = DecodedCopyName(TempCounter);
-        if (const std::string dir = TempDirToEnter();
+        if (const std::string dir = dos::DirToEnter(TempDir());
             !dir.empty() && dos::ChDir(dir) != dos::deOk) {
             ErrorBox("Cannot enter the directory for decoded copies " + dir);
             return;

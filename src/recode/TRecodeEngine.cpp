@@ -1,32 +1,17 @@
 #include "recode/TRecodeEngine.h"
 
-#include "app/OperationLog.h"
-#include "fileops/StatusBoxes.h"
-#include "fileops/TStatusDialog.h"
+#include "app/log/OperationLog.h"
 #include "recode/CodeChoice.h"
 #include "recode/TCopyItem.h"
 #include "recode/TranslateBlock.h"
-#include "resources/AppCommands.h"
-#include "resources/AppStrings.h"
-#include "startup/Console.h"
-#include "tv/Commands.h"
-#include "tv/Message.h"
-#include "tv/MessageBox.h"
-#include "tv/TButton.h"
+#include "recode/feedback/RecodeFeedback.h"
 #include "tv/TCollection.h"
-#include "tv/TDialog.h"
-#include "tv/TProgram.h"
-#include "tv/TStaticText.h"
 
 #include <algorithm>
 #include <optional>
-#include <ostream>
 #include <vector>
 
 namespace {
-
-constexpr std::uint16_t ReadingText = 10023;
-constexpr std::uint16_t WritingText = 10024;
 
 // The collection cannot index more chunks than this for one item.
 constexpr std::int64_t MaxItemBytes =
@@ -48,7 +33,7 @@ bool KnownCode(std::uint8_t code) {
 
 } // namespace
 
-TRecodeEngine::TRecodeEngine(int queueLimit) {
+TRecodeEngine::TRecodeEngine(int queueLimit, TRecodeFeedback& feedback) : Feedback(feedback) {
     const int limit = std::max(queueLimit, 1);
     auto queue = std::make_unique<TCollectionOf<TCopyItem>>(limit, std::max(limit / 2, 1));
     if (queue->Limit < limit) {
@@ -134,7 +119,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
         }
         if (item->ByteCount > 0 && free <= 0) {
             // Not even a part fits after everything else was written: no progress is possible.
-            in.Close();
+            (void)in.Close();
             Abandon(item);
             return Error(reNoMemory);
         }
@@ -152,7 +137,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
                 static_cast<std::size_t>(std::min<std::int64_t>(remaining, ChunkSize));
             auto chunk = std::make_unique<TCopyItem::Chunk>(want);
             if (!chunk->Valid()) {
-                in.Close();
+                (void)in.Close();
                 Abandon(item);
                 return Error(reNoMemory);
             }
@@ -166,7 +151,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
             if (got < want) break; // the file ended early or could not be read further
         } while (remaining > 0);
         if (readFailed) {
-            in.Close();
+            (void)in.Close();
             Abandon(item);
             return Error(reReadAccess);
         }
@@ -179,7 +164,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
             }
         }
         (void)in.GetTime(item->SrcTime);
-        in.Close();
+        (void)in.Close();
 
         if (overflow) {
             Flush();
@@ -278,44 +263,30 @@ void TRecodeEngine::WriteItem(TCopyItem* item, bool last) {
         chunk.reset();
     }
     item->FreeBuffers();
+    if (!Partial) (void)out.SetTime(item->SrcTime);
+    // A close that fails loses what the system still held of the data, as a short write does.
+    if (out.Close() != dos::deOk) shortWrite = true;
     if (shortWrite) {
         item->Failed = true;
         if (partOfFile) PartFailed = true;
         Error(reDiskFull);
     }
-    if (!Partial) (void)out.SetTime(item->SrcTime);
-    out.Close();
 }
 
 void TRecodeEngine::Reading(const std::string& name, std::int32_t count) {
-    ShowStatus(AppString(ReadingText) + name);
-    MessageLong(StatusBox, evBroadcast, cmProgressAdd, count / 2);
+    Feedback.Progress(TRecodeFeedback::Step::Reading, name, count);
 }
 
 void TRecodeEngine::Writing(const std::string& name, std::int32_t count) {
-    ShowStatus(AppString(WritingText) + name);
-    MessageLong(StatusBox, evBroadcast, cmProgressAdd, count / 2);
+    Feedback.Progress(TRecodeFeedback::Step::Writing, name, count);
 }
 
 void TRecodeEngine::Show(const std::string& text) {
-    // Plain text written over the running interface would be garbled by its next redraw.
-    if (TProgram::Application != nullptr && TProgram::DeskTop != nullptr) {
-        MessageBox(text, mfError | mfOKButton);
-        return;
-    }
-    ConsoleOut() << text << std::endl;
+    Feedback.Report(text);
 }
 
 bool TRecodeEngine::FileError(const std::string& name, int code) {
-    if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return false;
-    auto* dialog = new TDialog(TRect(0, 0, 55, 7), name);
-    dialog->Options |= ofCentered;
-    dialog->Insert(new TStaticText(TRect(2, 2, 52, 3), ErrorText(code)));
-    auto* retry = new TButton(TRect(20, 4, 32, 6), "~R~etry", cmOK, bfDefault);
-    dialog->Insert(retry);
-    dialog->Insert(new TButton(TRect(34, 4, 46, 6), "~A~bort", cmCancel, bfNormal));
-    retry->Select();
-    return TProgram::Application->ExecuteDialog(dialog, nullptr) == cmOK;
+    return Feedback.AskRetry(name, ErrorText(code));
 }
 
 bool TRecodeEngine::Error(int code) {

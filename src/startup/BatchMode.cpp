@@ -2,8 +2,8 @@
 
 #include "recode/CodeTables.h"
 #include "recode/RecodeFile.h"
-#include "startup/CommandLine.h"
-#include "startup/Console.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/Console.h"
 
 #include <ostream>
 

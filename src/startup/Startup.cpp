@@ -1,11 +1,12 @@
 #include "startup/Startup.h"
 
+#include "app/RunInteractive.h"
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
 #include "startup/BatchMode.h"
-#include "startup/CommandLine.h"
-#include "startup/Console.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/Console.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <chrono>
 #include <cstdlib>

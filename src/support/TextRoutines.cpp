@@ -1,5 +1,7 @@
 #include "support/TextRoutines.h"
 
+#include "dos/Cp866.h"
+
 namespace {
 
 // The number right-aligned in a field of the given width, longer numbers kept whole: the
@@ -17,15 +19,11 @@ std::string LongToText(std::int32_t value) {
 }
 
 void UpCaseStr(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    text = dos::UpperAscii(text);
 }
 
 void LowCaseStr(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    }
+    text = dos::LowerAscii(text);
 }
 
 std::string TwoDigitText(std::uint16_t value, ZeroFill fill) {

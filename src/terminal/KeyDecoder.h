@@ -2,7 +2,7 @@
 /// Turns what a terminal sends (bytes, or keys that curses already recognised) into DOS key
 /// codes and mouse events. Pure: the caller gives the time, so tests need no waiting.
 
-#include "terminal/Terminal.h"
+#include "terminal/InputEvent.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "terminal/Terminal.h"
+#include "terminal/ScreenBuffer.h"
 
 #include <algorithm>
 

@@ -8,6 +8,7 @@
 #include "tv/TInputLine.h"
 #include "tv/TLabel.h"
 #include "tv/TProgram.h"
+#include "tv/TStr.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,17 +28,15 @@ std::uint16_t InputBoxRect(const TRect& bounds, const std::string& title, const 
     dialog->Insert(new TButton(r, "Cancel", cmCancel, bfNormal));
     dialog->SelectNext(false);
 
-    // The input line's record: a length byte and the characters.
-    std::vector<unsigned char> rec(static_cast<std::size_t>(limit) + 1, 0);
-    const std::size_t n = std::min(s.size(), static_cast<std::size_t>(limit));
-    rec[0] = static_cast<unsigned char>(n);
-    std::copy_n(s.begin(), n, rec.begin() + 1);
+    const auto capacity = static_cast<std::size_t>(limit);
+    std::vector<unsigned char> rec(capacity + 1);
+    WriteLengthPrefixed(rec.data(), capacity, s);
     dialog->SetData(rec.data());
 
     const std::uint16_t result = TProgram::DeskTop->ExecView(dialog);
     if (result != cmCancel) {
         dialog->GetData(rec.data());
-        s.assign(reinterpret_cast<const char*>(rec.data() + 1), rec[0]);
+        s = ReadLengthPrefixed(rec.data(), capacity);
     }
     delete dialog;
     return result;

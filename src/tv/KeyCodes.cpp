@@ -1,6 +1,7 @@
 #include "tv/KeyCodes.h"
 
-#include <cctype>
+#include "dos/Cp866.h"
+
 #include <string_view>
 
 namespace {
@@ -12,7 +13,7 @@ constexpr std::string_view AltLetters{AltLetterBytes, sizeof(AltLetterBytes) - 1
 } // namespace
 
 std::uint16_t GetAltCode(char c) {
-    const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const char u = dos::UpperAscii(c);
     if (u == 0) return 0;
     if (u >= '1' && u <= '9') return static_cast<std::uint16_t>((0x78 + (u - '1')) << 8);
     if (u == '0') return kbAlt0;
@@ -51,5 +52,5 @@ std::uint16_t CtrlToArrow(std::uint16_t keyCode) {
 char HotKey(const std::string& text) {
     const std::size_t p = text.find('~');
     if (p == std::string::npos || p + 1 >= text.size()) return 0;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(text[p + 1])));
+    return dos::UpperAscii(text[p + 1]);
 }

@@ -6,8 +6,9 @@
 #include "tv/TDrawBuffer.h"
 #include "tv/TGroup.h"
 
+#include "dos/Cp866.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -152,9 +153,9 @@ void TButton::HandleEvent(TEvent& event) {
         if (GetState(sfDisabled)) break;
         const char c = HotKey(Title);
         const bool altKey = c != 0 && event.KeyDown.KeyCode == GetAltCode(c);
-        const bool plainKey =
-            c != 0 && Owner != nullptr && Owner->CurrentPhase == TGroup::Phase::PostProcess &&
-            std::toupper(event.KeyDown.CharCode()) == static_cast<unsigned char>(c);
+        const bool plainKey = c != 0 && Owner != nullptr &&
+                              Owner->CurrentPhase == TGroup::Phase::PostProcess &&
+                              dos::UpperAscii(static_cast<char>(event.KeyDown.CharCode())) == c;
         const bool space = GetState(sfFocused) && event.KeyDown.CharCode() == ' ';
         if (altKey || plainKey || space) {
             Press();

@@ -4,7 +4,8 @@
 #include "tv/TDrawBuffer.h"
 #include "tv/TGroup.h"
 
-#include <cctype>
+#include "dos/Cp866.h"
+
 #include <cstring>
 
 namespace {
@@ -252,9 +253,8 @@ void TCluster::HandleEvent(TEvent& event) {
         const char c = HotKey(Strings[static_cast<std::size_t>(i)]);
         if (c == 0) continue;
         const bool altKey = event.KeyDown.KeyCode == GetAltCode(c);
-        const bool plainKey =
-            plainAllowed && event.KeyDown.CharCode() != 0 &&
-            std::toupper(event.KeyDown.CharCode()) == static_cast<unsigned char>(c);
+        const bool plainKey = plainAllowed && event.KeyDown.CharCode() != 0 &&
+                              dos::UpperAscii(static_cast<char>(event.KeyDown.CharCode())) == c;
         if (altKey || plainKey) {
             if (ButtonState(i) && Focus()) {
                 Sel = i;

@@ -3,7 +3,7 @@
 
 #include "tv/ViewConstants.h"
 
-#include "terminal/Terminal.h"
+#include "terminal/Cell.h"
 
 #include <array>
 #include <cstdint>

@@ -10,11 +10,11 @@
 #include "tv/THistory.h"
 #include "tv/TLabel.h"
 #include "tv/TScrollBar.h"
+#include "tv/TStr.h"
 
 #include "dos/Dos.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -40,18 +40,12 @@ bool IsDirectory(const std::string& path) {
     if (path.empty()) return false;
     if (IsRoot(path)) return dos::DriveValid(path[0]);
     std::uint8_t attr = 0;
-    std::string p = path;
-    if (p.size() > 3 && (p.back() == '\\' || p.back() == '/')) p.pop_back();
-    return dos::GetFAttr(p, attr) == dos::deOk && (attr & dos::faDirectory) != 0;
+    return dos::GetFAttr(dos::DirToEnter(path), attr) == dos::deOk &&
+           (attr & dos::faDirectory) != 0;
 }
 
 bool ValidName(const std::string& name) {
     return !name.empty() && name.find_first_of("*?;,=+<>|\"[]") == std::string::npos;
-}
-
-std::string WithBackslash(std::string dir) {
-    if (dir.empty() || (dir.back() != '\\' && dir.back() != ':')) dir += '\\';
-    return dir;
 }
 
 // Expands a directory for the list; an invalid one is reported and refused.
@@ -73,7 +67,7 @@ TFileDialog::TFileDialog(const std::string& wildCard, const std::string& title,
     dos::FSplit(wildCard.empty() ? std::string("*.*") : wildCard, dir, name, ext);
     WildCard = name + ext;
     if (WildCard.empty()) WildCard = "*.*";
-    Directory = WithBackslash(dos::FExpand(dir.empty() ? std::string(".") : dir));
+    Directory = dos::WithFinalBackslash(dos::FExpand(dir.empty() ? std::string(".") : dir));
 
     FileName = new TFileInputLine(TRect(3, 3, 31, 4), FileNameLen);
     FileName->Data = WildCard;
@@ -177,11 +171,7 @@ std::size_t TFileDialog::DataSize() {
 void TFileDialog::GetData(void* rec) {
     std::string s;
     GetFileName(s);
-    if (s.size() > static_cast<std::size_t>(FileNameLen)) s.resize(FileNameLen);
-    auto* bytes = static_cast<unsigned char*>(rec);
-    std::memset(bytes, 0, FileNameLen + 1);
-    bytes[0] = static_cast<unsigned char>(s.size());
-    std::memcpy(bytes + 1, s.data(), s.size());
+    TStr<FileNameLen>(s).ToRecord(rec);
 }
 
 void TFileDialog::SetData(const void* rec) {
@@ -201,7 +191,7 @@ bool TFileDialog::Valid(std::uint16_t command) {
         std::string dir, fname, ext;
         dos::FSplit(name, dir, fname, ext);
         if (CheckDirectory(dir)) {
-            Directory = WithBackslash(dir);
+            Directory = dos::WithFinalBackslash(dir);
             WildCard = fname + ext;
             FileName->Data = WildCard;
             FileName->SelectAll(true);
@@ -211,7 +201,7 @@ bool TFileDialog::Valid(std::uint16_t command) {
         return false;
     }
     if (IsDirectory(name)) {
-        Directory = WithBackslash(name);
+        Directory = dos::WithFinalBackslash(name);
         FileName->Data = WildCard;
         FileName->SelectAll(true);
         if (command != cmFileInit) FileList->Select();

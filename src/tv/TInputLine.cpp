@@ -3,10 +3,10 @@
 #include "tv/Commands.h"
 #include "tv/KeyCodes.h"
 #include "tv/TDrawBuffer.h"
+#include "tv/TStr.h"
 #include "tv/TValidator.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -71,19 +71,13 @@ void TInputLine::GetData(void* rec) {
     if (Validator != nullptr && (Validator->Options & voTransfer) != 0 &&
         Validator->Transfer(Data, rec, TVTransfer::vtGetData) != 0)
         return;
-    auto* bytes = static_cast<unsigned char*>(rec);
-    std::memset(bytes, 0, static_cast<std::size_t>(MaxLen) + 1);
-    bytes[0] = static_cast<unsigned char>(Data.size());
-    std::memcpy(bytes + 1, Data.data(), Data.size());
+    WriteLengthPrefixed(rec, static_cast<std::size_t>(MaxLen), Data);
 }
 
 void TInputLine::SetData(const void* rec) {
     if (Validator == nullptr || (Validator->Options & voTransfer) == 0 ||
-        Validator->Transfer(Data, const_cast<void*>(rec), TVTransfer::vtSetData) == 0) {
-        const auto* bytes = static_cast<const unsigned char*>(rec);
-        const int len = std::min<int>(bytes[0], MaxLen);
-        Data.assign(reinterpret_cast<const char*>(bytes + 1), static_cast<std::size_t>(len));
-    }
+        Validator->Transfer(Data, const_cast<void*>(rec), TVTransfer::vtSetData) == 0)
+        Data = ReadLengthPrefixed(rec, static_cast<std::size_t>(MaxLen));
     SelectAll(true);
 }
 

@@ -5,7 +5,7 @@
 #include "tv/TDrawBuffer.h"
 #include "tv/TGroup.h"
 
-#include <cctype>
+#include "dos/Cp866.h"
 
 namespace {
 
@@ -57,9 +57,9 @@ void TLabel::HandleEvent(TEvent& event) {
         const char c = HotKey(Text);
         if (c == 0) return;
         const bool altKey = event.KeyDown.KeyCode == GetAltCode(c);
-        const bool plainKey =
-            Owner != nullptr && Owner->CurrentPhase == TGroup::Phase::PostProcess &&
-            std::toupper(event.KeyDown.CharCode()) == static_cast<unsigned char>(c);
+        const bool plainKey = Owner != nullptr &&
+                              Owner->CurrentPhase == TGroup::Phase::PostProcess &&
+                              dos::UpperAscii(static_cast<char>(event.KeyDown.CharCode())) == c;
         if (altKey || plainKey) focusLink();
     } else if (event.What == evBroadcast && Link != nullptr &&
                (event.Message.Command == cmReceivedFocus ||

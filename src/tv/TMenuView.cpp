@@ -6,6 +6,8 @@
 #include "tv/TMenuBox.h"
 #include "tv/TStream.h"
 
+#include "dos/Cp866.h"
+
 namespace {
 
 enum class MenuAction { Nothing, Select, Return };
@@ -17,10 +19,6 @@ const char MenuViewPalette[] = "\x02\x03\x04\x05\x06\x07";
 constexpr int MaxMenuDepth = 32;
 
 enum class ItemKind : std::uint8_t { End = 0, Command = 1, SubMenu = 2, Line = 3 };
-
-char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 TMenuItem* FindHotKey(TMenuItem* p, std::uint16_t keyCode, int depth) {
     for (; p != nullptr; p = p->Next) {
@@ -277,7 +275,7 @@ std::uint16_t TMenuView::Execute() {
 }
 
 TMenuItem* TMenuView::FindItem(char ch) {
-    ch = UpperAscii(ch);
+    ch = dos::UpperAscii(ch);
     if (ch == 0 || Menu == nullptr) return nullptr;
     for (TMenuItem* p = Menu->Items; p != nullptr; p = p->Next) {
         if (!p->IsSeparator() && !p->Disabled && ::HotKey(p->Name) == ch) return p;

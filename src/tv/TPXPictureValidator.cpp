@@ -2,6 +2,8 @@
 
 #include "tv/MessageBox.h"
 
+#include "dos/Cp866.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -21,12 +23,7 @@ bool IsLetter(unsigned char c) {
 }
 
 char UpCase(char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
-    if (c >= 0xA0 && c <= 0xAF) return static_cast<char>(c - 0x20);
-    if (c >= 0xE0 && c <= 0xEF) return static_cast<char>(c - 0x50);
-    if (c >= 0xF0 && c <= 0xF7 && (c & 1) != 0) return static_cast<char>(c - 1);
-    return ch;
+    return static_cast<char>(dos::Cp866Upper(static_cast<unsigned char>(ch)));
 }
 
 bool IsSpecial(char c) {

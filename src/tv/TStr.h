@@ -11,11 +11,30 @@
 #include <string>
 #include <string_view>
 
+/// Writes the record that dialogs exchange for an input line of `capacity` characters: a length
+/// byte and `capacity` character positions, zeros behind the length. Longer text is cut.
+inline void WriteLengthPrefixed(void* rec, std::size_t capacity, std::string_view text) {
+    auto* bytes = static_cast<unsigned char*>(rec);
+    const std::size_t n = std::min(text.size(), capacity);
+    std::memset(bytes, 0, capacity + 1);
+    bytes[0] = static_cast<unsigned char>(n);
+    if (n > 0) std::memcpy(bytes + 1, text.data(), n);
+}
+
+/// The text of such a record; a length byte above `capacity` is cut to `capacity`.
+[[nodiscard]] inline std::string ReadLengthPrefixed(const void* rec, std::size_t capacity) {
+    const auto* bytes = static_cast<const unsigned char*>(rec);
+    const std::size_t n = std::min<std::size_t>(bytes[0], capacity);
+    return std::string(reinterpret_cast<const char*>(bytes + 1), n);
+}
+
 template <std::size_t N> class TStr {
     static_assert(N >= 1 && N <= 255, "a length byte holds at most 255");
 
 public:
     static constexpr std::size_t Capacity = N;
+    /// Bytes of the dialog record form: the length byte and N character positions.
+    static constexpr std::size_t RecordSize = N + 1;
 
     TStr() { std::memset(Data, 0, sizeof Data); }
     TStr(std::string_view s) : TStr() { Assign(s); }
@@ -46,8 +65,7 @@ public:
     /// Appends as much of s as fits.
     TStr& operator+=(std::string_view s) {
         std::size_t n = std::min(s.size(), N - Len);
-        if (n > 0)
-            std::memcpy(Data + Len, s.data(), n);
+        if (n > 0) std::memcpy(Data + Len, s.data(), n);
         Len = static_cast<std::uint8_t>(Len + n);
         Data[Len] = 0;
         return *this;
@@ -65,6 +83,10 @@ public:
     explicit operator std::string() const { return str(); }
     char operator[](std::size_t i) const { return i < Len ? Data[i] : '\0'; }
     void clear() { Assign(std::string_view()); }
+
+    /// The dialog record form, as an input line of N characters exchanges it.
+    void ToRecord(void* rec) const { WriteLengthPrefixed(rec, N, view()); }
+    [[nodiscard]] static TStr FromRecord(const void* rec) { return ReadLengthPrefixed(rec, N); }
 
     /// Byte-wise comparison, bytes taken as unsigned (so Cyrillic sorts after Latin).
     friend bool operator==(const TStr& a, std::string_view b) { return a.view() == b; }

@@ -3,10 +3,12 @@
 // reading its resources from a file the fixture makes.
 
 #include "app/TRecodeApp.h"
+#include "app/resource/ResourceAccess.h"
+#include "common/ScratchDrive.h"
 #include "dos/Dos.h"
-#include "filewin/ConfigFile.h"
+#include "recode/RecodeCommands.h"
 #include "resources/ResourceBuilder.h"
-#include "startup/CommandLine.h"
+#include "startup/services/CommandLine.h"
 #include "tv/AppendedResources.h"
 #include "tv/TvTestSupport.h"
 
@@ -24,6 +26,7 @@ namespace apptest {
 /// runs, the test's probe looks at the screen and the view is cancelled.
 class TestRecodeApp : public TRecodeApp {
 public:
+    TestRecodeApp() : TRecodeApp({"T:\\CARRIER.EXE", "T:\\RUX.CFG"}) {}
     void GetEvent(TEvent& event) override {
         TRecodeApp::GetEvent(event);
         if (event.What != evNothing) return;
@@ -44,17 +47,9 @@ public:
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Dir = std::filesystem::temp_directory_path() /
-              ("rux-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(Dir);
-        std::filesystem::create_directories(Dir / "drive" / "docs");
-        ::setenv("RUX_DRIVE_T", (Dir / "drive").c_str(), 1);
-        ::setenv("RUX_PWD_FILE", (Dir / "pwd").c_str(), 1);
-        dos::InitDrives();
+        Drive.MakeDir("docs");
+        ::setenv("RUX_PWD_FILE", Drive.Host("pwd").c_str(), 1);
         MakeResourceCarrier();
-        ResourceFileOverride = "T:\\CARRIER.EXE";
-        ConfigFileOverride = "T:\\RUX.CFG";
         SetCommandLine({"T:\\RUX.EXE", "/D", "T", "T"});
 
         Term = std::make_unique<tvtest::RecordingTerminal>(80, 25);
@@ -70,19 +65,15 @@ protected:
     void TearDown() override {
         App.reset();
         TScreen::SetTerminal(nullptr);
-        ResourceFileOverride.clear();
-        ConfigFileOverride.clear();
         ::unsetenv("RUX_PWD_FILE");
-        ::unsetenv("RUX_DRIVE_T");
-        std::filesystem::remove_all(Dir);
     }
 
     // An "executable" that carries the resources the build would append.
     void MakeResourceCarrier() {
         RegisterResourceTypes();
-        ASSERT_TRUE(WriteResourceFile(Dir / "rux.res"));
-        std::ofstream(Dir / "drive" / "carrier.exe", std::ios::binary) << "not a program";
-        ASSERT_TRUE(AppendResources(Dir / "drive" / "carrier.exe", Dir / "rux.res"));
+        ASSERT_TRUE(WriteResourceFile(Drive.Host("rux.res")));
+        Drive.Write("carrier.exe", "not a program");
+        ASSERT_TRUE(AppendResources(Drive.Host("carrier.exe"), Drive.Host("rux.res")));
     }
 
     void Pump() {
@@ -111,7 +102,7 @@ protected:
     }
     [[nodiscard]] std::string Row(int y) const { return Term->Screen().RowText(y); }
 
-    std::filesystem::path Dir;
+    ScratchDrive Drive;
     std::unique_ptr<tvtest::RecordingTerminal> Term;
     std::unique_ptr<TestRecodeApp> App;
 };

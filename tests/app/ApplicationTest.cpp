@@ -2,7 +2,7 @@
 
 #include "app/ExitDirectory.h"
 #include "app/THintStatusLine.h"
-#include "filewin/DisplayPrefs.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "resources/AppCommands.h"
 #include "resources/ResourceTables.h"
 #include "tv/TMenu.h"
@@ -134,10 +134,7 @@ TEST_F(AppFixture, CommandSetsFollowTheFileWindows) {
     EXPECT_TRUE(TView::CommandEnabled(cmExitToDir));
     for (std::uint16_t c : {cmViewHex, cmRecodeFile, cmDelete, cmCopyDecode, cmTagWildcard})
         EXPECT_FALSE(TView::CommandEnabled(c)) << c;
-    TEvent closeAll;
-    closeAll.What = evCommand;
-    closeAll.Message.Command = cmCloseAll;
-    App->HandleEvent(closeAll);
+    tvtest::SendCommand(App.get(), cmCloseAll);
     App->Idle();
     EXPECT_TRUE(Windows().empty());
     EXPECT_FALSE(TView::CommandEnabled(cmExitToDir));
@@ -159,21 +156,21 @@ TEST_F(AppFixture, ExitToDirTakesTheFrontWindowsDirectory) {
 
 TEST_F(AppFixture, ExitDirectoryIsWrittenForTheShell) {
     ChangeToExitDir("T:\\DOCS");
-    std::ifstream in(Dir / "pwd");
+    std::ifstream in(Drive.Host("pwd"));
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, (Dir / "drive" / "docs").string());
+    EXPECT_EQ(line, Drive.Host("docs"));
 
     ChangeToExitDir("T:");
-    std::ifstream root(Dir / "pwd");
+    std::ifstream root(Drive.Host("pwd"));
     std::getline(root, line);
-    EXPECT_EQ(line, (Dir / "drive").string());
+    EXPECT_EQ(line, Drive.Root.string());
 }
 
 TEST_F(AppFixture, ExitToAMissingDirectoryChangesNothing) {
-    std::filesystem::remove(Dir / "pwd");
+    std::filesystem::remove(Drive.Host("pwd"));
     ChangeToExitDir("T:\\NOWHERE");
-    EXPECT_FALSE(std::filesystem::exists(Dir / "pwd"));
+    EXPECT_FALSE(Drive.Exists("pwd"));
 }
 
 TEST_F(AppFixture, SavedPreferencesAreBackBeforeTheFirstWindowsFill) {
@@ -181,10 +178,7 @@ TEST_F(AppFixture, SavedPreferencesAreBackBeforeTheFirstWindowsFill) {
     DisplayPrefs.SortDirection = sdDescending;
     DisplayPrefs.DisplayCase = dcUpper;
     DisplayPrefs.ShowHidden = 1;
-    TEvent save;
-    save.What = evCommand;
-    save.Message.Command = cmSaveConfig;
-    App->HandleEvent(save);
+    tvtest::SendCommand(App.get(), cmSaveConfig);
     ResetDisplayPrefs();
     App.reset();
 

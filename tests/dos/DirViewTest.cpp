@@ -1,4 +1,6 @@
-#include "DosFixture.h"
+#include "common/ScratchDriveTest.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +12,7 @@
 
 namespace {
 
-using DirViewTest = DosFixture;
+using DirViewTest = ScratchDriveTest<'D', DriveRole::Current>;
 
 // The DOS names of a directory's entries (names only: no entry is looked at).
 std::set<std::string> Names(const std::string& dir) {
@@ -31,7 +33,7 @@ void MakeEmptyFile(const std::filesystem::path& path) {
 
 TEST_F(DirViewTest, ChangesInAHugeDirectoryMoveNoOtherAlias) {
     constexpr int Count = 100000;
-    const auto big = Root / "big";
+    const auto big = Drive.Root / "big";
     const auto host = [&](int i) {
         return "document number " + std::to_string(100000 + i) + ".txt";
     };
@@ -74,15 +76,16 @@ TEST_F(DirViewTest, ChangesInAHugeDirectoryMoveNoOtherAlias) {
 }
 
 TEST_F(DirViewTest, AChangeByAnotherProgramIsSeenAlsoRightAfterOneMadeHere) {
-    Touch("old.txt");
-    Touch("Long Name Kept.txt");
+    Drive.Write("old.txt", "x");
+    Drive.Write("Long Name Kept.txt", "x");
     ASSERT_EQ(Names("D:"), (std::set<std::string>{"LONGNA~1.TXT", "OLD.TXT"}));
     // Our change, then at once, within the same tick of the directory time, one by another
     // process.
     dos::File f;
     ASSERT_EQ(f.Create("D:\\MINE.TXT"), dos::deOk);
     ASSERT_EQ(f.Close(), dos::deOk);
-    const std::string script = "cd '" + Root.string() + "' && mv old.txt new.txt && : > theirs.txt";
+    const std::string script =
+        "cd '" + Drive.Root.string() + "' && mv old.txt new.txt && : > theirs.txt";
     const pid_t child = ::fork();
     if (child == 0) {
         ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
@@ -99,12 +102,12 @@ TEST_F(DirViewTest, AChangeByAnotherProgramIsSeenAlsoRightAfterOneMadeHere) {
         seen = Names("D:");
     }
     EXPECT_EQ(seen, wanted);
-    EXPECT_EQ(dos::HostPath("D:\\LONGNA~1.TXT"), (Root / "Long Name Kept.txt").string());
+    EXPECT_EQ(dos::HostPath("D:\\LONGNA~1.TXT"), (Drive.Root / "Long Name Kept.txt").string());
 }
 
 TEST_F(DirViewTest, ASearchGoesOnWhereItWasWhileTheDirectoryChanges) {
     for (const char* name : {"a.txt", "c.txt", "e.txt", "g.txt"})
-        Touch(name);
+        Drive.Write(name, "x");
     dos::SearchRec rec;
     ASSERT_EQ(dos::FindFirst("D:\\*.TXT", 0, rec), dos::deOk);
     EXPECT_EQ(rec.Name, "A.TXT");

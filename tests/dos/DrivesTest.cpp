@@ -1,4 +1,7 @@
-#include "DosFixture.h"
+#include "common/DriveMapping.h"
+#include "common/ScratchDriveTest.h"
+
+#include <gtest/gtest.h>
 
 #include "dos/NetDrives.h"
 
@@ -7,11 +10,11 @@
 
 namespace {
 
-using DrivesTest = DosFixture;
+using DrivesTest = ScratchDriveTest<'D', DriveRole::Current>;
 
 TEST_F(DrivesTest, TheDriveHoldingTheWorkingDirectoryIsCurrent) {
-    std::filesystem::create_directories(Root / "Work" / "deep");
-    std::filesystem::current_path(Root / "Work" / "deep");
+    std::filesystem::create_directories(Drive.Root / "Work" / "deep");
+    std::filesystem::current_path(Drive.Root / "Work" / "deep");
     dos::InitDrives();
     EXPECT_EQ(dos::GetCurrentDrive(), 'D'); // D: holds it more closely than C: = /
     std::string dir;
@@ -28,7 +31,7 @@ TEST_F(DrivesTest, TheDriveHoldingTheWorkingDirectoryIsCurrent) {
 }
 
 TEST_F(DrivesTest, EachDriveKeepsItsCurrentDirectory) {
-    std::filesystem::create_directories(Root / "one" / "two");
+    std::filesystem::create_directories(Drive.Root / "one" / "two");
     ASSERT_EQ(dos::ChDir("D:\\ONE\\TWO"), dos::deOk);
     ASSERT_EQ(dos::ChDir("C:\\TMP"), dos::deOk); // changes the drive as well
     EXPECT_EQ(dos::GetCurrentDrive(), 'C');
@@ -36,16 +39,16 @@ TEST_F(DrivesTest, EachDriveKeepsItsCurrentDirectory) {
     ASSERT_EQ(dos::GetDir('D', dir), dos::deOk);
     EXPECT_EQ(dir, "D:\\ONE\\TWO");
     EXPECT_EQ(dos::FExpand("D:x.txt"), "D:\\ONE\\TWO\\X.TXT");
-    EXPECT_EQ(dos::HostPath("D:x.txt"), (Root / "one/two/x.txt").string());
+    EXPECT_EQ(dos::HostPath("D:x.txt"), (Drive.Root / "one/two/x.txt").string());
     dos::SetCurrentDrive('D');
-    EXPECT_EQ(std::filesystem::current_path(), Root / "one" / "two");
+    EXPECT_EQ(std::filesystem::current_path(), Drive.Root / "one" / "two");
     ASSERT_EQ(dos::ChDir(".."), dos::deOk);
     ASSERT_EQ(dos::GetDir(0, dir), dos::deOk);
     EXPECT_EQ(dir, "D:\\ONE");
     EXPECT_EQ(dos::ChDir("D:\\MISSING"), dos::dePathNotFound);
     EXPECT_EQ(dos::ChDir("Q:\\"), dos::deInvalidDrive);
-    Touch("file.txt");
-    MarkChanged();
+    Drive.Write("file.txt", "x");
+    Drive.MarkChanged();
     EXPECT_EQ(dos::ChDir("D:\\FILE.TXT"), dos::dePathNotFound);
     ASSERT_EQ(dos::GetDir(0, dir), dos::deOk);
     EXPECT_EQ(dir, "D:\\ONE");
@@ -53,25 +56,24 @@ TEST_F(DrivesTest, EachDriveKeepsItsCurrentDirectory) {
 
 TEST_F(DrivesTest, MakesAndRemovesDirectories) {
     ASSERT_EQ(dos::MkDir("D:\\NEWDIR"), dos::deOk);
-    EXPECT_TRUE(std::filesystem::is_directory(Root / "newdir"));
+    EXPECT_TRUE(std::filesystem::is_directory(Drive.Root / "newdir"));
     EXPECT_EQ(dos::MkDir("D:\\newdir"), dos::deAccessDenied);
     EXPECT_EQ(dos::MkDir("D:\\NO\\DIR"), dos::dePathNotFound);
-    Touch("newdir/inside.txt");
+    Drive.Write("newdir/inside.txt", "x");
     EXPECT_EQ(dos::RmDir("D:\\NEWDIR"), dos::deAccessDenied);
     ASSERT_EQ(dos::Erase("D:\\NEWDIR\\INSIDE.TXT"), dos::deOk);
     ASSERT_EQ(dos::ChDir("D:\\NEWDIR"), dos::deOk);
     EXPECT_EQ(dos::RmDir("D:\\NEWDIR"), dos::deAccessDenied); // current on D:
     ASSERT_EQ(dos::ChDir("D:\\"), dos::deOk);
     EXPECT_EQ(dos::RmDir("D:\\NEWDIR"), dos::deOk);
-    EXPECT_FALSE(HostExists("newdir"));
+    EXPECT_FALSE(Drive.Exists("newdir"));
     EXPECT_EQ(dos::RmDir("D:\\NEWDIR"), dos::dePathNotFound);
     EXPECT_EQ(dos::RmDir("D:\\"), dos::deAccessDenied);
 }
 
 TEST_F(DrivesTest, TheProgramsDirectoryIsAlwaysReachable) {
-    ::setenv("RUX_DRIVE_C", "", 1); // no drive holds the test program now
-    ::setenv("RUX_DRIVE_Z", Root.c_str(), 1);
-    dos::InitDrives();
+    const DriveMapping noC('C', ""); // no drive holds the test program now
+    const DriveMapping z('Z', Drive.Root);
     EXPECT_FALSE(dos::DriveValid('C'));
     char own[PATH_MAX];
     ASSERT_NE(::realpath("/proc/self/exe", own), nullptr);

@@ -1,21 +1,22 @@
-#include "DosFixture.h"
+#include "common/ScratchDriveTest.h"
+
+#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-class ExecTest : public DosFixture {
+class ExecTest : public ScratchDriveTest<'D', DriveRole::Current> {
 protected:
     void TearDown() override {
         ::unsetenv("COMSPEC");
         ::unsetenv("ARGS_OUT");
-        DosFixture::TearDown();
     }
 
     void Script(const std::string& name, const std::string& body) {
-        Touch(name, "#!/bin/sh\n" + body + "\n");
-        ::chmod((Root / name).c_str(), 0755);
+        Drive.Write(name, "#!/bin/sh\n" + body + "\n");
+        ::chmod((Drive.Root / name).c_str(), 0755);
     }
 };
 
@@ -37,7 +38,7 @@ TEST_F(ExecTest, RunsProgramsAndReturnsTheirExitCodes) {
         {"D:\\MISSING.EXE", "", dos::deFileNotFound, -1},
         {"D:\\PLAIN.TXT", "", dos::deAccessDenied, -1},
     };
-    Touch("plain.txt", "not a program");
+    Drive.Write("plain.txt", "not a program");
     for (const Case& c : cases) {
         EXPECT_EQ(dos::Exec(c.Program, c.Tail), c.Error) << c.Program;
         if (c.ExitCode >= 0) {
@@ -47,37 +48,37 @@ TEST_F(ExecTest, RunsProgramsAndReturnsTheirExitCodes) {
 }
 
 TEST_F(ExecTest, SplitsTheTailAndTurnsDosPathsIntoHostPaths) {
-    Touch("Long Data File.txt");
-    std::filesystem::create_directory(Root / "work");
+    Drive.Write("Long Data File.txt", "x");
+    std::filesystem::create_directory(Drive.Root / "work");
     Script("show args", "pwd > \"$ARGS_OUT\"; printf '%s\\n' \"$@\" >> \"$ARGS_OUT\"");
-    ::setenv("ARGS_OUT", (Root / "out.txt").c_str(), 1);
+    ::setenv("ARGS_OUT", (Drive.Root / "out.txt").c_str(), 1);
     ASSERT_EQ(dos::ChDir("D:\\WORK"), dos::deOk);
     ASSERT_EQ(dos::Exec("D:\\SHOWAR~1.EXE",
                         "plain  \"two words\" D:\\LONGDA~1.TXT ..\\long*.txt /x \x8F\xE0"),
               dos::deOk);
     EXPECT_EQ(dos::DosExitCode(), 0);
-    EXPECT_EQ(HostRead("out.txt"), (Root / "work").string() + "\nplain\ntwo words\n" +
-                                       (Root / "Long Data File.txt").string() +
-                                       "\n..\\long*.txt\n/x\n\xD0\x9F\xD1\x80\n");
+    EXPECT_EQ(Drive.Read("out.txt"), (Drive.Root / "work").string() + "\nplain\ntwo words\n" +
+                                         (Drive.Root / "Long Data File.txt").string() +
+                                         "\n..\\long*.txt\n/x\n\xD0\x9F\xD1\x80\n");
 }
 
 TEST_F(ExecTest, BuiltInCommandProcessorDeletesByPattern) {
     for (const char* name : {"rux1.tmp", "RUX22.TMP", "keep.txt", "xrux.tmp", "rux3.tmp.bak"})
-        Touch(std::string("temp/") + name);
+        Drive.Write(std::string("temp/") + name, "x");
     ASSERT_EQ(dos::RunCommandProcessor("/CDEL D:\\TEMP\\RUX*.TMP"), dos::deOk);
     EXPECT_EQ(dos::DosExitCode(), 0);
-    EXPECT_FALSE(HostExists("temp/rux1.tmp"));
-    EXPECT_FALSE(HostExists("temp/RUX22.TMP"));
-    EXPECT_TRUE(HostExists("temp/keep.txt"));
-    EXPECT_TRUE(HostExists("temp/xrux.tmp"));
-    EXPECT_TRUE(HostExists("temp/rux3.tmp.bak"));
+    EXPECT_FALSE(Drive.Exists("temp/rux1.tmp"));
+    EXPECT_FALSE(Drive.Exists("temp/RUX22.TMP"));
+    EXPECT_TRUE(Drive.Exists("temp/keep.txt"));
+    EXPECT_TRUE(Drive.Exists("temp/xrux.tmp"));
+    EXPECT_TRUE(Drive.Exists("temp/rux3.tmp.bak"));
 
     ASSERT_EQ(dos::RunCommandProcessor("/c del D:\\TEMP\\*.TXT"), dos::deOk);
-    EXPECT_FALSE(HostExists("temp/keep.txt"));
+    EXPECT_FALSE(Drive.Exists("temp/keep.txt"));
     ASSERT_EQ(dos::RunCommandProcessor("/C DEL D:\\TEMP\\NONE*.*"), dos::deOk);
     EXPECT_EQ(dos::DosExitCode(), 1);
     EXPECT_EQ(dos::RunCommandProcessor("/C FORMAT C:"), dos::deFileNotFound);
-    EXPECT_TRUE(HostExists("temp/xrux.tmp"));
+    EXPECT_TRUE(Drive.Exists("temp/xrux.tmp"));
 }
 
 TEST_F(ExecTest, ComspecNamesTheCommandProcessor) {

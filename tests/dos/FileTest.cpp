@@ -1,4 +1,7 @@
-#include "DosFixture.h"
+#include "common/DriveMapping.h"
+#include "common/ScratchDriveTest.h"
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,12 +9,12 @@
 
 namespace {
 
-using FileTest = DosFixture;
+using FileTest = ScratchDriveTest<'D', DriveRole::Current>;
 
 TEST_F(FileTest, CreatesWritesReadsAndSeeks) {
     dos::File f;
     ASSERT_EQ(f.Create("D:\\DATA.BIN"), dos::deOk);
-    EXPECT_TRUE(HostExists("data.bin"));
+    EXPECT_TRUE(Drive.Exists("data.bin"));
     std::size_t n = 0;
     ASSERT_EQ(f.Write("hello world", 11, n), dos::deOk);
     EXPECT_EQ(n, 11u);
@@ -36,8 +39,8 @@ TEST_F(FileTest, CreatesWritesReadsAndSeeks) {
 }
 
 TEST_F(FileTest, OpenAndCreateErrors) {
-    Touch("sub/exists.txt");
-    std::filesystem::create_directory(Root / "dir");
+    Drive.Write("sub/exists.txt", "x");
+    std::filesystem::create_directory(Drive.Root / "dir");
     dos::File f;
     EXPECT_EQ(f.Open("D:\\MISSING.TXT", dos::OpenMode::ReadOnly), dos::deFileNotFound);
     EXPECT_EQ(f.Open("D:\\NODIR\\A.TXT", dos::OpenMode::ReadOnly), dos::dePathNotFound);
@@ -46,9 +49,9 @@ TEST_F(FileTest, OpenAndCreateErrors) {
     EXPECT_EQ(f.Create("D:\\NODIR\\A.TXT"), dos::dePathNotFound);
     EXPECT_EQ(f.CreateNew("D:\\SUB\\EXISTS.TXT"), dos::deAccessDenied);
     EXPECT_EQ(f.CreateNew("D:\\SUB\\FRESH.TXT"), dos::deOk);
-    EXPECT_TRUE(HostExists("sub/fresh.txt"));
+    EXPECT_TRUE(Drive.Exists("sub/fresh.txt"));
     ASSERT_EQ(f.Close(), dos::deOk);
-    ::chmod((Root / "sub/exists.txt").c_str(), 0444);
+    ::chmod((Drive.Root / "sub/exists.txt").c_str(), 0444);
     if (::geteuid() != 0) {
         EXPECT_EQ(f.Open("D:\\SUB\\EXISTS.TXT", dos::OpenMode::ReadWrite), dos::deAccessDenied);
         EXPECT_EQ(f.Create("D:\\SUB\\EXISTS.TXT"), dos::deAccessDenied);
@@ -56,8 +59,8 @@ TEST_F(FileTest, OpenAndCreateErrors) {
     EXPECT_EQ(f.Open("D:\\SUB\\EXISTS.TXT", dos::OpenMode::ReadOnly), dos::deOk);
 
     // A pipe with nobody at its other end opens at once and reads as empty.
-    ASSERT_EQ(::mkfifo((Root / "pipe").c_str(), 0644), 0);
-    MarkChanged();
+    ASSERT_EQ(::mkfifo((Drive.Root / "pipe").c_str(), 0644), 0);
+    Drive.MarkChanged();
     ASSERT_EQ(f.Open("D:\\PIPE", dos::OpenMode::ReadOnly), dos::deOk);
     char c = 0;
     std::size_t n = 1;
@@ -73,9 +76,9 @@ TEST_F(FileTest, NoEntryIsMadeWithAWildcardInItsName) {
     ASSERT_EQ(f.Create("D:\\PLAIN.TXT"), dos::deOk);
     ASSERT_EQ(f.Close(), dos::deOk);
     EXPECT_EQ(dos::Rename("D:\\PLAIN.TXT", "D:\\*.TXT"), dos::dePathNotFound);
-    EXPECT_TRUE(HostExists("plain.txt"));
-    EXPECT_FALSE(HostExists("a*.txt"));
-    EXPECT_FALSE(HostExists("*.txt"));
+    EXPECT_TRUE(Drive.Exists("plain.txt"));
+    EXPECT_FALSE(Drive.Exists("a*.txt"));
+    EXPECT_FALSE(Drive.Exists("*.txt"));
 }
 
 TEST_F(FileTest, MovedHandleStaysOpenAndTheDestructorCloses) {
@@ -104,20 +107,18 @@ TEST_F(FileTest, WritebackOnTheWayLeavesTheDataAsWritten) {
     EXPECT_EQ(f.StartWriteback(), dos::deOk);
     ASSERT_EQ(f.Commit(), dos::deOk);
     ASSERT_EQ(f.Close(), dos::deOk);
-    EXPECT_EQ(HostRead("scratch.tmp"), data);
+    EXPECT_EQ(Drive.Read("scratch.tmp"), data);
     EXPECT_EQ(f.StartWriteback(), dos::deInvalidHandle);
     EXPECT_EQ(f.Commit(), dos::deInvalidHandle);
 }
 
 TEST_F(FileTest, AWriteToAFullDiskIsShort) {
-    ::setenv("RUX_DRIVE_F", "/dev", 1);
-    dos::InitDrives();
+    const DriveMapping devices('F', "/dev");
     dos::File f;
     if (f.Open("F:\\FULL", dos::OpenMode::WriteOnly) != dos::deOk) GTEST_SKIP() << "no /dev/full";
     std::size_t n = 99;
     EXPECT_EQ(f.Write("abc", 3, n), dos::deOk);
     EXPECT_EQ(n, 0u);
-    ::unsetenv("RUX_DRIVE_F");
 }
 
 TEST_F(FileTest, TimesArePackedInLocalTimeAndClamped) {
@@ -135,7 +136,7 @@ TEST_F(FileTest, TimesArePackedInLocalTimeAndClamped) {
     std::uint32_t got = 0;
     ASSERT_EQ(f.GetTime(got), dos::deOk);
     EXPECT_EQ(got, packed);
-    f.Close();
+    EXPECT_EQ(f.Close(), dos::deOk);
 
     // Host times outside the DOS range read as its ends.
     struct Case {
@@ -148,18 +149,18 @@ TEST_F(FileTest, TimesArePackedInLocalTimeAndClamped) {
     };
     for (const Case& c : cases) {
         const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(c.Seconds), 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (Root / "t.txt").c_str(), times, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, (Drive.Root / "t.txt").c_str(), times, 0), 0);
         ASSERT_EQ(f.Open("T.TXT", dos::OpenMode::ReadOnly), dos::deOk);
         ASSERT_EQ(f.GetTime(got), dos::deOk);
         EXPECT_EQ(got, c.Packed) << c.Seconds;
-        f.Close();
+        EXPECT_EQ(f.Close(), dos::deOk);
     }
 }
 
 TEST_F(FileTest, EraseAndRenameReportDosErrors) {
-    Touch("a.txt");
-    Touch("b.txt");
-    std::filesystem::create_directory(Root / "dir");
+    Drive.Write("a.txt", "x");
+    Drive.Write("b.txt", "x");
+    std::filesystem::create_directory(Drive.Root / "dir");
     EXPECT_EQ(dos::Erase("D:\\MISSING.TXT"), dos::deFileNotFound);
     EXPECT_EQ(dos::Erase("D:\\NODIR\\A.TXT"), dos::dePathNotFound);
     EXPECT_EQ(dos::Erase("D:\\DIR"), dos::deAccessDenied);
@@ -167,41 +168,41 @@ TEST_F(FileTest, EraseAndRenameReportDosErrors) {
     EXPECT_EQ(dos::Rename("D:\\MISSING.TXT", "D:\\C.TXT"), dos::deFileNotFound);
     EXPECT_EQ(dos::Rename("D:\\A.TXT", "D:\\NODIR\\C.TXT"), dos::dePathNotFound);
     EXPECT_EQ(dos::Rename("D:\\A.TXT", "C:\\TMP\\C.TXT"), dos::deNotSameDevice);
-    EXPECT_EQ(HostRead("a.txt"), "x");
+    EXPECT_EQ(Drive.Read("a.txt"), "x");
 
     EXPECT_EQ(dos::Rename("D:\\A.TXT", "D:\\DIR\\MOVED.TXT"), dos::deOk);
-    EXPECT_TRUE(HostExists("dir/moved.txt"));
+    EXPECT_TRUE(Drive.Exists("dir/moved.txt"));
     EXPECT_EQ(dos::Rename("D:\\DIR\\MOVED.TXT", "D:\\DIR\\Moved.Txt"), dos::deOk);
-    EXPECT_TRUE(HostExists("dir/Moved.Txt"));
+    EXPECT_TRUE(Drive.Exists("dir/Moved.Txt"));
     EXPECT_EQ(dos::Rename("D:\\DIR\\MOVED.TXT", "D:\\DIR\\MOVED.TXT"), dos::deOk);
-    EXPECT_TRUE(HostExists("dir/Moved.Txt")); // upper-case text keeps the host's case
+    EXPECT_TRUE(Drive.Exists("dir/Moved.Txt")); // upper-case text keeps the host's case
     EXPECT_EQ(dos::Erase("D:\\DIR\\MOVED.TXT"), dos::deOk);
-    EXPECT_FALSE(HostExists("dir/Moved.Txt"));
+    EXPECT_FALSE(Drive.Exists("dir/Moved.Txt"));
 }
 
 TEST_F(FileTest, ReadOnlyFollowsOwnerWritePermission) {
-    Touch("ro.txt");
-    ::chmod((Root / "ro.txt").c_str(), 0644);
+    Drive.Write("ro.txt", "x");
+    ::chmod((Drive.Root / "ro.txt").c_str(), 0644);
     std::uint8_t attr = 0;
     ASSERT_EQ(dos::GetFAttr("RO.TXT", attr), dos::deOk);
     EXPECT_EQ(attr, dos::faArchive);
     ASSERT_EQ(dos::SetFAttr("RO.TXT", dos::faArchive | dos::faReadOnly), dos::deOk);
     struct stat st {};
-    ASSERT_EQ(::stat((Root / "ro.txt").c_str(), &st), 0);
+    ASSERT_EQ(::stat((Drive.Root / "ro.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u);
     ASSERT_EQ(dos::GetFAttr("RO.TXT", attr), dos::deOk);
     EXPECT_EQ(attr, dos::faArchive | dos::faReadOnly);
     // DOS refuses to delete a read-only file.
     EXPECT_EQ(dos::Erase("RO.TXT"), dos::deAccessDenied);
     ASSERT_EQ(dos::SetFAttr("RO.TXT", dos::faArchive), dos::deOk);
-    ASSERT_EQ(::stat((Root / "ro.txt").c_str(), &st), 0);
+    ASSERT_EQ(::stat((Drive.Root / "ro.txt").c_str(), &st), 0);
     EXPECT_NE(st.st_mode & S_IWUSR, 0u);
     EXPECT_EQ(dos::Erase("RO.TXT"), dos::deOk);
     EXPECT_EQ(dos::GetFAttr("RO.TXT", attr), dos::deFileNotFound);
 
-    std::filesystem::create_directory(Root / "sub");
-    Touch(".hidden");
-    MarkChanged();
+    std::filesystem::create_directory(Drive.Root / "sub");
+    Drive.Write(".hidden", "x");
+    Drive.MarkChanged();
     ASSERT_EQ(dos::GetFAttr("SUB", attr), dos::deOk);
     EXPECT_EQ(attr & dos::faDirectory, dos::faDirectory);
     ASSERT_EQ(dos::GetFAttr(".hidden", attr), dos::deOk);
@@ -209,9 +210,10 @@ TEST_F(FileTest, ReadOnlyFollowsOwnerWritePermission) {
 }
 
 TEST_F(FileTest, ARecreatedNameGetsTheDeletedHostNameBack) {
-    Touch("Long Report Name.txt", "old");
-    Touch("Long Report Names.txt", "other"); // LONGRE~2.TXT, LONGRE~1.TXT while the first is gone
-    Touch("Notes.TXT", "old");
+    Drive.Write("Long Report Name.txt", "old");
+    Drive.Write("Long Report Names.txt",
+                "other"); // LONGRE~2.TXT, LONGRE~1.TXT while the first is gone
+    Drive.Write("Notes.TXT", "old");
     struct Case {
         const char* DosName;
         const char* HostName;
@@ -226,7 +228,7 @@ TEST_F(FileTest, ARecreatedNameGetsTheDeletedHostNameBack) {
         ASSERT_EQ(tmp.Create("D:\\RUXTMP.TXT"), dos::deOk);
         std::size_t n = 0;
         ASSERT_EQ(tmp.Write("new", 3, n), dos::deOk);
-        tmp.Close();
+        EXPECT_EQ(tmp.Close(), dos::deOk);
         ASSERT_EQ(dos::Erase(c.DosName), dos::deOk) << c.DosName;
         if (c.ByRename) {
             ASSERT_EQ(dos::Rename("D:\\RUXTMP.TXT", c.DosName), dos::deOk);
@@ -236,18 +238,18 @@ TEST_F(FileTest, ARecreatedNameGetsTheDeletedHostNameBack) {
             ASSERT_EQ(again.Create(c.DosName), dos::deOk);
             ASSERT_EQ(again.Write("new", 3, n), dos::deOk);
         }
-        EXPECT_EQ(HostRead(c.HostName), "new") << c.HostName;
-        EXPECT_FALSE(HostExists("ruxtmp.txt"));
-        EXPECT_EQ(HostRead("Long Report Names.txt"), "other");
+        EXPECT_EQ(Drive.Read(c.HostName), "new") << c.HostName;
+        EXPECT_FALSE(Drive.Exists("ruxtmp.txt"));
+        EXPECT_EQ(Drive.Read("Long Report Names.txt"), "other");
     }
     // The memory is used once: a later file of that name follows the creation rule.
     ASSERT_EQ(dos::Erase("D:\\NOTES.TXT"), dos::deOk);
     dos::File other;
     ASSERT_EQ(other.Create("D:\\NOTES.TXT"), dos::deOk);
-    other.Close();
+    EXPECT_EQ(other.Close(), dos::deOk);
     ASSERT_EQ(dos::Erase("D:\\NOTES.TXT"), dos::deOk);
     ASSERT_EQ(other.Create("D:\\SUB.TXT"), dos::deOk);
-    EXPECT_TRUE(HostExists("sub.txt"));
+    EXPECT_TRUE(Drive.Exists("sub.txt"));
 }
 
 } // namespace
@@ -255,28 +257,28 @@ TEST_F(FileTest, ARecreatedNameGetsTheDeletedHostNameBack) {
 namespace {
 
 TEST_F(FileTest, AliasesStayPutWhileOtherFilesComeAndGo) {
-    Touch("Long Report B.txt", "b");
-    Touch("Long Report C.txt", "c");
-    Touch("Long Report D.txt", "d");
+    Drive.Write("Long Report B.txt", "b");
+    Drive.Write("Long Report C.txt", "c");
+    Drive.Write("Long Report D.txt", "d");
     std::uint8_t attr = 0;
     ASSERT_EQ(dos::GetFAttr("D:\\LONGRE~3.TXT", attr), dos::deOk); // the list has been read
     // Deleting the tagged ~1 and ~2 one after the other must not reach the file shown as ~3.
     ASSERT_EQ(dos::Erase("D:\\LONGRE~1.TXT"), dos::deOk);
     ASSERT_EQ(dos::Erase("D:\\LONGRE~2.TXT"), dos::deOk);
-    EXPECT_FALSE(HostExists("Long Report B.txt"));
-    EXPECT_FALSE(HostExists("Long Report C.txt"));
-    EXPECT_EQ(HostRead("Long Report D.txt"), "d");
+    EXPECT_FALSE(Drive.Exists("Long Report B.txt"));
+    EXPECT_FALSE(Drive.Exists("Long Report C.txt"));
+    EXPECT_EQ(Drive.Read("Long Report D.txt"), "d");
     // A new name takes a number not given before: the aliases the user saw for the deleted
     // files never come to mean another file.
-    Touch("Long Report A.txt", "a");
-    MarkChanged();
-    EXPECT_EQ(dos::HostPath("D:\\LONGRE~3.TXT"), (Root / "Long Report D.txt").string());
-    EXPECT_EQ(dos::HostPath("D:\\LONGRE~4.TXT"), (Root / "Long Report A.txt").string());
+    Drive.Write("Long Report A.txt", "a");
+    Drive.MarkChanged();
+    EXPECT_EQ(dos::HostPath("D:\\LONGRE~3.TXT"), (Drive.Root / "Long Report D.txt").string());
+    EXPECT_EQ(dos::HostPath("D:\\LONGRE~4.TXT"), (Drive.Root / "Long Report A.txt").string());
     EXPECT_EQ(dos::GetFAttr("D:\\LONGRE~1.TXT", attr), dos::deFileNotFound);
     // A deleted file that comes back under its host name has its alias again.
-    Touch("Long Report B.txt", "b again");
-    MarkChanged();
-    EXPECT_EQ(dos::HostPath("D:\\LONGRE~1.TXT"), (Root / "Long Report B.txt").string());
+    Drive.Write("Long Report B.txt", "b again");
+    Drive.MarkChanged();
+    EXPECT_EQ(dos::HostPath("D:\\LONGRE~1.TXT"), (Drive.Root / "Long Report B.txt").string());
 }
 
 } // namespace

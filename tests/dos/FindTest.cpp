@@ -1,4 +1,6 @@
-#include "DosFixture.h"
+#include "common/ScratchDriveTest.h"
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <map>
@@ -8,7 +10,7 @@
 
 namespace {
 
-using FindTest = DosFixture;
+using FindTest = ScratchDriveTest<'D', DriveRole::Current>;
 
 std::map<std::string, std::uint8_t> FindAll(const std::string& pattern, std::uint8_t attr,
                                             dos::DosError* end = nullptr) {
@@ -22,11 +24,11 @@ std::map<std::string, std::uint8_t> FindAll(const std::string& pattern, std::uin
 }
 
 TEST_F(FindTest, MasksSelectEntriesByAttribute) {
-    Touch("sub/a.txt", "12345");
-    Touch("sub/B.DOC");
-    Touch("sub/.secret");
-    std::filesystem::create_directory(Root / "sub/inner");
-    ASSERT_EQ(::mkfifo((Root / "sub/pipe").c_str(), 0644), 0);
+    Drive.Write("sub/a.txt", "12345");
+    Drive.Write("sub/B.DOC", "x");
+    Drive.Write("sub/.secret", "x");
+    std::filesystem::create_directory(Drive.Root / "sub/inner");
+    ASSERT_EQ(::mkfifo((Drive.Root / "sub/pipe").c_str(), 0644), 0);
 
     using Set = std::set<std::string>;
     struct Case {
@@ -68,12 +70,12 @@ TEST_F(FindTest, MasksSelectEntriesByAttribute) {
 }
 
 TEST_F(FindTest, ReportsSizeTimeAndSearchErrors) {
-    Touch("a.txt", "12345");
+    Drive.Write("a.txt", "12345");
     const dos::DateTime when{2001, 2, 3, 4, 5, 6};
     dos::File f;
     ASSERT_EQ(f.Open("A.TXT", dos::OpenMode::ReadWrite), dos::deOk);
     ASSERT_EQ(f.SetTime(dos::PackTime(when)), dos::deOk);
-    f.Close();
+    EXPECT_EQ(f.Close(), dos::deOk);
     dos::SearchRec rec;
     ASSERT_EQ(dos::FindFirst("D:\\*.TXT", 0, rec), dos::deOk);
     EXPECT_EQ(rec.Name, "A.TXT");
@@ -88,12 +90,12 @@ TEST_F(FindTest, ReportsSizeTimeAndSearchErrors) {
 }
 
 TEST_F(FindTest, CaseCollisionsAndForeignNamesStayReachable) {
-    Touch("README", "upper");
-    Touch("readme", "lower");
-    Touch("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt", "cyr"); // Привет.txt
-    Touch("caf\xC3\xA9.txt", "cafe");
-    Touch("bad\xFF.txt", "bad");
-    Touch("A very long name.text", "long");
+    Drive.Write("README", "upper");
+    Drive.Write("readme", "lower");
+    Drive.Write("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt", "cyr"); // Привет.txt
+    Drive.Write("caf\xC3\xA9.txt", "cafe");
+    Drive.Write("bad\xFF.txt", "bad");
+    Drive.Write("A very long name.text", "long");
     const auto names = FindAll("D:\\*.*", 0);
     const std::set<std::string> expected = {
         "README",     "README~1",   "\x8F\xE0\xA8\xA2\xA5\xE2.TXT",
@@ -127,12 +129,12 @@ TEST_F(FindTest, CaseCollisionsAndForeignNamesStayReachable) {
 }
 
 TEST_F(FindTest, TheViewFollowsChangesMadeBehindItsBack) {
-    Touch("one.txt");
-    MarkChanged();
+    Drive.Write("one.txt", "x");
+    Drive.MarkChanged();
     EXPECT_EQ(FindAll("D:\\*.*", 0).size(), 1u);
-    Touch("two.txt");
-    std::filesystem::remove(Root / "one.txt");
-    MarkChanged();
+    Drive.Write("two.txt", "x");
+    std::filesystem::remove(Drive.Root / "one.txt");
+    Drive.MarkChanged();
     auto names = FindAll("D:\\*.*", 0);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names.begin()->first, "TWO.TXT");
@@ -140,7 +142,7 @@ TEST_F(FindTest, TheViewFollowsChangesMadeBehindItsBack) {
     // Changes made here show at once: the kept view is brought up to date with them.
     dos::File f;
     ASSERT_EQ(f.Create("D:\\THREE.TXT"), dos::deOk);
-    f.Close();
+    EXPECT_EQ(f.Close(), dos::deOk);
     ASSERT_EQ(dos::Rename("D:\\TWO.TXT", "D:\\FOUR.TXT"), dos::deOk);
     ASSERT_EQ(dos::MkDir("D:\\FIVE"), dos::deOk);
     names = FindAll("D:\\*.*", dos::faDirectory);
@@ -155,10 +157,10 @@ TEST_F(FindTest, TheViewFollowsChangesMadeBehindItsBack) {
 
 TEST_F(FindTest, ALargeDirectoryResolvesEveryName) {
     constexpr int Count = 20000;
-    std::filesystem::create_directory(Root / "big");
+    std::filesystem::create_directory(Drive.Root / "big");
     for (int i = 0; i < Count; ++i) {
         const std::string name = "document number " + std::to_string(100000 + i) + ".txt";
-        std::ofstream(Root / "big" / name) << i;
+        std::ofstream(Drive.Root / "big" / name) << i;
     }
     // Every long name has a unique alias that opens that very file.
     std::set<std::string> aliases;
@@ -172,7 +174,7 @@ TEST_F(FindTest, ALargeDirectoryResolvesEveryName) {
     EXPECT_TRUE(aliases.count("DO~20000.TXT"));
     for (int i = 0; i < Count; i += 997) {
         const std::string host = "document number " + std::to_string(100000 + i) + ".txt";
-        EXPECT_EQ(dos::HostPath("D:\\BIG\\" + host), (Root / "big" / host).string());
+        EXPECT_EQ(dos::HostPath("D:\\BIG\\" + host), (Drive.Root / "big" / host).string());
     }
     int opened = 0;
     for (const std::string& alias : aliases) {
@@ -181,7 +183,7 @@ TEST_F(FindTest, ALargeDirectoryResolvesEveryName) {
     }
     EXPECT_EQ(opened, Count);
     EXPECT_EQ(dos::HostPath("D:\\BIG\\DOCUME~1.TXT"),
-              (Root / "big" / "document number 100000.txt").string());
+              (Drive.Root / "big" / "document number 100000.txt").string());
 }
 
 } // namespace
@@ -191,9 +193,9 @@ namespace {
 TEST_F(FindTest, CodePage866NamesAreNeverReadAsUtf8) {
     // сон.txt is E1 AE AD in code page 866, bytes that are also valid UTF-8 (U+1BAD); read
     // as UTF-8 they would name _.txt, the alias form of a character the page lacks.
-    Touch("\xD1\x81\xD0\xBE\xD0\xBD.txt", "son"); // сон.txt
-    Touch("_.txt", "underscore");
-    Touch("\xE1\xAE\xAD.txt", "u+1bad"); // a host name holding U+1BAD
+    Drive.Write("\xD1\x81\xD0\xBE\xD0\xBD.txt", "son"); // сон.txt
+    Drive.Write("_.txt", "underscore");
+    Drive.Write("\xE1\xAE\xAD.txt", "u+1bad"); // a host name holding U+1BAD
     const auto names = FindAll("D:\\*.*", 0);
     std::set<std::string> got;
     for (const auto& [n, a] : names)
@@ -206,11 +208,11 @@ TEST_F(FindTest, CodePage866NamesAreNeverReadAsUtf8) {
     std::size_t n = 0;
     ASSERT_EQ(f.Read(buffer, sizeof buffer, n), dos::deOk);
     EXPECT_EQ(std::string(buffer, n), "son");
-    f.Close();
+    EXPECT_EQ(f.Close(), dos::deOk);
     ASSERT_EQ(dos::Erase(son), dos::deOk);
-    EXPECT_FALSE(HostExists("\xD1\x81\xD0\xBE\xD0\xBD.txt"));
-    EXPECT_EQ(HostRead("_.txt"), "underscore");
-    EXPECT_EQ(HostRead("\xE1\xAE\xAD.txt"), "u+1bad");
+    EXPECT_FALSE(Drive.Exists("\xD1\x81\xD0\xBE\xD0\xBD.txt"));
+    EXPECT_EQ(Drive.Read("_.txt"), "underscore");
+    EXPECT_EQ(Drive.Read("\xE1\xAE\xAD.txt"), "u+1bad");
     // Text from the host's environment enters as code page 866.
     ::setenv("RUX_TEST_TEXT", "\xD1\x81\xD0\xBE\xD0\xBD", 1);
     EXPECT_EQ(dos::GetEnv("RUX_TEST_TEXT"), "\xE1\xAE\xAD");
@@ -218,13 +220,13 @@ TEST_F(FindTest, CodePage866NamesAreNeverReadAsUtf8) {
 }
 
 TEST_F(FindTest, ANamesOnlySearchTakesKindsFromTheDirectoryRead) {
-    Touch("sub/plain.txt", "12345");
-    Touch("sub/.hidden");
-    Touch("sub/locked.txt");
-    std::filesystem::permissions(Root / "sub/locked.txt", std::filesystem::perms::owner_read);
-    std::filesystem::create_directory(Root / "sub/inner");
-    std::filesystem::create_directory_symlink("inner", Root / "sub/dirlink");
-    ASSERT_EQ(::mkfifo((Root / "sub/pipe").c_str(), 0644), 0);
+    Drive.Write("sub/plain.txt", "12345");
+    Drive.Write("sub/.hidden", "x");
+    Drive.Write("sub/locked.txt", "x");
+    std::filesystem::permissions(Drive.Root / "sub/locked.txt", std::filesystem::perms::owner_read);
+    std::filesystem::create_directory(Drive.Root / "sub/inner");
+    std::filesystem::create_directory_symlink("inner", Drive.Root / "sub/dirlink");
+    ASSERT_EQ(::mkfifo((Drive.Root / "sub/pipe").c_str(), 0644), 0);
     std::map<std::string, std::uint8_t> found;
     dos::SearchRec rec;
     for (dos::DosError e =

@@ -1,11 +1,13 @@
-#include "DosFixture.h"
+#include "common/ScratchDriveTest.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 namespace {
 
-using IdentityTest = DosFixture;
+using IdentityTest = ScratchDriveTest<'D', DriveRole::Current>;
 
 dos::FileId Found(const std::string& path) {
     dos::SearchRec rec;
@@ -40,26 +42,26 @@ TEST_F(IdentityTest, ANameActsOnlyOnTheEntryItWasShownFor) {
          "README"},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove_all(Root);
-        std::filesystem::create_directory(Root);
+        for (const auto& e : std::filesystem::directory_iterator(Drive.Root))
+            std::filesystem::remove_all(e.path());
         for (const char* name : {"notes.txt", "other.txt", "Long Report.txt", "README", "readme"})
-            Touch(name, name);
-        MarkChanged();
+            Drive.Write(name, name);
+        Drive.MarkChanged();
         const dos::FileId shown = Found(c.Shown);
-        c.Meanwhile(Root);
-        MarkChanged();
-        const std::string before = HostRead(c.Survivor);
+        c.Meanwhile(Drive.Root);
+        Drive.MarkChanged();
+        const auto before = Drive.Read(c.Survivor);
         EXPECT_EQ(dos::CheckFileId(c.Shown, shown), dos::deFileNotFound) << c.What;
         EXPECT_EQ(dos::Erase(c.Shown, shown), dos::deFileNotFound) << c.What;
         EXPECT_EQ(dos::Rename(c.Shown, "D:\\GONE.TXT", shown), dos::deFileNotFound) << c.What;
-        EXPECT_EQ(HostRead(c.Survivor), before) << c.What;
-        EXPECT_FALSE(HostExists("gone.txt")) << c.What;
+        EXPECT_EQ(Drive.Read(c.Survivor), before) << c.What;
+        EXPECT_FALSE(Drive.Exists("gone.txt")) << c.What;
     }
 }
 
 TEST_F(IdentityTest, TheShownEntryItselfIsActedOn) {
-    Touch("a.txt", "a");
-    Touch("b.txt", "b");
+    Drive.Write("a.txt", "a");
+    Drive.Write("b.txt", "b");
     const dos::FileId a = Found("D:\\A.TXT");
     dos::FileId now;
     ASSERT_EQ(dos::GetFileId("d:\\a.txt", now), dos::deOk);
@@ -68,22 +70,22 @@ TEST_F(IdentityTest, TheShownEntryItselfIsActedOn) {
     EXPECT_EQ(dos::CheckFileId("D:\\A.TXT", a), dos::deOk);
     EXPECT_EQ(dos::Rename("D:\\A.TXT", "D:\\C.TXT", a), dos::deOk);
     EXPECT_EQ(dos::Erase("D:\\C.TXT", a), dos::deOk); // a rename keeps the identity
-    EXPECT_FALSE(HostExists("c.txt"));
+    EXPECT_FALSE(Drive.Exists("c.txt"));
     EXPECT_EQ(dos::Erase("D:\\B.TXT", dos::FileId{}), dos::deOk); // unknown: no check
     EXPECT_EQ(dos::GetFileId("D:\\B.TXT", now), dos::deFileNotFound);
 }
 
 TEST_F(IdentityTest, ALinkIsItsOwnEntry) {
-    Touch("target.txt", "t");
-    std::filesystem::create_symlink("target.txt", Root / "link.txt");
+    Drive.Write("target.txt", "t");
+    std::filesystem::create_symlink("target.txt", Drive.Root / "link.txt");
     const dos::FileId link = Found("D:\\LINK.TXT");
     EXPECT_NE(link, Found("D:\\TARGET.TXT"));
     // Another link to the same file put in its place is another entry.
-    std::filesystem::create_symlink("target.txt", Root / "link.new");
-    std::filesystem::rename(Root / "link.new", Root / "link.txt");
-    MarkChanged();
+    std::filesystem::create_symlink("target.txt", Drive.Root / "link.new");
+    std::filesystem::rename(Drive.Root / "link.new", Drive.Root / "link.txt");
+    Drive.MarkChanged();
     EXPECT_EQ(dos::Erase("D:\\LINK.TXT", link), dos::deFileNotFound);
-    EXPECT_TRUE(HostExists("link.txt"));
+    EXPECT_TRUE(Drive.Exists("link.txt"));
 }
 
 } // namespace

@@ -135,4 +135,18 @@ TEST(NamesTest, CodePage866RoundTripsEveryHighByte) {
     EXPECT_EQ(back, "__");
 }
 
+TEST(NamesTest, AsciiCaseLeavesEveryOtherByte) {
+    // Cyrillic а (0xA0), я (0xEF) and ё (0xF1) stay small; only a to z change.
+    EXPECT_EQ(dos::UpperAscii("az AZ 09 `{ \xA0\xEF\xF1 ~"), "AZ AZ 09 `{ \xA0\xEF\xF1 ~");
+    EXPECT_EQ(dos::LowerAscii("AZ az @[ \x80\x9F\xF0"), "az az @[ \x80\x9F\xF0");
+    int changed = 0;
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        if (dos::UpperAscii(ch) == ch) continue;
+        ++changed;
+        EXPECT_EQ(dos::UpperAscii(ch), c - 'a' + 'A') << c;
+    }
+    EXPECT_EQ(changed, 26);
+}
+
 } // namespace

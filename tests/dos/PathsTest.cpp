@@ -1,14 +1,16 @@
-#include "DosFixture.h"
+#include "common/ScratchDriveTest.h"
+
+#include <gtest/gtest.h>
 
 #include <tuple>
 #include <vector>
 
 namespace {
 
-using PathsTest = DosFixture;
+using PathsTest = ScratchDriveTest<'D', DriveRole::Current>;
 
 TEST_F(PathsTest, ExpandsAgainstTheDrivesCurrentDirectory) {
-    std::filesystem::create_directories(Root / "docs" / "old");
+    std::filesystem::create_directories(Drive.Root / "docs" / "old");
     ASSERT_EQ(dos::ChDir("D:\\DOCS"), dos::deOk);
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "D:\\DOCS"},
@@ -48,19 +50,39 @@ TEST_F(PathsTest, SplitsDirectoryNameAndExtension) {
     }
 }
 
+TEST(PathTextTest, FinalBackslashForEachUse) {
+    const struct {
+        std::string Dir, ForName, WithoutIt, ToEnter;
+    } cases[] = {
+        {"C:\\DOS", "C:\\DOS\\", "C:\\DOS", "C:\\DOS"},
+        {"C:\\DOS\\", "C:\\DOS\\", "C:\\DOS", "C:\\DOS"},
+        {"C:\\DOS/", "C:\\DOS/", "C:\\DOS", "C:\\DOS"},
+        {"C:\\", "C:\\", "C:", "C:\\"},
+        {"C:", "C:", "C:", "C:\\"},
+        {"\\", "\\", "", "\\"},
+        {"SUB", "SUB\\", "SUB", "SUB"},
+        {"", "\\", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dos::WithFinalBackslash(c.Dir), c.ForName) << c.Dir;
+        EXPECT_EQ(dos::WithoutFinalBackslash(c.Dir), c.WithoutIt) << c.Dir;
+        EXPECT_EQ(dos::DirToEnter(c.Dir), c.ToEnter) << c.Dir;
+    }
+}
+
 TEST_F(PathsTest, HostPathResolvesAndNamesNewEntries) {
-    Touch("Docs/Report.txt");
-    EXPECT_EQ(dos::HostPath("D:\\DOCS\\REPORT.TXT"), (Root / "Docs/Report.txt").string());
-    EXPECT_EQ(dos::HostPath("D:\\DOCS\\NEW.TXT"), (Root / "Docs/new.txt").string());
-    EXPECT_EQ(dos::HostPath("D:\\DOCS\\Mixed.Txt"), (Root / "Docs/Mixed.Txt").string());
-    EXPECT_EQ(dos::HostPath("D:\\"), Root.string());
+    Drive.Write("Docs/Report.txt", "x");
+    EXPECT_EQ(dos::HostPath("D:\\DOCS\\REPORT.TXT"), (Drive.Root / "Docs/Report.txt").string());
+    EXPECT_EQ(dos::HostPath("D:\\DOCS\\NEW.TXT"), (Drive.Root / "Docs/new.txt").string());
+    EXPECT_EQ(dos::HostPath("D:\\DOCS\\Mixed.Txt"), (Drive.Root / "Docs/Mixed.Txt").string());
+    EXPECT_EQ(dos::HostPath("D:\\"), Drive.Root.string());
     EXPECT_FALSE(dos::HostPath("D:\\NOPE\\X.TXT").has_value());
     EXPECT_FALSE(dos::HostPath("Q:\\X.TXT").has_value());
 }
 
 TEST_F(PathsTest, SameFileSeesThroughCaseAndRelativeForms) {
-    Touch("a.txt");
-    Touch("b.txt");
+    Drive.Write("a.txt", "x");
+    Drive.Write("b.txt", "x");
     EXPECT_TRUE(dos::SameFile("D:\\A.TXT", "a.txt"));
     EXPECT_TRUE(dos::SameFile("d:/a.txt", "D:\\SUB\\..\\A.TXT"));
     EXPECT_FALSE(dos::SameFile("A.TXT", "B.TXT"));
@@ -70,8 +92,8 @@ TEST_F(PathsTest, SameFileSeesThroughCaseAndRelativeForms) {
 TEST_F(PathsTest, APathStartingWithASlashIsAHostPathOnEveryDrive) {
     // D: is current; /tmp is the host's /tmp, which C: (the host root) holds.
     ASSERT_EQ(dos::GetCurrentDrive(), 'D');
-    Touch("Host File.txt", "host");
-    const std::string root = Root.string();
+    Drive.Write("Host File.txt", "host");
+    const std::string root = Drive.Root.string();
     EXPECT_EQ(dos::FExpand("/tmp"), "C:\\TMP");
     EXPECT_EQ(dos::FExpand("/tmp/../etc/./passwd"), "C:\\ETC\\PASSWD");
     EXPECT_EQ(dos::FExpand(root + "/x.txt"), "D:\\X.TXT"); // the drive that holds it most closely
@@ -85,15 +107,14 @@ TEST_F(PathsTest, APathStartingWithASlashIsAHostPathOnEveryDrive) {
     dos::File f;
     ASSERT_EQ(f.Create(root + "\\RUX1.TMP"), dos::deOk);
     ASSERT_EQ(f.Close(), dos::deOk);
-    EXPECT_TRUE(HostExists("rux1.tmp"));
+    EXPECT_TRUE(Drive.Exists("rux1.tmp"));
     EXPECT_EQ(dos::Erase(root + "/rux1.tmp"), dos::deOk);
     ASSERT_EQ(dos::ChDir("/tmp"), dos::deOk);
     EXPECT_EQ(dos::GetCurrentDrive(), 'C');
 }
 
 TEST_F(PathsTest, AHostPathOnNoDriveStaysAHostPath) {
-    ::setenv("RUX_DRIVE_C", "", 1);
-    dos::InitDrives();
+    const DriveMapping noC('C', "");
     dos::SetCurrentDrive('D');
     ASSERT_FALSE(dos::DriveValid('C'));
     EXPECT_EQ(dos::FExpand("/tmp/a/../b/"), "/tmp/b");

@@ -40,7 +40,7 @@ wait_for "0 bytes in 0 tagged files"
 # A double click on the line of b.txt (the list's second line in the front window) tags it.
 row=$(screen | grep -n ' b  *\.txt  *200' | tail -1 | cut -d: -f1)
 [ -n "$row" ] || fail "no line for b.txt"
-tmux send-keys -t "$SESSION" -l "$(printf '\033[<0;35;%dM\033[<0;35;%dm\033[<0;35;%dM\033[<0;35;%dm' "$row" "$row" "$row" "$row")"
+keys -l "$(printf '\033[<0;35;%dM\033[<0;35;%dm\033[<0;35;%dM\033[<0;35;%dm' "$row" "$row" "$row" "$row")"
 wait_for "200 bytes in 1 tagged files"
 
 # The highlight is on b.txt now: view it as text, then as hex.

@@ -8,7 +8,7 @@ RUX=$1
 mkdir -p "$WORK/drive/DOCS"
 
 # One shell session: note stty, run RUX, note stty again.
-tmux -f /dev/null new-session -d -s "$SESSION" -x 100 -y 30 \
+tm new-session -d -s "$SESSION" -x 100 -y 30 \
     "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 RUX_DRIVE_T=$WORK/drive sh -c 'stty -a > $WORK/stty-1; $RUX /D T T; echo RUX-EXIT=\$? > $WORK/exit; stty -a > $WORK/stty-2; sleep 30'"
 
 wait_for "Alt-X Exit"
@@ -31,7 +31,7 @@ wait_gone "View decoded..."
 
 # A click on "Help" in the menu bar opens that menu.
 printf '\033[<0;38;1M\033[<0;38;1m' > "$WORK/click"
-tmux send-keys -t "$SESSION" -l "$(cat "$WORK/click")"
+keys -l "$(cat "$WORK/click")"
 wait_for "About..."
 keys Escape
 wait_gone "About..."
@@ -40,7 +40,7 @@ wait_gone "About..."
 top=$(screen | grep -n '═\[■\]═' | head -1 | cut -d: -f1)
 [ -n "$top" ] || fail "no active window frame"
 y=$((top))       # 1-based row in SGR
-tmux send-keys -t "$SESSION" -l "$(printf '\033[<0;30;%dM\033[<32;35;%dM\033[<32;40;%dM\033[<0;40;%dm' "$y" "$((y + 1))" "$((y + 1))" "$((y + 1))")"
+keys -l "$(printf '\033[<0;30;%dM\033[<32;35;%dM\033[<32;40;%dM\033[<0;40;%dm' "$y" "$((y + 1))" "$((y + 1))" "$((y + 1))")"
 sleep 0.5
 newtop=$(screen | grep -n '═\[■\]═' | head -1 | cut -d: -f1)
 [ "$newtop" = "$((top + 1))" ] || fail "window not moved down by the drag (was row $top, now $newtop)"

@@ -4,13 +4,19 @@
 set -u
 SESSION="rux-e2e-$$"
 WORK=$(mktemp -d)
-trap 'tmux kill-session -t "$SESSION" 2>/dev/null; rm -rf "$WORK"' EXIT
+
+# A tmux server of the test's own, started without a configuration file: a developer's own
+# tmux sessions, options and key bindings cannot change what the test sees.
+TMUX_SOCKET="rux-e2e-$$"
+unset TMUX
+tm() { tmux -L "$TMUX_SOCKET" -f /dev/null "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    if tmux has-session -t "$SESSION" 2>/dev/null; then
+    if tm has-session -t "$SESSION" 2>/dev/null; then
         echo "--- screen ---" >&2
-        tmux capture-pane -p -t "$SESSION" >&2
+        tm capture-pane -p -t "$SESSION" >&2
     fi
     exit 1
 }
@@ -21,11 +27,11 @@ start_rux() {
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do envs+=("$1"); shift; done
     [ $# -gt 0 ] && shift
     args=("$@")
-    tmux -f /dev/null new-session -d -s "$SESSION" -x 100 -y 30 \
+    tm new-session -d -s "$SESSION" -x 100 -y 30 \
         "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 ${envs[*]} $RUX ${args[*]}; echo RUX-EXIT=\$?; sleep 30"
 }
 
-screen() { tmux capture-pane -p -t "$SESSION"; }
+screen() { tm capture-pane -p -t "$SESSION"; }
 
 # wait_for TEXT [seconds]: waits until the screen shows TEXT.
 wait_for() {
@@ -47,4 +53,4 @@ wait_gone() {
     fail "screen still shows: $text"
 }
 
-keys() { tmux send-keys -t "$SESSION" "$@"; }
+keys() { tm send-keys -t "$SESSION" "$@"; }

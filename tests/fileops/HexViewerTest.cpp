@@ -1,4 +1,5 @@
-#include "FileopsTestSupport.h"
+#include "common/RecordingApp.h"
+#include "common/ScratchDrive.h"
 
 #include "fileops/HexRows.h"
 #include "fileops/THexViewer.h"
@@ -13,29 +14,11 @@
 
 namespace {
 
-using fotest::BoxApp;
-using fotest::ScratchDrive;
-
-THexWindow* FrontHexWindow(BoxApp& app) {
-    THexWindow* found = nullptr;
-    app.DeskTop->FirstThat([&found](TView* v) {
-        found = dynamic_cast<THexWindow*>(v);
-        return found != nullptr;
-    });
-    return found;
-}
-
 std::string Bytes(std::size_t count) {
     std::string bytes(count, '\0');
     for (std::size_t i = 0; i < count; ++i)
         bytes[i] = static_cast<char>('A' + i % 26);
     return bytes;
-}
-
-std::string ViewerRow(BoxApp& app, THexViewer* viewer, int i) {
-    const TPoint at = viewer->MakeGlobal(TPoint(0, i));
-    return app.Row(at.Y).substr(static_cast<std::size_t>(at.X),
-                                static_cast<std::size_t>(viewer->Size.X));
 }
 
 TEST(HexViewer, SizesAndMessages) {
@@ -55,32 +38,32 @@ TEST(HexViewer, SizesAndMessages) {
     };
     for (const Case& c : cases) {
         ScratchDrive drive;
-        BoxApp app;
+        RecordingApp app;
         drive.Write("data.bin", Bytes(c.Size));
         const bool expectBox = c.Message[0] != '\0';
         if (expectBox) app.AnswerBoxes();
-        ViewHexFile(ScratchDrive::Dos("data.bin"));
-        THexWindow* window = FrontHexWindow(app);
+        ViewHexFile(drive.Dos("DATA.BIN"));
+        THexWindow* window = tvtest::FirstView<THexWindow>(app.DeskTop);
         ASSERT_NE(window, nullptr) << c.Size;
         EXPECT_EQ(window->Viewer->BufSize, c.BufSize) << c.Size;
         EXPECT_EQ(window->Viewer->LineCount, c.LineCount) << c.Size;
         EXPECT_EQ(window->Viewer->Limit.Y, c.LineCount) << c.Size;
-        EXPECT_EQ(app.Boxes.size(), expectBox ? 1u : 0u) << c.Size;
+        EXPECT_EQ(app.Screens.size(), expectBox ? 1u : 0u) << c.Size;
         if (expectBox) {
-            EXPECT_TRUE(app.BoxShowed(c.Message)) << c.Size;
-            EXPECT_TRUE(app.BoxShowed("Information")) << c.Size;
+            EXPECT_TRUE(app.Showed(c.Message)) << c.Size;
+            EXPECT_TRUE(app.Showed("Information")) << c.Size;
         }
     }
 }
 
 TEST(HexViewer, WindowShowsWholeRows) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     drive.Write("hello.bin", "Hello, world!\r\n\x01"
                              "A");
-    ViewHexFile(ScratchDrive::Dos("hello.bin"));
+    ViewHexFile(drive.Dos("HELLO.BIN"));
     app.Flush();
-    THexWindow* window = FrontHexWindow(app);
+    THexWindow* window = tvtest::FirstView<THexWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Title, "T:\\HELLO.BIN");
     EXPECT_EQ(window->Number, wnNoNumber);
@@ -96,35 +79,34 @@ TEST(HexViewer, WindowShowsWholeRows) {
     app.Flush();
     THexViewer* viewer = window->Viewer;
     ASSERT_EQ(viewer->Size.X, HexRowWidth);
-    EXPECT_EQ(ViewerRow(app, viewer, 0),
+    EXPECT_EQ(app.ViewRow(viewer, 0),
               "0000: 48 65 6C 6C 6F 2C 20 77 6F 72 6C 64 21 0D 0A 01 \xB3Hello, world!\r\n\x01");
-    EXPECT_EQ(ViewerRow(app, viewer, 1), "0010: 41" + std::string(46, ' ') +
-                                             "\xB3"
-                                             "A" +
-                                             std::string(15, ' '));
-    EXPECT_EQ(ViewerRow(app, viewer, 2), std::string(54, ' ') + "\xB3" + std::string(16, ' '));
+    EXPECT_EQ(app.ViewRow(viewer, 1), "0010: 41" + std::string(46, ' ') +
+                                          "\xB3"
+                                          "A" +
+                                          std::string(15, ' '));
+    EXPECT_EQ(app.ViewRow(viewer, 2), std::string(54, ' ') + "\xB3" + std::string(16, ' '));
 
     // A narrower window cuts the row at its right edge and never scrolls sideways.
     window->GrowTo(40, 15);
     viewer->ScrollTo(10, 0);
     app.Flush();
     ASSERT_EQ(viewer->Size.X, 38);
-    EXPECT_EQ(ViewerRow(app, viewer, 0), "0000: 48 65 6C 6C 6F 2C 20 77 6F 72 6C");
+    EXPECT_EQ(app.ViewRow(viewer, 0), "0000: 48 65 6C 6C 6F 2C 20 77 6F 72 6C");
 }
 
 TEST(HexViewer, FileThatCannotBeOpened) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     app.AnswerBoxes();
-    ViewHexFile(ScratchDrive::Dos("missing.bin"));
+    ViewHexFile(drive.Dos("MISSING.BIN"));
     app.Flush();
-    THexWindow* window = FrontHexWindow(app);
+    THexWindow* window = tvtest::FirstView<THexWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr) << "the window opens in every case";
-    EXPECT_TRUE(app.BoxShowed("Unable to open this file!"));
+    EXPECT_TRUE(app.Showed("Unable to open this file!"));
     EXPECT_EQ(window->Viewer->LineCount, 0);
     EXPECT_EQ(window->Viewer->Buffer, nullptr);
-    EXPECT_EQ(ViewerRow(app, window->Viewer, 0),
-              std::string(54, ' ') + "\xB3" + std::string(15, ' '));
+    EXPECT_EQ(app.ViewRow(window->Viewer, 0), std::string(54, ' ') + "\xB3" + std::string(15, ' '));
 }
 
 TEST(HexViewer, MemoryMessages) {
@@ -142,14 +124,14 @@ TEST(HexViewer, MemoryMessages) {
         setenv("RUX_HEAP_BYTES", c.Budget, 1);
         dos::BudgetReset();
         {
-            BoxApp app;
+            RecordingApp app;
             const std::int64_t room = dos::MaxAvail() - 256;
             app.AnswerBoxes();
-            ViewHexFile(ScratchDrive::Dos("data.bin"));
-            THexWindow* window = FrontHexWindow(app);
+            ViewHexFile(drive.Dos("DATA.BIN"));
+            THexWindow* window = tvtest::FirstView<THexWindow>(app.DeskTop);
             ASSERT_NE(window, nullptr) << c.Budget;
-            EXPECT_TRUE(app.BoxShowed(c.Message)) << c.Budget;
-            EXPECT_EQ(app.Boxes.size(), 1u) << c.Budget;
+            EXPECT_TRUE(app.Showed(c.Message)) << c.Budget;
+            EXPECT_EQ(app.Screens.size(), 1u) << c.Budget;
             EXPECT_EQ(window->Viewer->BufSize, room > 0 ? room : 0) << c.Budget;
             app.DeskTop->Destroy(window);
             EXPECT_EQ(dos::MaxAvail(), room + 256) << "the buffer is given back";

@@ -1,6 +1,8 @@
-#include "FileopsTestSupport.h"
+#include "common/DriveMapping.h"
+#include "common/ScratchDrive.h"
 
-#include "app/OperationLog.h"
+#include "app/log/OperationLog.h"
+#include "common/FailingClose.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 
 namespace {
 
-using fotest::ScratchDrive;
 using Lines = std::vector<std::string>;
 
 TEST(OperationLog, EntryForms) {
@@ -47,7 +48,7 @@ TEST(OperationLog, EntryForms) {
 TEST(OperationLog, EachLineIsOnDiskAtOnce) {
     ScratchDrive drive;
     drive.Write("rux.log", "an earlier run\r\n");
-    ASSERT_TRUE(LogFile.Create(ScratchDrive::Dos("rux.log")));
+    ASSERT_TRUE(LogFile.Create(drive.Dos("RUX.LOG")));
     EXPECT_EQ(drive.Read("rux.log"), "") << "a fresh start leaves an empty log";
 
     LogChangeCode("C:\\TEXTS\\LETTER.TXT", "N2", "N3", 0);
@@ -67,7 +68,7 @@ TEST(OperationLog, EachLineIsOnDiskAtOnce) {
 
     // Closed and attached again, the log keeps what it had and appends.
     LogFile.Close();
-    ASSERT_TRUE(LogFile.Reopen(ScratchDrive::Dos("rux.log")));
+    ASSERT_TRUE(LogFile.Reopen(drive.Dos("RUX.LOG")));
     WriteLogLine("later");
     EXPECT_EQ(drive.Read("rux.log"), expected + std::string(255, 'x') + "\r\nlater\r\n");
     LogFile.Close();
@@ -87,7 +88,7 @@ TEST(OperationLog, UnusableLogIsToldOnceAndIgnored) {
     EXPECT_FALSE(LogFile.IsOpen());
 
     // A missing log is created anew when it is attached again.
-    ASSERT_TRUE(LogFile.Reopen(ScratchDrive::Dos("new.log")));
+    ASSERT_TRUE(LogFile.Reopen(drive.Dos("NEW.LOG")));
     WriteLogLine("first");
     EXPECT_EQ(drive.Read("new.log"), "first\r\n");
     LogFile.Close();
@@ -98,9 +99,23 @@ TEST(OperationLog, UnusableLogIsToldOnceAndIgnored) {
 
 namespace {
 
+TEST(OperationLog, AFailedCloseIsToldLikeAFailedWrite) {
+    ScratchDrive drive;
+    std::vector<std::string> told;
+    SetLogErrorHandler([&told](const std::string& message) { told.push_back(message); });
+    const std::string name = drive.Dos("RUX.LOG");
+    ASSERT_TRUE(LogFile.Create(name));
+    WriteLogLine("one");
+    testseam::FailNextCloseOf("rux.log");
+    LogFile.Close();
+    EXPECT_FALSE(testseam::CloseFailurePending());
+    EXPECT_FALSE(LogFile.IsOpen());
+    EXPECT_EQ(told, (std::vector<std::string>{"Cannot write log file " + name + "."}));
+    SetLogErrorHandler(nullptr);
+}
+
 TEST(OperationLog, FullDiskIsToldOnce) {
-    setenv("RUX_DRIVE_D", "/dev", 1);
-    dos::InitDrives();
+    const DriveMapping devices('D', "/dev");
     std::vector<std::string> told;
     SetLogErrorHandler([&told](const std::string& message) { told.push_back(message); });
     ASSERT_TRUE(LogFile.Create("D:\\FULL"));
@@ -110,8 +125,6 @@ TEST(OperationLog, FullDiskIsToldOnce) {
     EXPECT_EQ(told, (std::vector<std::string>{"Cannot write log file D:\\FULL."}));
     LogFile.Close();
     SetLogErrorHandler(nullptr);
-    unsetenv("RUX_DRIVE_D");
-    dos::InitDrives();
 }
 
 } // namespace

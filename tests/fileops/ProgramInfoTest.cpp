@@ -1,6 +1,8 @@
-#include "FileopsTestSupport.h"
+#include "common/RecordingApp.h"
+#include "common/ScratchDrive.h"
 
-#include "app/OperationLog.h"
+#include "app/log/OperationLog.h"
+#include "fileops/FileExists.h"
 #include "fileops/ProgramInfo.h"
 #include "fileops/TTextLines.h"
 #include "fileops/TTextViewWindow.h"
@@ -19,23 +21,11 @@
 
 namespace {
 
-using fotest::BoxApp;
-using fotest::ScratchDrive;
-
-TTextViewWindow* FrontViewer(BoxApp& app) {
-    TTextViewWindow* found = nullptr;
-    app.DeskTop->FirstThat([&found](TView* v) {
-        found = dynamic_cast<TTextViewWindow*>(v);
-        return found != nullptr;
-    });
-    return found;
-}
-
 void SetFileTime(const std::string& path, const dos::DateTime& t) {
     dos::File file;
     ASSERT_EQ(file.Open(path, dos::OpenMode::ReadWrite), dos::deOk);
     ASSERT_EQ(file.SetTime(dos::PackTime(t)), dos::deOk);
-    file.Close();
+    EXPECT_EQ(file.Close(), dos::deOk);
 }
 
 TEST(ProgramInfo, LogTitleSuffix) {
@@ -75,27 +65,27 @@ TEST(ProgramInfo, FileExists) {
 
 TEST(ProgramInfo, LogViewShowsTheLogAsItIsNow) {
     ScratchDrive drive;
-    BoxApp app;
-    const std::string log = ScratchDrive::Dos("rux.log");
+    RecordingApp app;
+    const std::string log = drive.Dos("RUX.LOG");
     ASSERT_TRUE(LogFile.Create(log));
     LogChangeCode("C:\\TEXTS\\LETTER.TXT", "N2", "N3", 0);
     LogFile.Close();
     SetFileTime(log, {1998, 3, 5, 9, 7, 0});
 
     ViewLog(log);
-    TTextViewWindow* first = FrontViewer(app);
+    TTextViewWindow* first = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Title, "T:\\RUX.LOG, 5.3.1998,09:07");
     EXPECT_EQ(first->Viewer()->Limit.Y, 4);
     EXPECT_EQ(*first->Viewer()->Lines->LineAt(0), "Change code of C:\\TEXTS\\LETTER.TXT");
-    EXPECT_TRUE(app.Boxes.empty());
+    EXPECT_TRUE(app.Screens.empty());
 
     // The log is open for appending again: later entries reach the file, not this window.
     ASSERT_TRUE(LogFile.IsOpen());
     LogChangeCode("C:\\B.TXT", "N3", "N2", 1);
     EXPECT_EQ(first->Viewer()->Limit.Y, 4);
     ViewLog(log);
-    TTextViewWindow* second = FrontViewer(app);
+    TTextViewWindow* second = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(second, first);
     EXPECT_EQ(second->Viewer()->Limit.Y, 8);
     EXPECT_EQ(*second->Viewer()->Lines->LineAt(6), "Error writing target file");
@@ -105,8 +95,8 @@ TEST(ProgramInfo, LogViewShowsTheLogAsItIsNow) {
 
 TEST(ProgramInfo, MissingLogIsReportedAndMadeAgain) {
     ScratchDrive drive;
-    BoxApp app;
-    const std::string log = ScratchDrive::Dos("rux.log");
+    RecordingApp app;
+    const std::string log = drive.Dos("RUX.LOG");
     ASSERT_TRUE(LogFile.Create(log));
     WriteLogLine("old");
     std::filesystem::remove(drive.Host("rux.log"));
@@ -114,8 +104,8 @@ TEST(ProgramInfo, MissingLogIsReportedAndMadeAgain) {
     app.AnswerBoxes();
     ViewLog(log);
     EXPECT_EQ(app.WindowCount(), 0);
-    EXPECT_TRUE(app.BoxShowed("Couldn't open log file:"));
-    EXPECT_TRUE(app.BoxShowed("close program and search for it"));
+    EXPECT_TRUE(app.Showed("Couldn't open log file:"));
+    EXPECT_TRUE(app.Showed("close program and search for it"));
     ASSERT_TRUE(LogFile.IsOpen());
     WriteLogLine("new");
     EXPECT_EQ(drive.Read("rux.log"), "new\r\n");
@@ -124,28 +114,28 @@ TEST(ProgramInfo, MissingLogIsReportedAndMadeAgain) {
 
 TEST(ProgramInfo, Manual) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     app.AnswerBoxes();
-    ViewManual(ScratchDrive::Dos("rux.txt"));
-    EXPECT_TRUE(app.BoxShowed("Couldn't find user's manual"));
+    ViewManual(drive.Dos("RUX.TXT"));
+    EXPECT_TRUE(app.Showed("Couldn't find user's manual"));
     EXPECT_EQ(app.WindowCount(), 0);
 
     drive.Write("rux.txt", "RUX\r\n===\r\n");
-    app.Boxes.clear();
-    ViewManual(ScratchDrive::Dos("rux.txt"));
-    TTextViewWindow* window = FrontViewer(app);
+    app.Screens.clear();
+    ViewManual(drive.Dos("RUX.TXT"));
+    TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Title, "User's manual");
     EXPECT_EQ(window->Viewer()->Limit, TPoint(3, 2));
-    EXPECT_TRUE(app.Boxes.empty());
+    EXPECT_TRUE(app.Screens.empty());
 }
 
 TEST(ProgramInfo, AboutBox) {
-    BoxApp app;
+    RecordingApp app;
     app.AnswerBoxes();
     ShowAbout();
-    ASSERT_EQ(app.Boxes.size(), 1u);
-    const std::string& screen = app.Boxes[0];
+    ASSERT_EQ(app.Screens.size(), 1u);
+    const std::string& screen = app.Screens[0];
     for (const char* text : {"About", "RUX version 3.02", "Tarvel", "RUX contributors, 2026",
                              "See the project's home page", "OK"}) {
         EXPECT_NE(screen.find(text), std::string::npos) << text;
@@ -177,14 +167,14 @@ namespace {
 
 TEST(ProgramInfo, UnusableLogGivesOneErrorBox) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     InstallLogErrorBox();
     app.AnswerBoxes();
     EXPECT_FALSE(LogFile.Create("T:\\NODIR\\RUX.LOG"));
     WriteLogLine("lost");
-    ASSERT_EQ(app.Boxes.size(), 1u);
-    EXPECT_TRUE(app.BoxShowed("Cannot create log file"));
-    EXPECT_TRUE(app.BoxShowed("Error"));
+    ASSERT_EQ(app.Screens.size(), 1u);
+    EXPECT_TRUE(app.Showed("Cannot create log file"));
+    EXPECT_TRUE(app.Showed("Error"));
     SetLogErrorHandler(nullptr);
 }
 

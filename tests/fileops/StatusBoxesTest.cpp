@@ -1,4 +1,4 @@
-#include "FileopsTestSupport.h"
+#include "common/RecordingApp.h"
 
 #include "fileops/StatusBoxes.h"
 #include "fileops/TProgressBar.h"
@@ -15,24 +15,6 @@
 #include <string>
 
 namespace {
-
-using fotest::BoxApp;
-
-// Text of a view's first row on the terminal, exactly as the terminal holds it now.
-std::string ScreenText(BoxApp& app, const TView* view, int row = 0) {
-    const TPoint at = view->MakeGlobal(TPoint(0, row));
-    return app.Row(at.Y).substr(static_cast<std::size_t>(at.X),
-                                static_cast<std::size_t>(view->Size.X));
-}
-
-template <typename T> T* SubView(TGroup* group) {
-    T* found = nullptr;
-    group->FirstThat([&found](TView* v) {
-        found = dynamic_cast<T*>(v);
-        return found != nullptr;
-    });
-    return found;
-}
 
 std::string Bar(int filled, int width) {
     return std::string(static_cast<std::size_t>(filled), '\xB2') +
@@ -67,22 +49,22 @@ TEST(WaitBox, Geometry) {
 }
 
 TEST(WaitBox, ShowsTheTextInsideTheBox) {
-    BoxApp app;
+    RecordingApp app;
     TDialog* box = MakeWaitBox("Scanning C: drive");
     EXPECT_EQ(box->Size, TPoint(40, 7));
     EXPECT_EQ(box->Title, "Please wait...");
     EXPECT_EQ(box->Flags & (wfMove | wfClose), 0);
     EXPECT_EQ(box->Options & ofCentered, ofCentered);
-    auto* text = SubView<TStaticText>(box);
+    auto* text = tvtest::FirstView<TStaticText>(box);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetBounds(), TRect(11, 3, 29, 4));
     app.DeskTop->Insert(box);
-    EXPECT_EQ(ScreenText(app, text), "Scanning C: drive ");
+    EXPECT_EQ(app.ViewRow(text, 0), "Scanning C: drive ");
     app.DeskTop->Destroy(box);
 }
 
 TEST(StatusBox, RedrawsOnRequestAtOnce) {
-    BoxApp app;
+    RecordingApp app;
     CloseStatusBox(); // nothing open: nothing happens
     ShowStatus("nobody listens");
     OpenStatusBox();
@@ -96,9 +78,9 @@ TEST(StatusBox, RedrawsOnRequestAtOnce) {
     EXPECT_EQ(StatusBox, box) << "a second open keeps the box";
     OpenProgressBox(100);
     EXPECT_EQ(StatusBox, box);
-    EXPECT_EQ(SubView<TProgressBar>(box), nullptr);
+    EXPECT_EQ(tvtest::FirstView<TProgressBar>(box), nullptr);
 
-    auto* line = SubView<TStaticText>(box);
+    auto* line = tvtest::FirstView<TStaticText>(box);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetBounds(), TRect(2, 2, 38, 3));
     // No flush here: the long operation does not return to the event loop, so the redraw
@@ -106,11 +88,11 @@ TEST(StatusBox, RedrawsOnRequestAtOnce) {
     const int flushes = app.Terminal().Flushes;
     ShowStatus("Deleting T:\\A.TXT");
     EXPECT_GT(app.Terminal().Flushes, flushes);
-    EXPECT_EQ(ScreenText(app, line),
+    EXPECT_EQ(app.ViewRow(line, 0),
               std::string(9, ' ') + "Deleting T:\\A.TXT" + std::string(10, ' '));
     // One row of 36 columns: a wider text breaks at its last blank and loses the path.
     ShowStatus("Deleting T:\\SOME\\DEEPER\\DIRECTORY\\LETTER.TXT");
-    EXPECT_EQ(ScreenText(app, line), std::string(14, ' ') + "Deleting" + std::string(14, ' '));
+    EXPECT_EQ(app.ViewRow(line, 0), std::string(14, ' ') + "Deleting" + std::string(14, ' '));
 
     CloseStatusBox();
     EXPECT_EQ(StatusBox, nullptr);
@@ -132,17 +114,17 @@ TEST(StatusBox, RedrawsOnRequestAtOnce) {
 }
 
 TEST(ProgressBox, FollowsTheAmountsSent) {
-    BoxApp app;
+    RecordingApp app;
     OpenProgressBox(100);
     ASSERT_NE(StatusBox, nullptr);
     EXPECT_EQ(StatusBox->Size, TPoint(40, 7));
-    auto* bar = SubView<TProgressBar>(StatusBox);
+    auto* bar = tvtest::FirstView<TProgressBar>(StatusBox);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetBounds(), TRect(5, 4, 34, 5));
     const TPoint barAt = bar->MakeGlobal(TPoint(0, 0));
     EXPECT_EQ(app.Row(barAt.Y).substr(static_cast<std::size_t>(barAt.X - 3), 3), "0% ");
     EXPECT_EQ(app.Row(barAt.Y).substr(static_cast<std::size_t>(barAt.X + 29), 5), " 100%");
-    EXPECT_EQ(ScreenText(app, bar), Bar(0, 29));
+    EXPECT_EQ(app.ViewRow(bar, 0), Bar(0, 29));
 
     struct Step {
         std::int32_t Add;
@@ -152,14 +134,14 @@ TEST(ProgressBox, FollowsTheAmountsSent) {
         const int flushes = app.Terminal().Flushes;
         MessageLong(StatusBox, evBroadcast, cmProgressAdd, s.Add);
         EXPECT_GT(app.Terminal().Flushes, flushes) << "after adding " << s.Add;
-        EXPECT_EQ(ScreenText(app, bar), Bar(s.Filled, 29)) << "after adding " << s.Add;
+        EXPECT_EQ(app.ViewRow(bar, 0), Bar(s.Filled, 29)) << "after adding " << s.Add;
     }
     EXPECT_EQ(bar->Value, 150);
     CloseStatusBox();
 
     OpenProgressBox(0);
     MessageLong(StatusBox, evBroadcast, cmProgressAdd, 1000);
-    EXPECT_EQ(ScreenText(app, SubView<TProgressBar>(StatusBox)), Bar(0, 29));
+    EXPECT_EQ(app.ViewRow(tvtest::FirstView<TProgressBar>(StatusBox), 0), Bar(0, 29));
     CloseStatusBox();
     EXPECT_EQ(app.WindowCount(), 0);
 }

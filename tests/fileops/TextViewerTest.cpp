@@ -1,4 +1,6 @@
-#include "FileopsTestSupport.h"
+#include "common/DriveMapping.h"
+#include "common/RecordingApp.h"
+#include "common/ScratchDrive.h"
 
 #include "fileops/TTextLines.h"
 #include "fileops/TTextViewWindow.h"
@@ -14,41 +16,21 @@
 
 namespace {
 
-using fotest::BoxApp;
-using fotest::ScratchDrive;
-
-// The front window of the desktop as a text viewer window, or null.
-TTextViewWindow* FrontViewer(BoxApp& app) {
-    TTextViewWindow* found = nullptr;
-    app.DeskTop->FirstThat([&found](TView* v) {
-        found = dynamic_cast<TTextViewWindow*>(v);
-        return found != nullptr;
-    });
-    return found;
-}
-
-// Row i of the viewer as it is on the screen.
-std::string ViewerRow(BoxApp& app, TTextViewer* viewer, int i) {
-    const TPoint at = viewer->MakeGlobal(TPoint(0, i));
-    return app.Row(at.Y).substr(static_cast<std::size_t>(at.X),
-                                static_cast<std::size_t>(viewer->Size.X));
-}
-
 std::string Padded(const std::string& text, int width) {
     return text + std::string(static_cast<std::size_t>(width) - text.size(), ' ');
 }
 
 TEST(TextViewer, ShowsTheFileLineByLine) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     const std::string longLine = std::string(200, 'a') + std::string(55, 'b') + "TAIL";
     drive.Write("mixed.txt", "first\r\n\r\nlf\nin line\r\n" + longLine + "\r\nlast\x1Ahidden\r\n");
-    ViewTextFile(ScratchDrive::Dos("mixed.txt"));
+    ViewTextFile(drive.Dos("MIXED.TXT"));
     app.Flush();
 
-    TTextViewWindow* window = FrontViewer(app);
+    TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(app.Boxes.empty());
+    EXPECT_TRUE(app.Screens.empty());
     EXPECT_EQ(window->Title, "T:\\MIXED.TXT");
     EXPECT_NE(window->Options & ofTileable, 0);
     EXPECT_EQ(window->Number, wnNoNumber);
@@ -63,26 +45,26 @@ TEST(TextViewer, ShowsTheFileLineByLine) {
     EXPECT_EQ(viewer->Size, TPoint(70, 13));
 
     const int w = viewer->Size.X;
-    EXPECT_EQ(ViewerRow(app, viewer, 0), Padded("first", w));
-    EXPECT_EQ(ViewerRow(app, viewer, 1), Padded("", w));
-    EXPECT_EQ(ViewerRow(app, viewer, 2), Padded("lf\nin line", w)) << "LF shown as its glyph";
-    EXPECT_EQ(ViewerRow(app, viewer, 3), std::string(70, 'a'));
-    EXPECT_EQ(ViewerRow(app, viewer, 4), Padded("last", w));
-    EXPECT_EQ(ViewerRow(app, viewer, 5), Padded("", w)) << "nothing after 0x1A";
-    EXPECT_EQ(ViewerRow(app, viewer, 12), Padded("", w));
+    EXPECT_EQ(app.ViewRow(viewer, 0), Padded("first", w));
+    EXPECT_EQ(app.ViewRow(viewer, 1), Padded("", w));
+    EXPECT_EQ(app.ViewRow(viewer, 2), Padded("lf\nin line", w)) << "LF shown as its glyph";
+    EXPECT_EQ(app.ViewRow(viewer, 3), std::string(70, 'a'));
+    EXPECT_EQ(app.ViewRow(viewer, 4), Padded("last", w));
+    EXPECT_EQ(app.ViewRow(viewer, 5), Padded("", w)) << "nothing after 0x1A";
+    EXPECT_EQ(app.ViewRow(viewer, 12), Padded("", w));
 
     // The horizontal range ends at column 255: the 300-character line lost its tail.
     EXPECT_EQ(viewer->HScrollBar->Max, 255 - w);
     viewer->ScrollTo(300, 0);
     app.Flush();
     EXPECT_EQ(viewer->Delta, TPoint(255 - w, 0));
-    EXPECT_EQ(ViewerRow(app, viewer, 3), std::string(15, 'a') + std::string(55, 'b'));
-    EXPECT_EQ(ViewerRow(app, viewer, 0), std::string(static_cast<std::size_t>(w), ' '));
+    EXPECT_EQ(app.ViewRow(viewer, 3), std::string(15, 'a') + std::string(55, 'b'));
+    EXPECT_EQ(app.ViewRow(viewer, 0), std::string(static_cast<std::size_t>(w), ' '));
 }
 
 TEST(TextViewer, TitleArgument) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     drive.Write("a.txt", "x\r\n");
     struct Case {
         const char* Argument;
@@ -90,7 +72,7 @@ TEST(TextViewer, TitleArgument) {
     };
     for (const Case& c : {Case{"", "T:\\A.TXT"}, Case{"*User's manual", "User's manual"},
                           Case{", 5.3.1998,09:07", "T:\\A.TXT, 5.3.1998,09:07"}, Case{"*", ""}}) {
-        TTextViewWindow* window = OpenTextViewWindow(ScratchDrive::Dos("a.txt"), c.Argument);
+        TTextViewWindow* window = OpenTextViewWindow(drive.Dos("A.TXT"), c.Argument);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->Title, c.Title) << c.Argument;
     }
@@ -99,43 +81,43 @@ TEST(TextViewer, TitleArgument) {
 
 TEST(TextViewer, EmptyFileGivesBlankRows) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     drive.Write("empty.txt", "");
-    ViewTextFile(ScratchDrive::Dos("empty.txt"));
+    ViewTextFile(drive.Dos("EMPTY.TXT"));
     app.Flush();
-    TTextViewWindow* window = FrontViewer(app);
+    TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Viewer()->Limit, TPoint(0, 0));
-    EXPECT_EQ(ViewerRow(app, window->Viewer(), 0), std::string(70, ' '));
+    EXPECT_EQ(app.ViewRow(window->Viewer(), 0), std::string(70, ' '));
 }
 
 TEST(TextViewer, FileThatCannotBeOpenedLeavesNoWindow) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     std::filesystem::create_directory(drive.Host("dir"));
-    for (const char* name : {"nope.txt", "dir"}) {
-        app.Boxes.clear();
+    for (const char* name : {"NOPE.TXT", "DIR"}) {
+        app.Screens.clear();
         app.AnswerBoxes();
-        ViewTextFile(ScratchDrive::Dos(name));
+        ViewTextFile(drive.Dos(name));
         EXPECT_EQ(app.WindowCount(), 0) << name;
-        EXPECT_TRUE(app.BoxShowed("Cannot open file " + ScratchDrive::Dos(name) + ".")) << name;
-        EXPECT_TRUE(app.BoxShowed("Error")) << name;
+        EXPECT_TRUE(app.Showed("Cannot open file " + drive.Dos(name) + ".")) << name;
+        EXPECT_TRUE(app.Showed("Error")) << name;
     }
 }
 
 TEST(TextViewer, StopsAtTheCollectionLimit) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     std::string text;
     for (int i = 0; i < MaxCollectionSize + 500; ++i)
         text += "line\r\n";
     drive.Write("many.txt", text);
-    ViewTextFile(ScratchDrive::Dos("many.txt"));
-    TTextViewWindow* window = FrontViewer(app);
+    ViewTextFile(drive.Dos("MANY.TXT"));
+    TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Viewer()->Lines->GetCount(), MaxCollectionSize);
     EXPECT_EQ(window->Viewer()->Limit.Y, MaxCollectionSize);
-    EXPECT_TRUE(app.Boxes.empty());
+    EXPECT_TRUE(app.Screens.empty());
 }
 
 TEST(TextViewer, StopsQuietlyWhenMemoryRunsLow) {
@@ -147,15 +129,15 @@ TEST(TextViewer, StopsQuietlyWhenMemoryRunsLow) {
     setenv("RUX_HEAP_BYTES", "65536", 1);
     dos::BudgetReset();
     {
-        BoxApp app;
-        ViewTextFile(ScratchDrive::Dos("big.txt"));
-        TTextViewWindow* window = FrontViewer(app);
+        RecordingApp app;
+        ViewTextFile(drive.Dos("BIG.TXT"));
+        TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
         ASSERT_NE(window, nullptr);
         const int count = window->Viewer()->Lines->GetCount();
         EXPECT_GT(count, 100);
         EXPECT_LT(count, 4000);
         EXPECT_TRUE(dos::LowMemory());
-        EXPECT_TRUE(app.Boxes.empty());
+        EXPECT_TRUE(app.Screens.empty());
         const std::int64_t held = dos::MemAvail();
         app.DeskTop->Destroy(window);
         EXPECT_GT(dos::MemAvail(), held + count * 60) << "closing gives the lines back";
@@ -170,21 +152,18 @@ namespace {
 
 TEST(TextViewer, ReadErrorGivesAnEmptyWindow) {
     // Reading a process's own memory from offset 0 fails with an I/O error after the open.
-    setenv("RUX_DRIVE_P", "/proc/self", 1);
-    dos::InitDrives();
+    const DriveMapping proc('P', "/proc/self");
     {
-        BoxApp app;
+        RecordingApp app;
         app.AnswerBoxes();
         ViewTextFile("P:\\MEM");
-        TTextViewWindow* window = FrontViewer(app);
+        TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->Viewer()->Opened);
         EXPECT_EQ(window->Viewer()->Limit, TPoint(0, 0));
-        EXPECT_TRUE(app.BoxShowed("Cannot read file P:\\MEM."));
-        EXPECT_TRUE(app.BoxShowed("Information"));
+        EXPECT_TRUE(app.Showed("Cannot read file P:\\MEM."));
+        EXPECT_TRUE(app.Showed("Information"));
     }
-    unsetenv("RUX_DRIVE_P");
-    dos::InitDrives();
 }
 
 } // namespace
@@ -193,13 +172,13 @@ namespace {
 
 TEST(TextViewer, KeysScrollTheText) {
     ScratchDrive drive;
-    BoxApp app;
+    RecordingApp app;
     std::string text;
     for (int i = 0; i < 40; ++i)
         text += "line " + std::to_string(i) + std::string(100, '.') + "\r\n";
     drive.Write("keys.txt", text);
-    ViewTextFile(ScratchDrive::Dos("keys.txt"));
-    TTextViewWindow* window = FrontViewer(app);
+    ViewTextFile(drive.Dos("KEYS.TXT"));
+    TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     TTextViewer* viewer = window->Viewer();
     struct Step {
@@ -211,7 +190,7 @@ TEST(TextViewer, KeysScrollTheText) {
         app.Press(s.Key);
         EXPECT_EQ(viewer->Delta, s.Delta) << std::hex << s.Key;
     }
-    EXPECT_EQ(ViewerRow(app, viewer, 0).substr(0, 8), "ine 27..");
+    EXPECT_EQ(app.ViewRow(viewer, 0).substr(0, 8), "ine 27..");
 }
 
 } // namespace
@@ -219,18 +198,15 @@ TEST(TextViewer, KeysScrollTheText) {
 namespace {
 
 TEST(TextViewer, EndlessDeviceIsReadOnlyInPart) {
-    setenv("RUX_DRIVE_D", "/dev", 1);
-    dos::InitDrives();
+    const DriveMapping devices('D', "/dev");
     {
-        BoxApp app;
+        RecordingApp app;
         ViewTextFile("D:\\ZERO");
-        TTextViewWindow* window = FrontViewer(app);
+        TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->Viewer()->Limit, TPoint(255, 1));
-        EXPECT_TRUE(app.Boxes.empty());
+        EXPECT_TRUE(app.Screens.empty());
     }
-    unsetenv("RUX_DRIVE_D");
-    dos::InitDrives();
 }
 
 } // namespace

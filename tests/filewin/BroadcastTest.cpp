@@ -8,21 +8,6 @@ using fwtest::FileWinTest;
 
 namespace {
 
-template <typename T> T* Pane(TGroup* g) {
-    T* found = nullptr;
-    g->ForEach([&](TView* v) {
-        if (found == nullptr && typeid(*v) == typeid(T)) found = static_cast<T*>(v);
-    });
-    return found;
-}
-
-void Command(TView* v, std::uint16_t command) {
-    TEvent e;
-    e.What = evCommand;
-    e.Message.Command = command;
-    v->HandleEvent(e);
-}
-
 std::uint8_t AttrAt(fwtest::FileWinApp& app, TView* v, int x, int y) {
     app.Flush();
     const TPoint p = v->MakeGlobal(TPoint(x, y));
@@ -36,18 +21,18 @@ TEST_F(FileWinTest, EachWindowsPanesFollowOnlyItsOwnList) {
     MakeFile("B.TXT", 200);
     TFileWindow* back = OpenT();
     TFileWindow* front = OpenT();
-    auto* backTagged = Pane<TTagTotalsPane>(back);
-    auto* frontTagged = Pane<TTagTotalsPane>(front);
+    auto* backTagged = tvtest::ExactView<TTagTotalsPane>(back);
+    auto* frontTagged = tvtest::ExactView<TTagTotalsPane>(front);
     ASSERT_TRUE(backTagged && frontTagged);
 
     // A list tells its own window only.
-    Command(back->FileList, cmReverseTags);
+    tvtest::SendCommand(back->FileList, cmReverseTags);
     EXPECT_EQ(backTagged->LineText(), "300 bytes in 2 tagged files");
     EXPECT_EQ(frontTagged->LineText(), "0 bytes in 0 tagged files");
 
     // A tag cleared by a command of the frontmost window (as deleting does) and sent to the
     // desktop is taken by that window's pane alone, also with another kind of window in front.
-    Command(front->FileList, cmReverseTags);
+    tvtest::SendCommand(front->FileList, cmReverseTags);
     auto* other = new TWindow(TRect(0, 0, 20, 6), "other", wnNoNumber);
     TProgram::DeskTop->Insert(other);
     TFileEntry* entry = front->FileList->Files->EntryAt(0);
@@ -67,7 +52,7 @@ TEST_F(FileWinTest, EachWindowsPanesFollowOnlyItsOwnList) {
         EXPECT_EQ(pane->LineText(), "0 bytes in 0 tagged files");
     ReadAll();
     for (TFileWindow* w : {back, front}) {
-        EXPECT_EQ(Pane<TTotalsPane>(w)->LineText(), "300 bytes in 2 files");
+        EXPECT_EQ(tvtest::ExactView<TTotalsPane>(w)->LineText(), "300 bytes in 2 files");
         EXPECT_FALSE(AnyTagged(w->FileList->Files.get()));
     }
 }
@@ -84,8 +69,8 @@ TEST_F(FileWinTest, PanesUseTheWindowsTextColours) {
     ASSERT_NE(normal, selected);
     EXPECT_EQ(AttrAt(*App, w->FileList, 2, 0), selected) << "focused line";
     EXPECT_EQ(AttrAt(*App, w->FileList, 2, 1), normal);
-    EXPECT_EQ(AttrAt(*App, Pane<TTotalsPane>(w), 0, 0), normal);
-    EXPECT_EQ(AttrAt(*App, Pane<TTagTotalsPane>(w), 30, 0), normal);
+    EXPECT_EQ(AttrAt(*App, tvtest::ExactView<TTotalsPane>(w), 0, 0), normal);
+    EXPECT_EQ(AttrAt(*App, tvtest::ExactView<TTagTotalsPane>(w), 30, 0), normal);
     EXPECT_EQ(AttrAt(*App, w->Tree, 4, 1), normal) << "a directory line";
     App->Press(kbShiftTab);
     App->Press(kbEnd); // EMPTY

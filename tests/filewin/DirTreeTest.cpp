@@ -15,14 +15,6 @@ std::vector<std::string> VisibleLines(TDirTree* tree) {
     return lines;
 }
 
-bool SendKey(TView* v, std::uint16_t keyCode) {
-    TEvent e;
-    e.What = evKeyDown;
-    e.KeyDown.KeyCode = keyCode;
-    v->HandleEvent(e);
-    return e.What == evNothing;
-}
-
 } // namespace
 
 TEST_F(FileWinTest, TreeOfADriveWithOnlyFilesIsTheRootAlone) {
@@ -78,7 +70,7 @@ TEST_F(FileWinTest, TypeAheadFollowsTheNameAndBackspaceReturnsToTheRoot) {
     for (const Step& s : steps) {
         const std::uint16_t code =
             s.Key == kbBack ? kbBack : static_cast<std::uint16_t>(0x1E00 | s.Key);
-        EXPECT_TRUE(SendKey(tree, code)) << "key " << s.Key;
+        EXPECT_TRUE(tvtest::SendKey(tree, code)) << "key " << s.Key;
         ReadAll();
         EXPECT_EQ(tree->Foc, s.Focus) << "key " << s.Key;
         EXPECT_EQ(tree->SearchLen, s.SearchLen) << "key " << s.Key;
@@ -90,20 +82,20 @@ TEST_F(FileWinTest, TypeAheadFollowsTheNameAndBackspaceReturnsToTheRoot) {
     }
     EXPECT_EQ(w->FileList->Dir.str(), "T:");
     // With no search running Backspace is left for others.
-    EXPECT_FALSE(SendKey(tree, kbBack));
+    EXPECT_FALSE(tvtest::SendKey(tree, kbBack));
     // A key without a scan code is no search key.
-    EXPECT_FALSE(SendKey(tree, 'd'));
+    EXPECT_FALSE(tvtest::SendKey(tree, 'd'));
 }
 
 TEST_F(FileWinTest, EveryMatchingKeyReannouncesTheDirectory) {
     MakeDir("DOS");
     MakeFile("DOS/A.TXT", 1);
     TFileWindow* w = OpenT();
-    SendKey(w->Tree, 0x2064); // d
+    tvtest::SendKey(w->Tree, 0x2064); // d
     ReadAll();
     ASSERT_EQ(Names(w->FileList), (std::vector<std::string>{"A.TXT"}));
     w->FileList->Files->EntryAt(0)->Tagged = true;
-    SendKey(w->Tree, 0x186F); // o: the focus stays on DOS
+    tvtest::SendKey(w->Tree, 0x186F); // o: the focus stays on DOS
     ReadAll();
     EXPECT_FALSE(AnyTagged(w->FileList->Files.get()));
     // A movement ends the search.
@@ -116,9 +108,9 @@ TEST_F(FileWinTest, PlusRereadsABranchAndBackslashOpensOnlyClosedOnes) {
     TFileWindow* w = OpenT();
     TDirTree* tree = w->Tree;
     App->Press(kbDown); // DOS
-    EXPECT_TRUE(SendKey(tree, '\\'));
+    EXPECT_TRUE(tvtest::SendKey(tree, '\\'));
     EXPECT_EQ(VisibleLines(tree).size(), 3u);
-    EXPECT_FALSE(SendKey(tree, '\\')) << "already open";
+    EXPECT_FALSE(tvtest::SendKey(tree, '\\')) << "already open";
     App->Press(kbDown); // UTIL
     App->Press('+');
     EXPECT_EQ(VisibleLines(tree).size(), 4u);
@@ -168,16 +160,10 @@ TEST(DirNodeTest, LongChainsAreDisposedWithoutDeepRecursion) {
 TEST_F(FileWinTest, ADirectoryWhosePathWouldBeCutIsNotShownUnderAnotherName) {
     // D's path is 253 characters: its subdirectory X fits in 255; XXXXXXXX, cut to 255, would
     // pass for X, so it is left out.
-    std::string d;
-    for (int i = 0; i < 27; ++i)
-        d += std::string(8, static_cast<char>('A' + i % 26)) + "/";
-    d += "SEVENCH";
+    const std::string d = DeepPath(27) + "SEVENCH";
     MakeFile(d + "/X/X.TXT", 1);
     MakeFile(d + "/XXXXXXXX/LONG.TXT", 1);
-    TFileWindow* w = OpenT();
-    App->Press('*');
-    App->Press(kbCtrlPgDn);
-    ReadAll();
+    TFileWindow* w = OpenTAtLastDirectory();
     std::vector<std::string> paths;
     w->Tree->ForEach([&](void* node, int, int, std::uint64_t, std::uint8_t) {
         paths.push_back(static_cast<TDirNode*>(node)->Path);

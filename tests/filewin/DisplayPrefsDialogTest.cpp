@@ -3,7 +3,7 @@
 #include "filewin/DisplayPrefsDialog.h"
 
 #include "FileWinTestSupport.h"
-#include "app/TRecodeApp.h"
+#include "app/resource/ResourceAccess.h"
 #include "resources/ResourceBuilder.h"
 #include "tv/TDialog.h"
 #include "tv/TMemoryStream.h"
@@ -36,16 +36,12 @@ protected:
             n += W->FileList->Files->EntryAt(i)->Tagged ? 1 : 0;
         return n;
     }
-    void Type(const std::string& text) {
-        for (char c : text)
-            App->Queue(static_cast<std::uint8_t>(c));
-    }
 
     TFileWindow* W = nullptr;
 };
 
 TEST_F(DisplayPrefsDialogTest, NewMaskIsUpperCasedAndEveryListReReads) {
-    Type("*.txt");
+    App->Type("*.txt");
     App->Queue(kbEnter);
     DisplayPrefsDialog();
     EXPECT_FALSE(W->FileList->ScanDone); // the re-read has started
@@ -77,7 +73,7 @@ TEST_F(DisplayPrefsDialogTest, OtherChangesReSortWithoutReading) {
 }
 
 TEST_F(DisplayPrefsDialogTest, CancelChangesNothing) {
-    Type("*.doc");
+    App->Type("*.doc");
     App->Queue(0x1F00);
     App->Queue(kbEsc);
     DisplayPrefsDialog();
@@ -92,11 +88,7 @@ TEST_F(DisplayPrefsDialogTest, MissingResourceIsReported) {
     ResourceFile.reset();
     App->Queue(kbEnter);
     DisplayPrefsDialog();
-    bool shown = false;
-    for (const auto& screen : App->ModalScreens)
-        for (const std::string& row : screen)
-            shown = shown || row.find("Unable to read resources") != std::string::npos;
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(App->Showed("Unable to read resources"));
     EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*");
 }
 

@@ -1,9 +1,9 @@
 #include "filewin/TDragView.h"
 
-#include "filewin/DisplayPrefs.h"
 #include "filewin/TDirTree.h"
 #include "filewin/TFileListView.h"
 #include "filewin/TFileWindow.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "recode/RecodeUiSupport.h"
 
 namespace {
@@ -31,7 +31,7 @@ protected:
         rctest::RecodeUiTest::SetUp();
         ResetDisplayPrefs();
         App.reset();
-        App = std::make_unique<rctest::UiApp>(80, 40);
+        App = std::make_unique<RecordingApp>(80, 40);
         Probe = new rctest::DirChangeProbe;
         TProgram::DeskTop->Insert(Probe);
         Drops = new DropProbe;

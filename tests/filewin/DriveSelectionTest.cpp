@@ -12,16 +12,8 @@ namespace {
 
 class DriveSelectionTest : public FileWinTest {
 protected:
-    void SetUp() override {
-        FileWinTest::SetUp();
-        UDir = Root / "u";
-        std::filesystem::create_directories(UDir);
-        ::setenv("RUX_DRIVE_U", UDir.c_str(), 1);
-        dos::InitDrives();
-    }
     void TearDown() override {
         SetRedirectionSource(nullptr);
-        ::unsetenv("RUX_DRIVE_U");
         FileWinTest::TearDown();
     }
     /// The redirection list as DOS would give it, entry by entry.
@@ -39,7 +31,7 @@ protected:
             texts.push_back(list->StrAt(i));
         return texts;
     }
-    std::filesystem::path UDir;
+    ScratchDrive DriveU{'U'};
 };
 
 } // namespace
@@ -94,8 +86,8 @@ TEST_F(DriveSelectionTest, DialogShowsTheDrivesCentredOnTheDesktop) {
     Start();
     App->Queue(kbEsc);
     EXPECT_EQ(SelectDrive(), ' ');
-    ASSERT_FALSE(App->ModalScreens.empty());
-    const std::vector<std::string>& screen = App->ModalScreens.front();
+    ASSERT_FALSE(App->Screens.empty());
+    const std::vector<std::string> screen = RecordingApp::RowsOf(App->Screens.front());
     // A 53 x 13 dialog on the 80 x 23 desktop below the menu line: columns 13 to 65, rows 6 on.
     EXPECT_NE(screen[6].find("Select Drive"), std::string::npos) << screen[6];
     EXPECT_EQ(screen[8].substr(16, 6), "Drives") << screen[8];

@@ -36,21 +36,6 @@ std::uint32_t Packed(int y, int mo, int d, int h, int mi, int s) {
     return dos::PackTime(t);
 }
 
-void Command(TView* v, std::uint16_t command) {
-    TEvent e;
-    e.What = evCommand;
-    e.Message.Command = command;
-    v->HandleEvent(e);
-}
-
-template <typename T> T* Pane(TGroup* g) {
-    T* found = nullptr;
-    g->ForEach([&](TView* v) {
-        if (found == nullptr && typeid(*v) == typeid(T)) found = static_cast<T*>(v);
-    });
-    return found;
-}
-
 } // namespace
 
 TEST(FileLineTest, ShowsTheFieldsThePreferencesAskFor) {
@@ -167,8 +152,8 @@ TEST_F(FileWinTest, TotalsFollowTheReadAndTheTags) {
     MakeFile("C.TXT", 300);
     MakeDir("EMPTY");
     TFileWindow* w = OpenT();
-    auto* all = Pane<TTotalsPane>(w);
-    auto* tagged = Pane<TTagTotalsPane>(w);
+    auto* all = tvtest::ExactView<TTotalsPane>(w);
+    auto* tagged = tvtest::ExactView<TTagTotalsPane>(w);
     ASSERT_TRUE(all && tagged);
     EXPECT_EQ(ViewRow(all, 0).substr(0, 19), "600 bytes in 3 file");
     SelectList(w);
@@ -182,14 +167,14 @@ TEST_F(FileWinTest, TotalsFollowTheReadAndTheTags) {
     App->Press(kbSpace);
     EXPECT_EQ(tagged->LineText(), "400 bytes in 2 tagged files");
     EXPECT_EQ(ViewRow(tagged, 0).substr(0, 27), "400 bytes in 2 tagged files");
-    Command(w, cmReverseTags);
+    tvtest::SendCommand(w, cmReverseTags);
     EXPECT_EQ(tagged->LineText(), "200 bytes in 1 tagged files");
-    Command(w, cmReverseTags);
+    tvtest::SendCommand(w, cmReverseTags);
     EXPECT_EQ(tagged->LineText(), "400 bytes in 2 tagged files");
-    Command(w, cmClearTags);
+    tvtest::SendCommand(w, cmClearTags);
     EXPECT_EQ(tagged->LineText(), "0 bytes in 0 tagged files");
     EXPECT_FALSE(AnyTagged(w->FileList->Files.get()));
-    Command(w, cmClearTags);
+    tvtest::SendCommand(w, cmClearTags);
     EXPECT_EQ(tagged->LineText(), "0 bytes in 0 tagged files");
 
     // A re-read after a command discards the tags and resets the tagged pane.
@@ -226,7 +211,7 @@ TEST_F(FileWinTest, TagPerWildcardAddsMatchingFilesOnly) {
     };
     TFileWindow* w = OpenT();
     SelectList(w);
-    auto* tagged = Pane<TTagTotalsPane>(w);
+    auto* tagged = tvtest::ExactView<TTagTotalsPane>(w);
     auto tagWith = [&](const std::string& typed, std::uint16_t endKey) {
         App->Queue(kbEnd);
         for (int i = 0; i < 3; ++i)
@@ -234,11 +219,11 @@ TEST_F(FileWinTest, TagPerWildcardAddsMatchingFilesOnly) {
         for (char c : typed)
             App->Queue(static_cast<std::uint16_t>(static_cast<unsigned char>(c)));
         App->Queue(endKey);
-        Command(w, cmTagWildcard);
+        tvtest::SendCommand(w, cmTagWildcard);
         App->Pump();
     };
     for (const Case& c : cases) {
-        Command(w, cmClearTags);
+        tvtest::SendCommand(w, cmClearTags);
         tagWith(c.Typed, kbEnter);
         std::vector<std::string> got;
         for (int i = 0; i < w->FileList->Files->GetCount(); ++i)
@@ -248,11 +233,11 @@ TEST_F(FileWinTest, TagPerWildcardAddsMatchingFilesOnly) {
         EXPECT_EQ(tagged->AllCount, static_cast<int>(c.Tagged.size())) << c.Typed;
     }
     // Files already tagged are counted once; a cancelled box changes nothing.
-    Command(w, cmClearTags);
+    tvtest::SendCommand(w, cmClearTags);
     tagWith("*.txt", kbEnter);
     tagWith("*.*", kbEnter);
     EXPECT_EQ(tagged->LineText(), "40 bytes in 4 tagged files");
-    Command(w, cmClearTags);
+    tvtest::SendCommand(w, cmClearTags);
     tagWith("*.*", kbEsc);
     EXPECT_FALSE(AnyTagged(w->FileList->Files.get()));
 }
@@ -261,7 +246,7 @@ TEST_F(FileWinTest, HiddenSystemFilesAndDirectoriesAreLeftOut) {
     MakeFile("PLAIN.TXT", 1);
     MakeFile(".secret", 1);
     MakeDir("SUB");
-    ASSERT_EQ(::mkfifo((Root / "PIPE").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((Drive.Root / "PIPE").c_str(), 0600), 0);
     TFileWindow* w = OpenT();
     EXPECT_EQ(Names(w->FileList), (std::vector<std::string>{"PLAIN.TXT"}));
     DisplayPrefs.ShowHidden = 1;
@@ -279,13 +264,13 @@ TEST_F(FileWinTest, HiddenSystemFilesAndDirectoriesAreLeftOut) {
 TEST_F(FileWinTest, ReadingStopsAtTheCollectionLimit) {
     MakeDir("BIG");
     for (int i = 0; i < MaxCollectionSize + 5; ++i)
-        std::ofstream(Root / "BIG" / ("F" + std::to_string(i)));
+        std::ofstream(Drive.Root / "BIG" / ("F" + std::to_string(i)));
     TFileWindow* w = OpenT();
     App->Press(kbDown);
     ReadAll();
     EXPECT_EQ(w->FileList->Files->GetCount(), MaxCollectionSize);
     EXPECT_EQ(w->FileList->Range, MaxCollectionSize);
-    EXPECT_EQ(Pane<TTotalsPane>(w)->LineText(), "0 bytes in 16380 files");
+    EXPECT_EQ(tvtest::ExactView<TTotalsPane>(w)->LineText(), "0 bytes in 16380 files");
 }
 
 TEST_F(FileWinTest, LowMemoryStopsTheReadAndKeepsWhatWasRead) {
@@ -301,7 +286,7 @@ TEST_F(FileWinTest, LowMemoryStopsTheReadAndKeepsWhatWasRead) {
     EXPECT_TRUE(w->FileList->ScanDone);
     EXPECT_EQ(App->OutOfMemoryCalls, 1);
     EXPECT_EQ(w->FileList->Range, read);
-    EXPECT_EQ(Pane<TTotalsPane>(w)->AllCount, read);
+    EXPECT_EQ(tvtest::ExactView<TTotalsPane>(w)->AllCount, read);
 }
 
 TEST_F(FileWinTest, MouseClickMovesTheHighlightAndDoubleClickTags) {

@@ -5,7 +5,7 @@
 #include "filewin/TSearchWindow.h"
 
 #include "FileWinTestSupport.h"
-#include "app/TRecodeApp.h"
+#include "app/resource/ResourceAccess.h"
 #include "filewin/TFoundListBox.h"
 #include "resources/ResourceBuilder.h"
 #include "tv/TButton.h"
@@ -105,7 +105,7 @@ TEST_F(FileSearchTest, DirectoriesTooLongToNameAreNotEntered) {
     MakeFile("a.txt", 1);
     MakeFile("sub/b.txt", 1);
     // A link back up makes T:\SUB\UP\SUB\UP... without end.
-    std::filesystem::create_directory_symlink("..", Root / "sub" / "up");
+    std::filesystem::create_directory_symlink("..", Drive.Root / "sub" / "up");
     TSearchWindow* w = Open("*.TXT", "T:");
     Finish();
     int dirs = 1; // T: itself

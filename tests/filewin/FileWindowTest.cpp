@@ -2,6 +2,7 @@
 
 #include "filewin/TTagTotalsPane.h"
 #include "filewin/TTotalsPane.h"
+#include "filewin/protocol/NotifyDirChanged.h"
 #include "tv/Commands.h"
 #include "tv/TDeskTop.h"
 #include "tv/TDialog.h"
@@ -12,14 +13,6 @@
 using fwtest::FileWinTest;
 
 namespace {
-
-template <typename T> T* FindView(TGroup* g) {
-    T* found = nullptr;
-    g->ForEach([&](TView* v) {
-        if (found == nullptr) found = dynamic_cast<T*>(v);
-    });
-    return found;
-}
 
 int CountFileWindows() {
     int n = 0;
@@ -43,7 +36,7 @@ TEST_F(FileWinTest, OpensOnTheDriveRootWithTheDesignLayout) {
     EXPECT_EQ(w->Number, wnNoNumber);
     // The tree is the selected pane, and the wait box is gone again.
     EXPECT_EQ(w->Current, w->Tree);
-    EXPECT_EQ(FindView<TDialog>(TProgram::DeskTop), nullptr);
+    EXPECT_EQ(tvtest::FirstView<TDialog>(TProgram::DeskTop), nullptr);
     EXPECT_EQ(w->FileList->Dir.str(), "T:");
     EXPECT_EQ(w->GetTitle(0), "T:\\*.*");
     EXPECT_NE(App->Row(2).find(" T:\\*.* "), std::string::npos) << App->Row(2);
@@ -83,7 +76,7 @@ TEST_F(FileWinTest, KeepsItsMinimumWidthAndStretchesTheListSide) {
     w->GrowTo(80, 20);
     EXPECT_EQ(w->Tree->Size, TPoint(23, 18));
     EXPECT_EQ(w->FileList->GetBounds(), TRect(25, 1, 79, 16));
-    auto* tagged = FindView<TTagTotalsPane>(w);
+    auto* tagged = tvtest::FirstView<TTagTotalsPane>(w);
     ASSERT_NE(tagged, nullptr);
     EXPECT_EQ(tagged->GetBounds(), TRect(27, 18, 79, 19));
 }
@@ -96,7 +89,7 @@ TEST_F(FileWinTest, RefusedUnderLowMemoryLeavesNothingBehind) {
     EXPECT_EQ(App->OutOfMemoryCalls, 1);
     EXPECT_EQ(TProgram::DeskTop->Current, nullptr);
     EXPECT_EQ(CountFileWindows(), 0);
-    EXPECT_EQ(FindView<TDialog>(TProgram::DeskTop), nullptr);
+    EXPECT_EQ(tvtest::FirstView<TDialog>(TProgram::DeskTop), nullptr);
 }
 
 TEST_F(FileWinTest, AnswersTheApplicationsQuestionsAboutTheCurrentFile) {
@@ -121,13 +114,7 @@ TEST_F(FileWinTest, AnswersTheApplicationsQuestionsAboutTheCurrentFile) {
 TEST_F(FileWinTest, FileCommandsNeedTheListAndAnEntry) {
     MakeFile("README.TXT", 5);
     TFileWindow* w = OpenT();
-    auto send = [&](std::uint16_t command) {
-        TEvent e;
-        e.What = evCommand;
-        e.Message.Command = command;
-        w->HandleEvent(e);
-        return e.What == evNothing;
-    };
+    auto send = [&](std::uint16_t command) { return tvtest::SendCommand(w, command); };
     EXPECT_FALSE(send(cmViewText)) << "tree selected";
     SelectList(w);
     EXPECT_FALSE(send(cmSearch)) << "not a file command: left to others";
@@ -141,22 +128,14 @@ TEST_F(FileWinTest, FileCommandsNeedTheListAndAnEntry) {
 
 TEST_F(FileWinTest, PathsUpTo79CharactersGoToTheCommandsAndLongerOnesAreRefused) {
     // T: and eight directories of eight letters: 74 characters before the file's backslash.
-    std::string dir;
-    for (char c = 'A'; c < 'A' + 8; ++c)
-        dir += std::string(8, c) + "/";
+    const std::string dir = DeepPath(8);
     MakeFile(dir + "ABCD", 1);
     MakeFile(dir + "README.TXT", 1);
-    TFileWindow* w = OpenT();
-    App->Press('*');
-    App->Press(kbCtrlPgDn);
-    ReadAll();
+    TFileWindow* w = OpenTAtLastDirectory();
     SelectList(w);
     ASSERT_EQ(w->CurrentDir().size(), 74u) << w->CurrentDir();
     ASSERT_EQ(w->CurrentFilePath().size(), 79u);
-    TEvent e;
-    e.What = evCommand;
-    e.Message.Command = cmViewText;
-    w->HandleEvent(e);
+    tvtest::SendCommand(w, cmViewText);
     auto* viewer = dynamic_cast<TWindow*>(TProgram::DeskTop->Current);
     ASSERT_NE(viewer, w);
     EXPECT_NE(viewer->GetTitle(200).find(w->CurrentFilePath()), std::string::npos);
@@ -166,27 +145,16 @@ TEST_F(FileWinTest, PathsUpTo79CharactersGoToTheCommandsAndLongerOnesAreRefused)
     App->Press(kbDown);
     EXPECT_EQ(w->CurrentFilePath().size(), 85u);
     App->Queue(kbEnter);
-    e.What = evCommand;
-    e.Message.Command = cmViewText;
-    w->HandleEvent(e);
-    EXPECT_EQ(e.What, evNothing);
+    EXPECT_TRUE(tvtest::SendCommand(w, cmViewText));
     EXPECT_EQ(TProgram::DeskTop->Current, w);
-    ASSERT_FALSE(App->ModalScreens.empty());
-    bool shown = false;
-    for (const std::string& row : App->ModalScreens.back())
-        shown |= row.find("79 characters") != std::string::npos;
-    EXPECT_TRUE(shown);
+    ASSERT_FALSE(App->Screens.empty());
+    EXPECT_NE(App->Screens.back().find("79 characters"), std::string::npos);
 }
 
 TEST_F(FileWinTest, DirectoriesLongerThan79CharactersAreListedWhole) {
-    std::string dir;
-    for (char c = 'A'; c < 'A' + 9; ++c)
-        dir += std::string(8, c) + "/";
+    const std::string dir = DeepPath(9);
     MakeFile(dir + "DEEP.TXT", 1);
-    TFileWindow* w = OpenT();
-    App->Press('*');
-    App->Press(kbCtrlPgDn);
-    ReadAll();
+    TFileWindow* w = OpenTAtLastDirectory();
     ASSERT_EQ(w->CurrentDir().size(), 83u);
     EXPECT_EQ(w->FileList->Dir.str(), w->CurrentDir());
     EXPECT_EQ(Names(w->FileList), (std::vector<std::string>{"DEEP.TXT"}));
@@ -229,7 +197,7 @@ TEST_F(FileWinTest, CloseAllClosesEveryFileWindowOnly) {
     TProgram::DeskTop->Insert(other);
     Message(TProgram::DeskTop, evBroadcast, cmCloseAll, nullptr);
     EXPECT_EQ(CountFileWindows(), 0);
-    EXPECT_EQ(FindView<TWindow>(TProgram::DeskTop), other);
+    EXPECT_EQ(tvtest::FirstView<TWindow>(TProgram::DeskTop), other);
 }
 
 TEST_F(FileWinTest, ListScrollBarsShowOnlyWhileTheListIsSelected) {

@@ -93,7 +93,7 @@ TEST_F(LaunchTest, DeletingTheLastItemGreysEditAndDelete) {
     App->Queue(kbAltE); // greyed: nothing opens
     App->Queue(kbEnter);
     std::vector<std::pair<bool, bool>> states; // Edit and Delete, at each wait for input
-    App->Probe = [&] {
+    App->OnModal = [&] {
         states.emplace_back(TView::CommandEnabled(cmAssocEdit),
                             TView::CommandEnabled(cmAssocDelete));
     };

@@ -65,7 +65,7 @@ TEST_F(LaunchTest, AssociationWithoutPromptRunsAtOnceWithThePath) {
     MakeFile("a.txt");
     Associate(".TXT", "T:\\SHOW.EXE /R");
     ExecuteFile("T:\\A.TXT");
-    EXPECT_EQ(Args(), "/R\n" + (Root / "a.txt").string() + "\n");
+    EXPECT_EQ(Args(), "/R\n" + Drive.Host("a.txt") + "\n");
     EXPECT_TRUE(App->Screens.empty()); // no dialog, no box for exit code 0
     EXPECT_EQ(Child.KeyWaits, 1);
 }
@@ -116,12 +116,12 @@ TEST_F(LaunchTest, CancelledDialogRunsNothing) {
 TEST_F(LaunchTest, BatchFileGoesToTheCommandProcessor) {
     MakeProgram("shell", 0);
     MakeFile("go.bat");
-    ::setenv("COMSPEC", (Root / "shell").c_str(), 1);
+    ::setenv("COMSPEC", Drive.Host("shell").c_str(), 1);
     App->Type("X");
     App->Queue(kbEnter);
     ExecuteFile("T:\\GO.BAT");
     EXPECT_TRUE(App->Showed("T:\\GO.BAT")); // the dialog shows the batch file, not COMSPEC
-    EXPECT_EQ(Args(), "/c\n" + (Root / "go.bat").string() + "\nX\n");
+    EXPECT_EQ(Args(), "/c\n" + Drive.Host("go.bat") + "\nX\n");
 }
 
 TEST_F(LaunchTest, RunDosCommandDeletesThroughTheBuiltInProcessor) {
@@ -129,9 +129,9 @@ TEST_F(LaunchTest, RunDosCommandDeletesThroughTheBuiltInProcessor) {
     MakeFile("rux22.tmp");
     MakeFile("keep.txt");
     RunDosCommand("DEL T:\\RUX*.TMP");
-    EXPECT_FALSE(std::filesystem::exists(Root / "rux1.tmp"));
-    EXPECT_FALSE(std::filesystem::exists(Root / "rux22.tmp"));
-    EXPECT_TRUE(std::filesystem::exists(Root / "keep.txt"));
+    EXPECT_FALSE(Drive.Exists("rux1.tmp"));
+    EXPECT_FALSE(Drive.Exists("rux22.tmp"));
+    EXPECT_TRUE(Drive.Exists("keep.txt"));
     EXPECT_EQ(Child.KeyWaits, 0);
 }
 

@@ -1,8 +1,8 @@
 #include "recode/CodeTables.h"
 
 #include "recode/TestTables.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ protected:
         SetCommandLine({"", "//" + Drive.Dos(dir)});
         SetDataDir();
     }
-    TestDrive Drive;
+    ScratchDrive Drive{'T', DriveRole::Current};
 };
 
 TEST_F(CodeTablesFileTest, LoadsNamesAndAppliesBothStages) {

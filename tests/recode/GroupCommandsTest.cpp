@@ -18,7 +18,7 @@ protected:
         rctest::RecodeUiTest::SetUp();
         for (const char* name : {"a", "b", "c", "d"}) {
             Drive.Write(std::string(name) + ".txt", Text);
-            SetModTime(std::string(name) + ".txt", OldTime);
+            Drive.SetModTime(std::string(name) + ".txt", OldTime);
         }
     }
     /// The four files, tagged as the letters say.
@@ -50,10 +50,10 @@ TEST_F(GroupCommandsTest, RecodeGroupRecodesTheTaggedFilesInPlace) {
     RecodeGroup("T:", *files, 1);
     for (const char* name : {"a.txt", "c.txt", "d.txt"}) {
         EXPECT_EQ(Drive.Read(name), Flipped) << name;
-        EXPECT_GE(ModTime(name), before - 2) << name;
+        EXPECT_GE(Drive.ModTime(name), before - 2) << name;
     }
     EXPECT_EQ(Drive.Read("b.txt"), Text);
-    EXPECT_EQ(ModTime("b.txt"), OldTime);
+    EXPECT_EQ(Drive.ModTime("b.txt"), OldTime);
     EXPECT_EQ(Drive.List(),
               (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", "data", "rux.log"}));
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:"});
@@ -74,7 +74,7 @@ TEST_F(GroupCommandsTest, RecodeGroupWithoutTagsTakesTheFocusedFileAndAsIsDoesNo
     RecodeGroup("T:", *files, 0);
     EXPECT_TRUE(CopyOnly);
     EXPECT_EQ(Drive.Read("a.txt"), Text);
-    EXPECT_EQ(ModTime("a.txt"), OldTime);
+    EXPECT_EQ(Drive.ModTime("a.txt"), OldTime);
     EXPECT_TRUE(Probe->Dirs.empty());
     EXPECT_FALSE(std::filesystem::exists(Drive.Host("RUXTMP.302")));
     EXPECT_TRUE(App->Showed("Single file"));
@@ -142,12 +142,12 @@ TEST_F(GroupCommandsTest, CopyDecodeCopiesTheFocusedFileIntoTheTypedDirectory) {
     std::filesystem::create_directory(Drive.Host("out"));
     auto files = Files("");
     TargetCode = 2;
-    Type("t:\\out");
+    App->Type("t:\\out");
     Keys({kbEnter, kbEnter});
     CopyDecode("T:", *files, 3);
     EXPECT_EQ(Drive.List("out"), std::vector<std::string>{"d.txt"});
     EXPECT_EQ(Drive.Read("out/d.txt"), Flipped);
-    EXPECT_EQ(ModTime("out/d.txt"), OldTime);
+    EXPECT_EQ(Drive.ModTime("out/d.txt"), OldTime);
     EXPECT_EQ(Drive.Read("d.txt"), Text);
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:\\OUT"});
     EXPECT_EQ(CountLog("from T:\\D.TXT (Alternative)"), 1);
@@ -165,7 +165,7 @@ TEST_F(GroupCommandsTest, AMissingDestinationAsksForWriteAccessWithTheProgressBo
             if (auto* bar = dynamic_cast<TProgressBar*>(v)) totals.push_back(bar->Total);
         });
     };
-    Type("T:\\NODIR");
+    App->Type("T:\\NODIR");
     Keys({kbEnter, kbEnter, kbEsc});
     CopyDecode("T:", *files, 1);
     EXPECT_TRUE(App->Showed("Unable to open for write access"));
@@ -181,7 +181,7 @@ TEST_F(GroupCommandsTest, CopyDecodeAsIsCopiesUnchangedWithoutLogging) {
     std::filesystem::create_directory(Drive.Host("out"));
     auto files = Files("bc");
     TargetCode = 2;
-    Type("T:\\OUT\\");
+    App->Type("T:\\OUT\\");
     Keys({kbEnter});
     AsIs();
     CopyDecode("T:", *files, 0);
@@ -195,10 +195,10 @@ TEST_F(GroupCommandsTest, CopyDecodeStopsOnAnEmptyLineOrTheSourceDirectory) {
     auto files = Files("a");
     Keys({kbEnter}); // an empty line
     CopyDecode("T:", *files, 0);
-    Type("x");
+    App->Type("x");
     Keys({kbEsc});
     CopyDecode("T:", *files, 0);
-    Type("T:\\");
+    App->Type("T:\\");
     Keys({kbEnter, kbEnter});
     CopyDecode("T:", *files, 0);
     EXPECT_TRUE(App->Showed("Files cannot be copied to"));

@@ -183,7 +183,7 @@ TEST_F(ViewDecodedTest, AMissingTempDirectoryOrTheFileItselfAsTargetEndsWithAMes
 
     UseTemp("");
     Keys({kbEnter});
-    Type("A.TXT");
+    App->Type("A.TXT");
     Keys({kbEnter, kbEnter});
     ViewDecoded("T:\\A.TXT");
     EXPECT_TRUE(App->Showed("The decoded copy cannot"));

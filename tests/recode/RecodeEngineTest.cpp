@@ -1,10 +1,14 @@
 #include "recode/TRecodeEngine.h"
 
 #include "RecodeUiSupport.h"
+#include "common/DriveMapping.h"
+#include "common/FailingClose.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/TProgressBar.h"
+#include "fileops/TStatusBoxFeedback.h"
 #include "fileops/TStatusDialog.h"
 #include "recode/TCopyItem.h"
+#include "recode/feedback/RecodeFeedback.h"
 #include "tv/KeyCodes.h"
 #include "tv/TCollection.h"
 
@@ -12,20 +16,16 @@
 
 namespace {
 
-// The engine with its reports recorded and its questions answered from a list.
-class ScriptedEngine : public TRecodeEngine {
+// Feedback that records the engine's reports and answers its questions from a list.
+class ScriptedFeedback : public TRecodeFeedback {
 public:
-    using TRecodeEngine::TRecodeEngine;
-    ~ScriptedEngine() override { Flush(); }
-    void Reading(const std::string& name, std::int32_t count) override {
-        Events.push_back("R " + name + " " + std::to_string(count));
+    void Progress(Step step, const std::string& name, std::int32_t count) override {
+        Events.push_back((step == Step::Reading ? "R " : "W ") + name + " " +
+                         std::to_string(count));
     }
-    void Writing(const std::string& name, std::int32_t count) override {
-        Events.push_back("W " + name + " " + std::to_string(count));
-    }
-    void Show(const std::string& text) override { Shown.push_back(text); }
-    bool FileError(const std::string& name, int code) override {
-        Questions.push_back(name + " " + std::to_string(code));
+    void Report(const std::string& text) override { Shown.push_back(text); }
+    bool AskRetry(const std::string& name, const std::string& reason) override {
+        Questions.push_back(name + " " + reason);
         if (Answers.empty()) return false;
         const bool retry = Answers.front();
         Answers.pop_front();
@@ -33,6 +33,13 @@ public:
     }
     std::vector<std::string> Events, Shown, Questions;
     std::deque<bool> Answers;
+};
+
+// An engine with its own scripted feedback, made before the engine and gone after it.
+class ScriptedEngine : public ScriptedFeedback, public TRecodeEngine {
+public:
+    explicit ScriptedEngine(int queueLimit)
+        : TRecodeEngine(queueLimit, static_cast<ScriptedFeedback&>(*this)) {}
 };
 
 class EngineTest : public rctest::RecodeUiTest {
@@ -60,7 +67,7 @@ protected:
 TEST_F(EngineTest, RecodesWithBothStagesOrCopiesAsIsAndKeepsTheSourceTime) {
     const std::string source = AllBytes() + "\r\n" + AllBytes();
     Drive.Write("src.txt", source);
-    SetModTime("src.txt", 830000000);
+    Drive.SetModTime("src.txt", 830000000);
     struct Case {
         std::uint8_t Source, Target;
         bool Copy;
@@ -80,7 +87,7 @@ TEST_F(EngineTest, RecodesWithBothStagesOrCopiesAsIsAndKeepsTheSourceTime) {
             EXPECT_TRUE(engine.CopyFile("T:\\SRC.TXT", "T:\\DST.TXT"));
         }
         EXPECT_EQ(Drive.Read("dst.txt"), Mapped(source, c.Map)) << int(c.Source) << int(c.Target);
-        EXPECT_EQ(ModTime("dst.txt"), 830000000);
+        EXPECT_EQ(Drive.ModTime("dst.txt"), 830000000);
         logged += c.Copy ? 0 : 1;
     }
     EXPECT_EQ(CountLog("Translate"), logged);
@@ -118,7 +125,7 @@ TEST_F(EngineTest, AFileLargerThanTheFreeMemoryIsCopiedInParts) {
     Drive.Write("small.txt", "\x80small");
     Drive.Write("big.txt", big);
     Drive.Write("last.txt", "\x81last");
-    SetModTime("big.txt", 830000000);
+    Drive.SetModTime("big.txt", 830000000);
     SourceCode = 1;
     TargetCode = 2;
     UseHeap("100000");
@@ -135,7 +142,7 @@ TEST_F(EngineTest, AFileLargerThanTheFreeMemoryIsCopiedInParts) {
     EXPECT_EQ(Drive.Read("big.out"), Mapped(big, TestFlip));
     EXPECT_EQ(Drive.Read("small.out"), Mapped("\x80small", TestFlip));
     EXPECT_EQ(Drive.Read("last.out"), Mapped("\x81last", TestFlip));
-    EXPECT_EQ(ModTime("big.out"), 830000000);
+    EXPECT_EQ(Drive.ModTime("big.out"), 830000000);
     EXPECT_EQ(CountLog("to   T:\\BIG.OUT (Two)"), 1);
     EXPECT_EQ(CountLog("Complete"), 3);
     // The small file is written as soon as the first part of the big one fills the memory.
@@ -166,7 +173,8 @@ TEST_F(EngineTest, AnAbortedSourceIsSkippedAndTheOthersAreCopied) {
         EXPECT_EQ(copied, std::string(name) != "3") << name;
     }
     engine.Flush();
-    EXPECT_EQ(engine.Questions, (std::vector<std::string>{"T:\\3 -2", "T:\\3 -2"}));
+    EXPECT_EQ(engine.Questions, (std::vector<std::string>{"T:\\3 Unable to open for read access",
+                                                          "T:\\3 Unable to open for read access"}));
     for (const char* name : {"1", "2", "4", "5"})
         EXPECT_EQ(Drive.Read(std::string(name) + ".out"), name);
     EXPECT_FALSE(Drive.Read("3.out"));
@@ -179,7 +187,8 @@ TEST_F(EngineTest, AnAbortedTargetOfAFileInPartsEndsItsCopy) {
     UseHeap("60000");
     ScriptedEngine engine(20);
     EXPECT_FALSE(engine.CopyFile("T:\\BIG.TXT", "T:\\NODIR\\BIG.OUT"));
-    EXPECT_EQ(engine.Questions, std::vector<std::string>{"T:\\NODIR\\BIG.OUT -1"});
+    EXPECT_EQ(engine.Questions,
+              std::vector<std::string>{"T:\\NODIR\\BIG.OUT Unable to open for write access"});
     EXPECT_EQ(engine.FailedTargets(), std::vector<std::string>{"T:\\NODIR\\BIG.OUT"});
     EXPECT_EQ(engine.Queue->GetCount(), 0);
     EXPECT_FALSE(engine.Partial);
@@ -241,22 +250,40 @@ TEST_F(EngineTest, RefusesToCopyAFileOntoItself) {
 
 TEST_F(EngineTest, AShortWriteIsReportedAndTheTargetCountsAsFailed) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    setenv("RUX_DRIVE_F", "/dev", 1);
-    dos::InitDrives();
     Drive.Write("a.txt", std::string(70000, 'a'));
     CopyOnly = true;
     std::vector<std::string> shown, failed;
     {
+        const DriveMapping devices('F', "/dev");
         ScriptedEngine engine(20);
         EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "F:\\FULL"));
         engine.Flush();
         shown = engine.Shown;
         failed = engine.FailedTargets();
     }
-    unsetenv("RUX_DRIVE_F");
-    dos::InitDrives();
     EXPECT_EQ(shown, std::vector<std::string>{"Unable to write to file.  Disk full?"});
     EXPECT_EQ(failed, std::vector<std::string>{"F:\\FULL"});
+}
+
+TEST_F(EngineTest, AFailedCloseAfterWritingCountsAsAFailedWrite) {
+    Drive.Write("a.txt", "\x80");
+    SourceCode = 2;
+    TargetCode = 1;
+    CopyOnly = false;
+    std::vector<std::string> shown, failed;
+    testseam::FailNextCloseOf("a.out");
+    {
+        ScriptedEngine engine(20);
+        EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\A.OUT"));
+        engine.Flush();
+        shown = engine.Shown;
+        failed = engine.FailedTargets();
+    }
+    EXPECT_FALSE(testseam::CloseFailurePending());
+    EXPECT_EQ(shown, std::vector<std::string>{"Unable to write to file.  Disk full?"});
+    EXPECT_EQ(failed, std::vector<std::string>{"T:\\A.OUT"});
+    EXPECT_EQ(CountLog("Error writing target file"), 1);
+    EXPECT_EQ(CountLog("Complete"), 0);
 }
 
 TEST_F(EngineTest, ErrorTexts) {
@@ -289,7 +316,8 @@ TEST_F(EngineTest, ProgressFillsTheBarAndTheRetryAbortBoxAsksForAMissingFile) {
     ASSERT_NE(bar, nullptr);
     Keys({kbEnter, kbEsc}); // Retry, then Abort
     {
-        TRecodeEngine engine(20);
+        TStatusBoxFeedback feedback;
+        TRecodeEngine engine(20, feedback);
         EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\A.OUT"));
         EXPECT_EQ(bar->Value, 500);
         EXPECT_EQ(StatusText.str(), "Reading T:\\A.TXT");

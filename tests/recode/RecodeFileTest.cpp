@@ -1,9 +1,10 @@
 #include "recode/RecodeFile.h"
 
+#include "common/DriveMapping.h"
 #include "recode/CodeTables.h"
 #include "recode/TestTables.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,36 @@
 
 namespace {
 
+// A file size limit stands in for a full disk while the object lives: writes past it come back
+// short instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &OldAction);
+        getrlimit(RLIMIT_FSIZE, &Saved);
+        rlimit small = Saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &Saved);
+        sigaction(SIGXFSZ, &OldAction, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct sigaction OldAction {};
+    rlimit Saved{};
+};
+
 class RecodeFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         unsetenv("TMP");
-        WriteTestTables(Drive, "data/");
-        SetCommandLine({"", "//" + Drive.Dos("data")});
-        SetDataDir();
-        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
+        ASSERT_EQ(OpenTestTables(Drive), CodeTablesFault::None);
     }
     void TearDown() override { unsetenv("TMP"); }
 
@@ -31,7 +54,7 @@ protected:
         return names;
     }
 
-    TestDrive Drive;
+    ScratchDrive Drive{'T', DriveRole::Current};
 };
 
 TEST_F(RecodeFileTest, EqualAndUnknownCodesTouchNothing) {
@@ -151,12 +174,9 @@ TEST_F(RecodeFileTest, FailuresGetTheirOwnResultAndTouchNoFile) {
 }
 
 TEST_F(RecodeFileTest, ShortWriteToANewTargetIsReported) {
-    setenv("RUX_DRIVE_F", "/dev", 1);
-    dos::InitDrives();
+    const DriveMapping devices('F', "/dev");
     Drive.Write("src.txt", std::string(3 * RecodeBlockSize, '\x80'));
     EXPECT_EQ(RecodeFile(Drive.Dos("src.txt"), "F:\\full", 1, 2), rfShortWrite);
-    unsetenv("RUX_DRIVE_F");
-    dos::InitDrives();
 }
 
 TEST_F(RecodeFileTest, TwoPassesReplaceTheTargetOnlyWhenTheSourceWasReadWhole) {
@@ -179,23 +199,17 @@ TEST_F(RecodeFileTest, TwoPassesReplaceTheTargetOnlyWhenTheSourceWasReadWhole) {
         {"second pass fails, old target", true, 110 * RecodeBlockSize + 9, 150 * RecodeBlockSize,
          rfShortWrite, 110 * RecodeBlockSize + 9},
     };
-    struct sigaction ignore {};
-    struct sigaction old {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &old);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
     for (const LimitCase& c : cases) {
         std::string source;
         for (std::size_t i = 0; i < c.SourceSize; ++i)
             source += static_cast<char>(0x80 | (i & 0x7F));
         Drive.Write("src.txt", source);
         if (c.OldTarget) Drive.Write("out.txt", "old target");
-        rlimit small = saved;
-        small.rlim_cur = c.Limit;
-        setrlimit(RLIMIT_FSIZE, &small);
-        const std::uint8_t result = RecodeFile(Drive.Dos("src.txt"), Drive.Dos("out.txt"), 2, 3);
-        setrlimit(RLIMIT_FSIZE, &saved);
+        std::uint8_t result = 0;
+        {
+            const FileSizeLimit limit(c.Limit);
+            result = RecodeFile(Drive.Dos("src.txt"), Drive.Dos("out.txt"), 2, 3);
+        }
 
         EXPECT_EQ(result, c.Result) << c.What;
         std::vector<std::string> files = {"src.txt"};
@@ -210,7 +224,6 @@ TEST_F(RecodeFileTest, TwoPassesReplaceTheTargetOnlyWhenTheSourceWasReadWhole) {
         EXPECT_EQ(RootFiles(), files) << c.What;
         static_cast<void>(dos::Erase(Drive.Dos("out.txt")));
     }
-    sigaction(SIGXFSZ, &old, nullptr);
 }
 
 TEST_F(RecodeFileTest, InPlaceRecodingForEveryNameOfTheFile) {
@@ -282,21 +295,13 @@ TEST_F(RecodeFileTest, InPlaceKeepsTheUsersRuxTmp) {
 TEST_F(RecodeFileTest, InPlaceShortWriteKeepsTheSource) {
     const std::string source(4 * RecodeBlockSize, '\x80');
     Drive.Write("big.txt", source);
-    // A file size limit stands in for a full disk: writes past it come back short.
-    struct sigaction ignore {};
-    struct sigaction old {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &old);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 2 * RecodeBlockSize + 100;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const std::uint8_t onePass = RecodeFile(Drive.Dos("big.txt"), Drive.Dos("big.txt"), 1, 2);
-    setenv("TMP", "T:", 1);
-    const std::uint8_t twoPass = RecodeFile(Drive.Dos("big.txt"), Drive.Dos("big.txt"), 2, 3);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &old, nullptr);
+    std::uint8_t onePass = 0, twoPass = 0;
+    {
+        const FileSizeLimit limit(2 * RecodeBlockSize + 100);
+        onePass = RecodeFile(Drive.Dos("big.txt"), Drive.Dos("big.txt"), 1, 2);
+        setenv("TMP", "T:", 1);
+        twoPass = RecodeFile(Drive.Dos("big.txt"), Drive.Dos("big.txt"), 2, 3);
+    }
 
     EXPECT_EQ(onePass, rfShortWrite);
     EXPECT_EQ(twoPass, rfShortWrite);

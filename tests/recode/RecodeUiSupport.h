@@ -3,61 +3,33 @@
 // that keeps what every modal box showed, the log in a file of the drive and the resources in
 // memory.
 
-#include "app/OperationLog.h"
-#include "app/TRecodeApp.h"
-#include "filewin/TFileCollection.h"
+#include "app/log/OperationLog.h"
+#include "app/resource/ResourceAccess.h"
+#include "common/RecordingApp.h"
+#include "common/ScratchDrive.h"
+#include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/TFileCollection.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
 #include "recode/RecodeCommands.h"
 #include "recode/TestTables.h"
-#include "resources/AppCommands.h"
 #include "resources/ResourceBuilder.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 #include "tv/Message.h"
 #include "tv/TMemoryStream.h"
 #include "tv/TResourceFile.h"
-#include "tv/TvTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
 namespace rctest {
-
-/// Keeps the screen as each modal view showed it when it asked for input.
-class UiApp : public tvtest::TestApp {
-public:
-    using tvtest::TestApp::TestApp;
-    void GetEvent(TEvent& event) override {
-        if (TView::TheTopView != nullptr && TView::TheTopView != this) {
-            if (OnModal) OnModal();
-            Flush();
-            std::string screen;
-            for (int y = 0; y < Terminal().Screen().Height(); ++y)
-                screen += Row(y) + "\n";
-            if (Screens.empty() || Screens.back() != screen) Screens.push_back(screen);
-        }
-        tvtest::TestApp::GetEvent(event);
-    }
-    [[nodiscard]] bool Showed(std::string_view text) const {
-        for (const std::string& s : Screens)
-            if (s.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> Screens;
-    /// Called whenever a modal view asks for input.
-    std::function<void()> OnModal;
-};
 
 /// Records the directories that cmDirChanged announces.
 class DirChangeProbe : public TView {
@@ -76,17 +48,14 @@ protected:
         unsetenv("TMP");
         unsetenv("RUX_HEAP_BYTES");
         dos::BudgetReset();
-        WriteTestTables(Drive, "data/");
-        SetCommandLine({"", "//" + Drive.Dos("data")});
-        SetDataDir();
-        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
+        ASSERT_EQ(OpenTestTables(Drive), CodeTablesFault::None);
         ResetCodeChoice();
         TempCounter = 0;
         TempFilesMade = false;
         unsetenv("TEMP");
         InitTempDir();
         LogFile.Create(Drive.Dos("rux.log"));
-        App = std::make_unique<UiApp>(80, 25);
+        App = std::make_unique<RecordingApp>(80, 25);
         Probe = new DirChangeProbe;
         TProgram::DeskTop->Insert(Probe);
     }
@@ -98,9 +67,6 @@ protected:
         InitTempDir();
         unsetenv("RUX_HEAP_BYTES");
         dos::BudgetReset();
-        std::error_code ignored;
-        std::filesystem::permissions(Drive.Root, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
     }
 
     /// The resources the build appends, held in memory.
@@ -114,10 +80,6 @@ protected:
         for (std::uint16_t k : keys)
             App->Queue(k);
     }
-    void Type(std::string_view text) {
-        for (char c : text)
-            App->Queue(static_cast<std::uint8_t>(c));
-    }
 
     /// The log's lines (CR LF ends them).
     [[nodiscard]] std::vector<std::string> LogLines() const {
@@ -128,16 +90,6 @@ protected:
              start = end + 2)
             lines.push_back(text.substr(start, end - start));
         return lines;
-    }
-
-    [[nodiscard]] std::time_t ModTime(std::string_view relative) const {
-        struct stat st {};
-        ::stat(Drive.Host(relative).c_str(), &st);
-        return st.st_mtime;
-    }
-    void SetModTime(std::string_view relative, std::time_t t) const {
-        struct timespec times[2] = {{t, 0}, {t, 0}};
-        ::utimensat(AT_FDCWD, Drive.Host(relative).c_str(), times, 0);
     }
 
     /// An entry of a file list for a host file of the drive's root or a subdirectory.
@@ -151,8 +103,8 @@ protected:
         return e;
     }
 
-    TestDrive Drive;
-    std::unique_ptr<UiApp> App;
+    ScratchDrive Drive{'T', DriveRole::Current};
+    std::unique_ptr<RecordingApp> App;
     DirChangeProbe* Probe = nullptr;
 };
 

@@ -2,9 +2,9 @@
 
 #include "recode/CodeTables.h"
 
-#include "recode/TestDrive.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "common/DriveMapping.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +22,12 @@ std::string SourceDir() {
 class ShippedTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("RUX_DRIVE_S", (SourceDir() + "/data").c_str(), 1);
-        dos::InitDrives();
         SetCommandLine({"", "//S:"});
         SetDataDir();
         ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
     }
-    void TearDown() override {
-        unsetenv("RUX_DRIVE_S");
-        dos::InitDrives();
-    }
+
+    const DriveMapping Data{'S', SourceDir() + "/data"};
 };
 
 // Unicode characters of the bytes 128..255 of a code page, by iconv; 0 for a byte it leaves

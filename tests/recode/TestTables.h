@@ -4,7 +4,10 @@
 // (128 <-> 255) both ways, code 4 "Low" sends 128 to "A" from the pivot code and is the
 // identity back.
 
-#include "recode/TestDrive.h"
+#include "common/ScratchDrive.h"
+#include "recode/CodeTables.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <cstdint>
 #include <string>
@@ -38,9 +41,18 @@ inline const char* TestCodesText() {
     return "3\r\nTwo\r\nThree\r\nLow\r\n";
 }
 
-inline void WriteTestTables(const TestDrive& drive, const std::string& dir = "") {
+inline void WriteTestTables(const ScratchDrive& drive, const std::string& dir = "") {
     drive.Write(dir + "CODES.RUX", TestCodesText());
     drive.Write(dir + "TABLES.RUX", TestTablesBytes());
+}
+
+/// Writes the tables into the folder data of the drive, names that folder on the command line
+/// (//T:\data) and opens them.
+inline CodeTablesFault OpenTestTables(const ScratchDrive& drive) {
+    WriteTestTables(drive, "data/");
+    SetCommandLine({"", "//" + drive.Dos("data")});
+    SetDataDir();
+    return OpenCodeTables();
 }
 
 /// Every byte value once, 0 to 255.

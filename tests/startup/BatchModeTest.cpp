@@ -3,9 +3,9 @@
 #include "recode/CodeTables.h"
 #include "recode/RecodeFile.h"
 #include "recode/TestTables.h"
-#include "startup/CommandLine.h"
-#include "startup/Console.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/Console.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,7 @@ class BatchModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         unsetenv("TMP");
-        WriteTestTables(Drive, "data/");
-        SetCommandLine({"", "//" + Drive.Dos("data")});
-        SetDataDir();
-        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
+        ASSERT_EQ(OpenTestTables(Drive), CodeTablesFault::None);
         SetConsole(&Out, &In);
     }
     void TearDown() override { SetConsole(nullptr, nullptr); }
@@ -35,7 +32,7 @@ protected:
         return RunBatchCommand();
     }
 
-    TestDrive Drive;
+    ScratchDrive Drive{'T', DriveRole::Current};
     std::ostringstream Out;
     std::istringstream In;
 };

@@ -1,6 +1,6 @@
-#include "startup/CommandLine.h"
+#include "startup/services/CommandLine.h"
 
-#include "recode/TestDrive.h"
+#include "common/ScratchDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST(CommandLineTest, ShortenPathKeepsHeadAndTail) {
 }
 
 TEST(CommandLineTest, StartDrivesFollowOnlyAnExactSlashD) {
-    TestDrive drive('T');
+    ScratchDrive drive('T', DriveRole::Current);
     struct DriveCase {
         std::vector<std::string> Params;
         char First, Second;

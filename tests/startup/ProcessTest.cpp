@@ -1,6 +1,6 @@
 // The real executable in a script: plain lines on standard output, exit code 0.
 
-#include "recode/TestDrive.h"
+#include "common/ScratchDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ RunResult RunRux(const std::vector<std::string>& arguments, const std::string& e
 }
 
 TEST(ProcessTest, BatchRecodingInAScript) {
-    TestDrive drive('T');
+    ScratchDrive drive('T', DriveRole::Current);
     drive.Write("in.txt", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n"); // "Привет" in Windows-1251
     const RunResult run = RunRux({"/T", "T:\\in.txt", "T:\\out.txt", "2", "1"});
     EXPECT_EQ(run.ExitCode, 0);
@@ -51,7 +51,7 @@ TEST(ProcessTest, BatchRecodingInAScript) {
 }
 
 TEST(ProcessTest, MissingCodeTablesStopAfterEnter) {
-    TestDrive drive('T');
+    ScratchDrive drive('T', DriveRole::Current);
     drive.Write("codes/CODES.RUX", "0\r\n");
     const RunResult missing = RunRux({"//T:", "/?"});
     EXPECT_EQ(missing.ExitCode, 0);

@@ -1,4 +1,4 @@
-#include "terminal/Terminal.h"
+#include "terminal/HeadlessTerminal.h"
 
 #include <gtest/gtest.h>
 

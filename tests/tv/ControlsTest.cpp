@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "common/RecordingApp.h"
 
 #include "tv/FormatStr.h"
 #include "tv/Message.h"
@@ -34,7 +35,7 @@ struct LineFixture {
         for (std::uint16_t k : keys)
             App.Press(k, shift);
     }
-    SnapApp App;
+    RecordingApp App;
     TDialog* Dialog;
     TInputLine* Line;
 };
@@ -151,7 +152,7 @@ TEST(StaticText, WrapsBreaksAndCentres) {
 }
 
 TEST(StaticText, DrawsCentredLinesOfAMessage) {
-    SnapApp app;
+    RecordingApp app;
     auto* d = new TDialog(TRect(0, 0, 30, 6), "T");
     auto* t = new TStaticText(TRect(1, 1, 21, 3), "\x03"
                                                   "abc\rleft");
@@ -164,7 +165,7 @@ TEST(StaticText, DrawsCentredLinesOfAMessage) {
 }
 
 TEST(ParamText, FormatsTheRecordItPointsTo) {
-    SnapApp app;
+    RecordingApp app;
     auto* d = new TDialog(TRect(0, 0, 60, 8), "Confirm Deletion");
     auto* p = new TParamText(TRect(2, 2, 58, 4), "Please confirm deletion of: %s\r%s", 2);
     d->Insert(p);
@@ -190,7 +191,7 @@ TEST(ParamText, FormatsTheRecordItPointsTo) {
 }
 
 TEST(Dialog, TabOrderIsInsertionOrderAndLabelsFollowTheFocus) {
-    SnapApp app;
+    RecordingApp app;
     PrefsDialog p = MakePrefsDialog();
     TProgram::DeskTop->Insert(p.Dialog);
     EXPECT_TRUE(p.Mask->GetState(sfFocused));
@@ -232,7 +233,7 @@ TEST(Dialog, HotKeysOfLabelsClustersAndButtons) {
          [](PrefsDialog& p) { return p.Fields->Value == 8; }},
     };
     for (const Case& c : cases) {
-        SnapApp app;
+        RecordingApp app;
         PrefsDialog p = MakePrefsDialog();
         TProgram::DeskTop->Insert(p.Dialog);
         for (std::uint16_t k : c.Keys)
@@ -242,7 +243,7 @@ TEST(Dialog, HotKeysOfLabelsClustersAndButtons) {
 }
 
 TEST(Cluster, ArrowsSpaceAndMouse) {
-    SnapApp app;
+    RecordingApp app;
     PrefsDialog p = MakePrefsDialog();
     TProgram::DeskTop->Insert(p.Dialog);
     p.SortBy->Focus();
@@ -276,7 +277,7 @@ TEST(Cluster, ArrowsSpaceAndMouse) {
 }
 
 TEST(Dialog, RecordOfThePreferencesDialogIs23Bytes) {
-    SnapApp app;
+    RecordingApp app;
     PrefsDialog p = MakePrefsDialog();
     EXPECT_EQ(p.Dialog->DataSize(), sizeof(PrefsRecord));
     PrefsRecord in{};
@@ -313,7 +314,7 @@ TEST(Dialog, EnterEscButtonsAndMouseEndTheModalRun) {
         {"Enter on a cluster still presses the default", {kbTab, kbEnter}, cmOK},
     };
     for (const Case& c : cases) {
-        SnapApp app;
+        RecordingApp app;
         PrefsDialog p = MakePrefsDialog();
         for (std::uint16_t k : c.Keys)
             app.Queue(k);
@@ -321,12 +322,12 @@ TEST(Dialog, EnterEscButtonsAndMouseEndTheModalRun) {
         delete p.Dialog;
     }
 
-    SnapApp app;
+    RecordingApp app;
     PrefsDialog p = MakePrefsDialog();
     TProgram::DeskTop->Insert(p.Dialog);
     TProgram::DeskTop->Remove(p.Dialog);
     p.Dialog->Options |= ofCentered;
-    app.OnModal = [&] {
+    app.OnFirstModal = [&] {
         const TPoint at = p.Cancel->MakeGlobal(TPoint(3, 0));
         app.Mouse(term::InputKind::MouseDown, at.X, at.Y, mbLeftButton);
         app.Mouse(term::InputKind::MouseUp, at.X, at.Y, 0);
@@ -336,7 +337,7 @@ TEST(Dialog, EnterEscButtonsAndMouseEndTheModalRun) {
 }
 
 TEST(Button, DrawsTitleAndShadowAndFollowsTheCommandSet) {
-    SnapApp app;
+    RecordingApp app;
     auto* d = new TDialog(TRect(0, 0, 30, 6), "B");
     auto* ok = new TButton(TRect(2, 2, 14, 4), "~O~K", cmOK, bfDefault);
     auto* other = new TButton(TRect(15, 2, 27, 4), "~G~o", 200, bfNormal);
@@ -358,7 +359,7 @@ TEST(Button, DrawsTitleAndShadowAndFollowsTheCommandSet) {
 }
 
 TEST(Button, BroadcastButtonTellsItsOwner) {
-    SnapApp app;
+    RecordingApp app;
     struct Listener : TView {
         Listener() : TView(TRect(0, 0, 1, 1)) { EventMask |= evBroadcast; }
         void HandleEvent(TEvent& e) override {
@@ -378,7 +379,7 @@ TEST(Button, BroadcastButtonTellsItsOwner) {
 }
 
 TEST(Label, UnlinkedCaptionLeavesItsHotKeyToTheOthers) {
-    SnapApp app;
+    RecordingApp app;
     // As in the rename dialog: the caption's marked part is the file name, not a hot key.
     auto* d = new TDialog(TRect(0, 0, 40, 7), "Rename File");
     auto* caption = new TLabel(TRect(2, 2, 18, 3), "~README.TXT~ to ", nullptr);
@@ -413,7 +414,7 @@ TEST(InputLine, MouseSetsTheCursorAndSelects) {
 }
 
 TEST(Label, HighlightColourFollowsTheLinkedControl) {
-    SnapApp app;
+    RecordingApp app;
     PrefsDialog p = MakePrefsDialog();
     TProgram::DeskTop->Insert(p.Dialog);
     app.Flush();

@@ -1,6 +1,5 @@
 #pragma once
-// Helpers for the dialog control tests: a test application that can look at the screen while
-// a modal box runs, and small dialogs built like the system's own.
+// Small dialogs built like the system's own, for the dialog control tests.
 
 #include "TvTestSupport.h"
 
@@ -11,36 +10,9 @@
 #include "tv/TLabel.h"
 #include "tv/TRadioButtons.h"
 
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace ctltest {
-
-/// Calls OnModal once, the first time a modal view asks for an event, with the screen as it
-/// is then: tests read the layout of boxes that run and end inside one call.
-class SnapApp : public tvtest::TestApp {
-public:
-    using tvtest::TestApp::TestApp;
-    void GetEvent(TEvent& event) override {
-        if (OnModal && TView::TheTopView != nullptr && TView::TheTopView != this) {
-            Flush();
-            auto f = std::move(OnModal);
-            OnModal = nullptr;
-            f();
-        }
-        tvtest::TestApp::GetEvent(event);
-    }
-    std::function<void()> OnModal;
-
-    /// The screen rows as text.
-    std::vector<std::string> Rows() {
-        std::vector<std::string> rows;
-        for (int y = 0; y < Terminal().Screen().Height(); ++y)
-            rows.push_back(Row(y));
-        return rows;
-    }
-};
 
 /// The controls of the display preferences dialog, in the same order and places.
 struct PrefsDialog {

@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "common/RecordingApp.h"
 
 #include "tv/HistoryList.h"
 #include "tv/InputBox.h"
@@ -27,9 +28,9 @@ void QueueText(tvtest::TestApp& app, const std::string& s) {
 } // namespace
 
 TEST(MessageBox, ConfirmationLayoutWithTwoCentredLines) {
-    SnapApp app;
+    RecordingApp app;
     std::vector<std::string> rows;
-    app.OnModal = [&] {
+    app.OnFirstModal = [&] {
         rows = app.Rows();
         app.Queue(kbEnter);
     };
@@ -75,9 +76,9 @@ TEST(MessageBox, ResultsAndTitles) {
          " Confirm "},
     };
     for (const Case& c : cases) {
-        SnapApp app;
+        RecordingApp app;
         std::string top;
-        app.OnModal = [&] { top = app.Row(8); };
+        app.OnFirstModal = [&] { top = app.Row(8); };
         for (std::uint16_t k : c.Keys)
             app.Queue(k);
         EXPECT_EQ(MessageBox(c.Options, "Error %d renaming file", 5), c.Expected) << c.Name;
@@ -86,9 +87,9 @@ TEST(MessageBox, ResultsAndTitles) {
 }
 
 TEST(MessageBox, FormatsLikePrintf) {
-    SnapApp app;
+    RecordingApp app;
     std::string line;
-    app.OnModal = [&] {
+    app.OnFirstModal = [&] {
         line = app.Row(10);
         app.Queue(kbEnter);
     };
@@ -111,10 +112,10 @@ TEST(InputBox, TypedTextReplacesTheInitialOneAndCancelKeepsIt) {
         {"Enter alone keeps the initial text", "", kbEnter, cmOK, "*.*"},
     };
     for (const Case& c : cases) {
-        SnapApp app;
+        RecordingApp app;
         std::string s = "*.*";
         std::vector<std::string> rows;
-        app.OnModal = [&] { rows = app.Rows(); };
+        app.OnFirstModal = [&] { rows = app.Rows(); };
         QueueText(app, c.Typed);
         app.Queue(c.EndKey);
         TRect r(0, 0, 35, 8);
@@ -148,7 +149,7 @@ TEST(History, ListsKeepTheNewestLastWithoutDuplicates) {
 
 TEST(History, ButtonRecordsTheLineAndThePopupChoosesAnOlderEntry) {
     ClearHistory();
-    SnapApp app;
+    RecordingApp app;
     auto* d = new TDialog(TRect(0, 0, 60, 10), "Copy File(s) with decoding");
     auto* line = new TInputLine(TRect(14, 2, 56, 3), 80);
     d->Insert(line);
@@ -186,7 +187,7 @@ TEST(History, ButtonRecordsTheLineAndThePopupChoosesAnOlderEntry) {
 }
 
 TEST(ListBox, ExchangesTheCollectionAndTheFocusedItem) {
-    SnapApp app;
+    RecordingApp app;
     TStringCollection drives(26, 0);
     for (const char* s : {"D:", "A:", "F:  SERVER\\SHARE", "C:"})
         drives.InsertStr(s);

@@ -1,19 +1,14 @@
-#include "ControlsTestSupport.h"
-
+#include "common/RecordingApp.h"
+#include "common/ScratchDrive.h"
 #include "tv/TDeskTop.h"
 #include "tv/TFileDialog.h"
 #include "tv/TFileList.h"
 #include "tv/TInputLine.h"
 
-#include "dos/Dos.h"
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,21 +16,9 @@ namespace {
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Root = fs::temp_directory_path() /
-               ("rux-filedlg-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Root);
-        fs::create_directories(Root / "sub");
-        std::ofstream(Root / "a.txt") << "alpha";
-        std::ofstream(Root / "b.doc") << "be";
-        std::ofstream(Root / "sub" / "c.txt") << "c";
-        setenv("RUX_DRIVE_T", Root.c_str(), 1);
-        dos::InitDrives();
-    }
-    void TearDown() override {
-        unsetenv("RUX_DRIVE_T");
-        dos::InitDrives();
-        fs::remove_all(Root);
+        Drive.Write("a.txt", "alpha");
+        Drive.Write("b.doc", "be");
+        Drive.Write("sub/c.txt", "c");
     }
     static std::vector<std::string> Names(TFileList* list) {
         std::vector<std::string> names;
@@ -43,23 +26,19 @@ protected:
             names.push_back(list->GetText(i, 20));
         return names;
     }
-    void Type(tvtest::TestApp& app, const std::string& s) {
-        for (char c : s)
-            app.Queue(static_cast<std::uint8_t>(c));
-    }
-    fs::path Root;
+    ScratchDrive Drive;
 };
 
 } // namespace
 
 TEST_F(FileDialogTest, ListsFilesThenDirectoriesAndFollowsAWildcard) {
-    ctltest::SnapApp app;
+    RecordingApp app;
     auto* d = new TFileDialog("T:\\*.*", "Choose name for new file", "~N~ame", fdOpenButton, 100);
     EXPECT_EQ(d->Directory, "T:\\");
     EXPECT_EQ(Names(d->FileList), (std::vector<std::string>{"A.TXT", "B.DOC", "SUB\\"}));
 
     // A wildcard typed and Enter lists it and keeps the dialog open; a name then ends it.
-    Type(app, "*.txt");
+    app.Type("*.txt");
     app.Queue(kbEnter);
     std::vector<std::string> afterWildcard;
     app.Queue(kbShiftTab); // back from the list to the name line
@@ -81,7 +60,7 @@ TEST_F(FileDialogTest, ListsFilesThenDirectoriesAndFollowsAWildcard) {
             std::vector<std::string>* Out;
         };
         d->Insert(new Probe(d, &afterWildcard));
-        Type(app, "new.tmp");
+        app.Type("new.tmp");
         app.Queue(kbEnter);
         result = TProgram::DeskTop->ExecView(d);
     }
@@ -110,7 +89,7 @@ TEST_F(FileDialogTest, ProposedNameAndDirectoriesAndTheRecord) {
          "T:\\Y.TXT"},
     };
     for (const Case& c : cases) {
-        ctltest::SnapApp app;
+        RecordingApp app;
         auto* d =
             new TFileDialog("T:\\*.*", "Choose name for new file", "~N~ame", fdOpenButton, 100);
         EXPECT_EQ(d->DataSize(), 80u);
@@ -125,7 +104,7 @@ TEST_F(FileDialogTest, ProposedNameAndDirectoriesAndTheRecord) {
                 app.Queue(kbShiftTab);
                 t.erase(0, 1);
             }
-            Type(app, t);
+            app.Type(t);
             app.Queue(kbEnter);
             if (t.find("nodir") != std::string::npos) app.Queue(kbEnter);
         }

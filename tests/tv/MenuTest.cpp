@@ -211,11 +211,8 @@ TEST(MenuHelp, BarTitleGivesItsOwnContext) {
 
 TEST(MenuMouse, ClickOpensABoxAndAClickInItChooses) {
     MenuApp app;
-    app.Mouse(term::InputKind::MouseDown, 2, 0, mbLeftButton);
-    app.Mouse(term::InputKind::MouseUp, 2, 0, 0);
-    tvtest::FakeNow += 5000;
-    app.Mouse(term::InputKind::MouseDown, 5, 5, mbLeftButton);
-    app.Mouse(term::InputKind::MouseUp, 5, 5, 0);
+    app.QueueClick(2, 0);
+    app.QueueClick(5, 5);
     app.Pump();
     EXPECT_EQ(app.Commands, std::vector<std::uint16_t>{cmDelete});
 }
@@ -228,11 +225,8 @@ TEST(MenuMouse, DragFromTitleToItem) {
 
 TEST(MenuMouse, ClickOutsideClosesWithoutCommand) {
     MenuApp app;
-    app.Mouse(term::InputKind::MouseDown, 2, 0, mbLeftButton);
-    app.Mouse(term::InputKind::MouseUp, 2, 0, 0);
-    tvtest::FakeNow += 5000;
-    app.Mouse(term::InputKind::MouseDown, 60, 15, mbLeftButton);
-    app.Mouse(term::InputKind::MouseUp, 60, 15, 0);
+    app.QueueClick(2, 0);
+    app.QueueClick(60, 15);
     app.Pump();
     EXPECT_TRUE(app.Commands.empty());
     EXPECT_TRUE(NoModalView(app));
@@ -249,14 +243,9 @@ TEST(MenuMouse, ClickOnTheBarBesideTheTitlesOpensNothing) {
 
 TEST(MenuMouse, ClickOnAnotherTitleSwitchesBoxes) {
     MenuApp app;
-    app.Mouse(term::InputKind::MouseDown, 2, 0, mbLeftButton);
-    app.Mouse(term::InputKind::MouseUp, 2, 0, 0);
-    tvtest::FakeNow += 5000;
-    app.Mouse(term::InputKind::MouseDown, 10, 0, mbLeftButton);
-    app.Mouse(term::InputKind::MouseUp, 10, 0, 0);
-    tvtest::FakeNow += 5000;
-    app.Mouse(term::InputKind::MouseDown, 12, 3, mbLeftButton);
-    app.Mouse(term::InputKind::MouseUp, 12, 3, 0);
+    app.QueueClick(2, 0);
+    app.QueueClick(10, 0);
+    app.QueueClick(12, 3);
     app.Pump();
     EXPECT_EQ(app.Commands, std::vector<std::uint16_t>{cmViewLog});
 }

@@ -1,4 +1,4 @@
-#include "TempDrive.h"
+#include "common/ScratchDriveTest.h"
 #include "tv/AppendedResources.h"
 #include "tv/RegisterObjects.h"
 #include "tv/TBufStream.h"
@@ -168,21 +168,21 @@ TEST(ResourceTest, DamagedResourceFilesNeverCrash) {
     EXPECT_EQ(rf.GetStream().Status, stReadError);
 }
 
-class AppendedResourcesTest : public TempDrive {};
+using AppendedResourcesTest = ScratchDriveTest<'R'>;
 
 TEST_F(AppendedResourcesTest, ProgramReadsTheResourcesAppendedToItself) {
     const Bytes res = MakeResourceFile();
     const std::string program = "\x7F"
                                 "ELF fake program body";
-    HostWrite("rux", program);
-    HostWrite("res.bin", std::string(res.begin(), res.end()));
-    const std::string exe = (Root / "rux").string();
+    Drive.Write("rux", program);
+    Drive.Write("res.bin", std::string(res.begin(), res.end()));
+    const std::string exe = Drive.Host("rux");
     namespace fs = std::filesystem;
     fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    ASSERT_TRUE(AppendResources(exe, (Root / "res.bin").string()));
+    ASSERT_TRUE(AppendResources(exe, Drive.Host("res.bin")));
     // Appending again replaces the resources instead of piling them up.
-    ASSERT_TRUE(AppendResources(exe, (Root / "res.bin").string()));
-    const std::string whole = HostRead("rux");
+    ASSERT_TRUE(AppendResources(exe, Drive.Host("res.bin")));
+    const std::string whole = Drive.Read("rux").value_or("");
     EXPECT_EQ(whole.size(), program.size() + res.size() + 12);
     EXPECT_EQ(whole.substr(0, program.size()), program);
     EXPECT_EQ(whole.substr(whole.size() - 12, 8), "RUXRSRC1");
@@ -212,15 +212,15 @@ TEST_F(AppendedResourcesTest, FilesWithoutResourcesFailToAttach) {
         {"zero", std::string("abc") + "RUXRSRC1" + std::string(4, '\0')},
     };
     for (const auto& [name, content] : cases) {
-        HostWrite(name, content);
+        Drive.Write(name, content);
         TBufStream s("R:\\" + name, stOpenRead, 64);
         ASSERT_EQ(s.Status, stOk) << name;
         EXPECT_FALSE(AttachAppendedResources(s)) << name;
         EXPECT_EQ(s.Status, stInitError) << name;
     }
-    EXPECT_FALSE(AppendResources((Root / "missing").string(), (Root / "plain").string()));
-    EXPECT_FALSE(AppendResources((Root / "plain").string(), (Root / "missing").string()));
-    EXPECT_EQ(HostRead("plain"), "just a program without resources");
+    EXPECT_FALSE(AppendResources(Drive.Host("missing"), Drive.Host("plain")));
+    EXPECT_FALSE(AppendResources(Drive.Host("plain"), Drive.Host("missing")));
+    EXPECT_EQ(Drive.Read("plain"), "just a program without resources");
 }
 
 } // namespace

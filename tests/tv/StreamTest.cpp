@@ -1,4 +1,4 @@
-#include "TempDrive.h"
+#include "common/ScratchDriveTest.h"
 #include "tv/TBufStream.h"
 #include "tv/TDosStream.h"
 #include "tv/TMemoryStream.h"
@@ -189,7 +189,43 @@ TEST(StreamTest, SizedStringsStoreInShortAndRecordForms) {
     EXPECT_TRUE(r4.empty());
 }
 
-class DosStreamTest : public TempDrive {};
+TEST(StreamTest, SizedStringsExchangeDialogRecords) {
+    // The record of an input line of four characters: the length byte and four positions.
+    const struct {
+        std::string Value;
+        Bytes Record;
+    } cases[] = {
+        {"", {0, 0, 0, 0, 0}},
+        {".C", {2, '.', 'C', 0, 0}},
+        {".TXT", {4, '.', 'T', 'X', 'T'}},
+        {".TEXT", {4, '.', 'T', 'E', 'X'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        Bytes rec(TStr<4>::RecordSize + 1, 0xEE); // one guard byte behind the record
+        TStr<4>(c.Value).ToRecord(rec.data());
+        EXPECT_EQ(Bytes(rec.begin(), rec.end() - 1), c.Record);
+        EXPECT_EQ(rec.back(), 0xEE);
+        EXPECT_EQ(TStr<4>::FromRecord(rec.data()), c.Value.substr(0, 4));
+    }
+    // Positions behind the length are ignored; a length above the capacity is cut.
+    const Bytes damaged = {9, 'A', 'B', 'C', 'D'};
+    EXPECT_EQ(TStr<4>::FromRecord(damaged.data()), "ABCD");
+    const Bytes stale = {1, 'A', 'B', 'C', 'D'};
+    EXPECT_EQ(TStr<4>::FromRecord(stale.data()), "A");
+
+    // The same record for a capacity known only at run time: stale bytes are cleared.
+    Bytes line(7, 'x');
+    WriteLengthPrefixed(line.data(), 5, "abcdefgh");
+    EXPECT_EQ(line, (Bytes{5, 'a', 'b', 'c', 'd', 'e', 'x'}));
+    WriteLengthPrefixed(line.data(), 5, "ab");
+    EXPECT_EQ(line, (Bytes{2, 'a', 'b', 0, 0, 0, 'x'}));
+    EXPECT_EQ(ReadLengthPrefixed(line.data(), 5), "ab");
+    EXPECT_EQ(ReadLengthPrefixed(damaged.data(), 3), "ABC");
+    EXPECT_EQ(ReadLengthPrefixed(damaged.data(), 0), "");
+}
+
+using DosStreamTest = ScratchDriveTest<'R'>;
 
 TEST_F(DosStreamTest, OpenModesAndErrors) {
     {
@@ -209,7 +245,7 @@ TEST_F(DosStreamTest, OpenModesAndErrors) {
         out.WriteStr("xyz");
         EXPECT_EQ(out.GetSize(), 8);
     }
-    EXPECT_EQ(HostRead("data.bin"), std::string("ABCD\3xyz"));
+    EXPECT_EQ(Drive.Read("data.bin"), std::string("ABCD\3xyz"));
     {
         TDosStream rw("R:\\DATA.BIN", stOpen);
         ASSERT_EQ(rw.Status, stOk);
@@ -265,12 +301,12 @@ TEST_F(DosStreamTest, BufferedStreamMatchesAMemoryModel) {
         EXPECT_EQ(buf.Status, stReadError);
         EXPECT_EQ(past, 0);
     }
-    const std::string host = HostRead("buf.bin");
+    const std::string host = Drive.Read("buf.bin").value_or("");
     EXPECT_EQ(host, std::string(model.Bytes().begin(), model.Bytes().end()));
 }
 
 TEST_F(DosStreamTest, WindowNarrowsTheStreamToPartOfTheFile) {
-    HostWrite("win.bin", "headerPAYLOADtrailer");
+    Drive.Write("win.bin", "headerPAYLOADtrailer");
     TBufStream s("R:\\WIN.BIN", stOpenRead, 16);
     ASSERT_EQ(s.Status, stOk);
     s.SetWindow(6, 7);

@@ -2,7 +2,7 @@
 // Helpers for view tests: an application on a headless screen of any size, fed with keys and
 // mouse events, run without ever blocking, and read back as rows of text and attributes.
 
-#include "terminal/Terminal.h"
+#include "terminal/HeadlessTerminal.h"
 #include "tv/Commands.h"
 #include "tv/KeyCodes.h"
 #include "tv/TApplication.h"
@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace tvtest {
@@ -33,6 +35,39 @@ public:
 inline std::int64_t FakeNow = 0;
 inline std::int64_t FakeClock() {
     return FakeNow;
+}
+
+/// Hands an event to a view as its owner would; true when the view took it.
+inline bool Deliver(TView* view, TEvent event) {
+    view->HandleEvent(event);
+    return event.What == evNothing;
+}
+inline bool SendCommand(TView* view, std::uint16_t command) {
+    TEvent e;
+    e.What = evCommand;
+    e.Message.Command = command;
+    return Deliver(view, e);
+}
+inline bool SendKey(TView* view, std::uint16_t keyCode) {
+    TEvent e;
+    e.What = evKeyDown;
+    e.KeyDown.KeyCode = keyCode;
+    return Deliver(view, e);
+}
+
+/// The first subview of a group, front to back, that is a T or derives from one.
+template <typename T> T* FirstView(const TGroup* group) {
+    T* found = nullptr;
+    group->FirstThat([&found](TView* v) {
+        found = dynamic_cast<T*>(v);
+        return found != nullptr;
+    });
+    return found;
+}
+
+/// The first subview whose own class is T: a pane and a pane derived from it stay apart.
+template <typename T> T* ExactView(const TGroup* group) {
+    return static_cast<T*>(group->FirstThat([](TView* v) { return typeid(*v) == typeid(T); }));
 }
 
 /// Installs the terminal before the application is built (base-from-member).
@@ -82,6 +117,11 @@ public:
     }
     /// Queues without running (for keys a modal view started later will read).
     void Queue(std::uint16_t keyCode, std::uint8_t shift = 0) { Term.FeedKey(keyCode, shift); }
+    /// Queues the characters of a text as plain keys.
+    void Type(std::string_view text) {
+        for (char c : text)
+            Queue(static_cast<std::uint8_t>(c));
+    }
     void Mouse(term::InputKind kind, int x, int y, std::uint8_t buttons) {
         term::InputEvent ev;
         ev.Kind = kind;
@@ -90,11 +130,15 @@ public:
         ev.Buttons = buttons;
         Term.Feed(ev);
     }
-    /// A press and a release; the fake clock moves past the double-click delay first.
-    void Click(int x, int y) {
+    /// A press and a release, queued without running (for clicks a menu or a modal view opened
+    /// by an earlier one will read); the fake clock moves past the double-click delay first.
+    void QueueClick(int x, int y) {
         FakeNow += 10 * TEventQueue::DoubleDelayMs;
         Mouse(term::InputKind::MouseDown, x, y, mbLeftButton);
         Mouse(term::InputKind::MouseUp, x, y, 0);
+    }
+    void Click(int x, int y) {
+        QueueClick(x, y);
         Pump();
     }
     void DoubleClick(int x, int y) {
@@ -121,6 +165,12 @@ public:
     }
 
     [[nodiscard]] std::string Row(int y) { return Term.Screen().RowText(y); }
+    /// Row y of a view as the terminal holds it now: Flush first to see what was drawn since.
+    [[nodiscard]] std::string ViewRow(const TView* view, int y) {
+        const TPoint at = view->MakeGlobal(TPoint(0, y));
+        return Row(at.Y).substr(static_cast<std::size_t>(at.X),
+                                static_cast<std::size_t>(view->Size.X));
+    }
     [[nodiscard]] std::uint8_t Attr(int x, int y) { return Term.Screen().At(x, y).Attr; }
     [[nodiscard]] char Char(int x, int y) { return static_cast<char>(Term.Screen().At(x, y).Ch); }
 

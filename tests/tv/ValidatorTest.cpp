@@ -35,6 +35,21 @@ public:
     int Errors = 0;
 };
 
+// A dialog with an input line that such a validator checks.
+struct PictureDialog {
+    TDialog* Dialog;
+    QuietPicture* Picture;
+    TInputLine* Line;
+};
+
+PictureDialog MakePictureDialog(const TRect& bounds, const char* picture, bool autoFill,
+                                const TRect& lineBounds = TRect(2, 2, 20, 3), int maxLen = 10) {
+    PictureDialog p{new TDialog(bounds, "V"), new QuietPicture(picture, autoFill), nullptr};
+    p.Line = new TInputLine(lineBounds, maxLen, p.Picture);
+    p.Dialog->Insert(p.Line);
+    return p;
+}
+
 } // namespace
 
 TEST(PictureValidator, PictureTable) {
@@ -114,10 +129,7 @@ TEST(PictureValidator, ValidAndValidInput) {
 
 TEST(PictureValidator, InputLineRefusesAndFillsAsTyped) {
     tvtest::TestApp app;
-    auto* d = new TDialog(TRect(0, 0, 30, 5), "V");
-    auto* v = new QuietPicture("##-##", true);
-    auto* line = new TInputLine(TRect(2, 2, 20, 3), 10, v);
-    d->Insert(line);
+    auto [d, v, line] = MakePictureDialog(TRect(0, 0, 30, 5), "##-##", true);
     d->SelectNext(false);
     TProgram::DeskTop->Insert(d);
     for (char c : std::string("1a2x3"))
@@ -135,10 +147,7 @@ TEST(PictureValidator, InputLineRefusesAndFillsAsTyped) {
 
 TEST(PictureValidator, RefusedFieldKeepsTheDialogOpen) {
     tvtest::TestApp app;
-    auto* d = new TDialog(TRect(0, 0, 40, 8), "V");
-    auto* v = new QuietPicture("###", false);
-    auto* line = new TInputLine(TRect(2, 2, 20, 3), 10, v);
-    d->Insert(line);
+    auto [d, v, line] = MakePictureDialog(TRect(0, 0, 40, 8), "###", false);
     d->Insert(new TButton(TRect(2, 4, 12, 6), "O~K~", cmOK, bfDefault));
     d->SelectNext(false);
     // Enter with two digits is refused; a third digit and Enter close the dialog.
@@ -153,11 +162,9 @@ TEST(PictureValidator, RefusedFieldKeepsTheDialogOpen) {
 
 TEST(PictureValidator, FieldValidatedWhenItLosesTheFocus) {
     tvtest::TestApp app;
-    auto* d = new TDialog(TRect(0, 0, 40, 8), "V");
-    auto* v = new QuietPicture("###", false);
-    auto* command = new TInputLine(TRect(2, 2, 30, 3), 255, v);
+    auto [d, v, command] =
+        MakePictureDialog(TRect(0, 0, 40, 8), "###", false, TRect(2, 2, 30, 3), 255);
     command->Options |= ofValidate;
-    d->Insert(command);
     auto* other = new TInputLine(TRect(2, 3, 30, 4), 10);
     d->Insert(other);
     d->SelectNext(false);
@@ -177,11 +184,8 @@ TEST(PictureValidator, CancelClosesWithoutValidatingTheField) {
     // A refused field that validates on losing the focus lets Esc and a click on Cancel through.
     for (bool byMouse : {false, true}) {
         tvtest::TestApp app;
-        auto* d = new TDialog(TRect(0, 0, 40, 8), "V");
-        auto* v = new QuietPicture("###", false);
-        auto* line = new TInputLine(TRect(2, 2, 20, 3), 10, v);
+        auto [d, v, line] = MakePictureDialog(TRect(0, 0, 40, 8), "###", false);
         line->Options |= ofValidate;
-        d->Insert(line);
         d->Insert(new TButton(TRect(2, 4, 12, 6), "O~K~", cmOK, bfDefault));
         auto* cancel = new TButton(TRect(14, 4, 24, 6), "Cancel", cmCancel, bfNormal);
         d->Insert(cancel);
@@ -190,12 +194,10 @@ TEST(PictureValidator, CancelClosesWithoutValidatingTheField) {
         app.Press('1');
         const TPoint at = cancel->MakeGlobal(TPoint(3, 0));
         TProgram::DeskTop->Remove(d);
-        if (byMouse) {
-            app.Mouse(term::InputKind::MouseDown, at.X, at.Y, mbLeftButton);
-            app.Mouse(term::InputKind::MouseUp, at.X, at.Y, 0);
-        } else {
+        if (byMouse)
+            app.QueueClick(at.X, at.Y);
+        else
             app.Queue(kbEsc);
-        }
         EXPECT_EQ(TProgram::DeskTop->ExecView(d), cmCancel) << byMouse;
         EXPECT_EQ(v->Errors, 0) << byMouse;
         delete d;

@@ -1,0 +1,17 @@
+#include "filewin/protocol/DisplayPrefs.h"
+
+#include "dos/Dos.h"
+
+TDisplayPrefs DisplayPrefs;
+std::uint16_t ExcludeAttr = dos::faDirectory | dos::faVolumeID | dos::faSysFile | dos::faHidden;
+std::uint16_t ScreenLinesFlag = 0;
+
+void SetExcludeAttr() {
+    ExcludeAttr = dos::faDirectory | dos::faVolumeID;
+    if (DisplayPrefs.ShowHidden == 0) ExcludeAttr |= dos::faSysFile | dos::faHidden;
+}
+
+void ResetDisplayPrefs() {
+    DisplayPrefs = TDisplayPrefs{};
+    SetExcludeAttr();
+}

@@ -1,0 +1,82 @@
+#include "startup/services/ProgramPaths.h"
+
+#include "dos/Dos.h"
+#include "startup/services/CommandLine.h"
+
+#include <string_view>
+
+namespace {
+
+std::string DataDirText;
+std::string TempDirText;
+
+std::string Cut(std::string text, std::size_t limit) {
+    if (text.size() > limit) text.resize(limit);
+    return text;
+}
+
+bool IsPlainFile(const std::string& path) {
+    std::uint8_t attr = 0;
+    return dos::GetFAttr(path, attr) == dos::deOk &&
+           (attr & (dos::faDirectory | dos::faVolumeID)) == 0;
+}
+
+// The executable's name looked up the way DOS looks up a program: the current directory first,
+// then each directory of PATH in order.
+std::string SearchPath(std::string_view fileName) {
+    if (IsPlainFile(std::string(fileName))) return std::string(fileName);
+    const std::string path = dos::GetEnv("PATH");
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(';', start);
+        if (end == std::string::npos) end = path.size();
+        std::string candidate = path.substr(start, end - start);
+        if (!candidate.empty()) {
+            candidate = dos::WithFinalBackslash(candidate) + std::string(fileName);
+            if (IsPlainFile(candidate)) return candidate;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+} // namespace
+
+const std::string& DataDir() {
+    return DataDirText;
+}
+
+void SetDataDir() {
+    std::string dir, name, ext;
+    const std::string own = Cut(ParamStr(0), MaxProgramPath);
+    DataDirText.clear();
+    if (!own.empty()) {
+        dos::FSplit(own, dir, name, ext);
+        DataDirText = dir;
+    }
+    for (int i = 1; i <= ParamCount(); ++i) {
+        const std::string& param = ParamStr(i);
+        if (param.starts_with("//")) DataDirText = Cut(param.substr(2) + "\\", 255);
+    }
+}
+
+const std::string& TempDir() {
+    return TempDirText;
+}
+
+void InitTempDir() {
+    TempDirText = dos::GetEnv("TEMP");
+    if (!TempDirText.empty()) TempDirText = Cut(TempDirText + "\\", 255);
+}
+
+std::string ProgramBasePath() {
+    std::string own = Cut(dos::ProgramPath(), MaxProgramPath);
+    // Looking for the program by its own name: another program's file would give the wrong
+    // resource file, log and manual.
+    if (own.empty()) own = SearchPath("RUX.EXE");
+    if (own.empty()) return {};
+    own = Cut(dos::FExpand(own), MaxProgramPath);
+    std::string dir, name, ext;
+    dos::FSplit(own, dir, name, ext);
+    return dir + name;
+}
