@@ -150,10 +150,10 @@ std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
     if (!sameDir) slot.View = std::make_shared<DirView>();
     Refresh(hostDir, *slot.View);
     if (!slot.View->Listed) {
-        // Permissions may change without the directory's time: try again next time.
-        std::shared_ptr<const DirView> unlisted = slot.View;
+        // Permissions may change without the directory's time: try again next time. What was
+        // listed before is not shown as if it were still there.
         Slots.erase(hostDir);
-        return unlisted;
+        return std::make_shared<DirView>();
     }
     slot.Device = st.st_dev;
     slot.Inode = st.st_ino;
