@@ -46,8 +46,9 @@ std::uint16_t RunResourceDialog(const char* key, void* data) {
 std::int16_t DeleteOneFile(const std::string& path, const dos::FileId& id) {
     if (RefuseLongPath(path)) return PathTooLong;
     std::uint8_t attr = 0;
+    // The link itself is what goes: its target's protection is neither noted nor changed.
     dos::DosError checked = dos::CheckFileId(path, id);
-    if (checked == dos::deOk) checked = dos::GetFAttr(path, attr);
+    if (checked == dos::deOk) checked = dos::GetEntryAttr(path, attr);
     if (const dos::DosError e = checked; e != dos::deOk) {
         ShowError(strAccessError, e, path);
         return static_cast<std::int16_t>(e);

@@ -6,6 +6,7 @@
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
+#include "recode/DecodedCopies.h"
 #include "recode/RecodeFile.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TViewCodeDialog.h"
@@ -58,6 +59,18 @@ bool SameFileName(const std::string& a, const std::string& b) {
     return dos::SameFile(a, b) || dos::FExpand(a) == dos::FExpand(b);
 }
 
+bool Exists(const std::string& path) {
+    std::uint8_t attr = 0;
+    return dos::GetFAttr(path, attr) == dos::deOk;
+}
+
+// The result's own text, and below it the sentence that names the file and the reason.
+std::string FailureMessage(std::uint8_t result) {
+    const std::string detail = RecodeFailureText();
+    if (detail.empty()) return RecodeResultText(result);
+    return RecodeResultText(result) + "\r" + detail;
+}
+
 } // namespace
 
 std::string RecodeResultText(std::uint8_t result) {
@@ -71,6 +84,7 @@ std::string RecodeResultText(std::uint8_t result) {
     case rfTempCreate: return "Could not create temporary file in TMP directory";
     case rfReplace: return "Could not replace target file";
     case rfReadError: return "Error reading source file";
+    case rfSourceChanged: return "The file changed while it was recoded";
     default: return "Unknown error.";
     }
 }
@@ -89,6 +103,9 @@ void ViewDecoded(const std::string& path) {
     std::string shown = path;
     if (SourceCode != PivotCode) {
         ++TempCounter;
+        // A name that another run, or the user, already has is not proposed.
+        for (int tries = 1; tries < 256 && Exists(DecodedCopyName(TempCounter)); ++tries)
+            ++TempCounter;
         TempFilesMade = true;
         const std::string proposed = DecodedCopyName(TempCounter);
         if (const std::string dir = dos::DirToEnter(TempDir());
@@ -105,9 +122,12 @@ void ViewDecoded(const std::string& path) {
         }
         const std::uint8_t result = RecodeFile(path, target, SourceCode, PivotCode);
         LogViewDecoded(path, target, CodeName(SourceCode), result, CodeName(PivotCode));
-        if (result != rfDone) ErrorBox(RecodeResultText(result));
-        // A copy written short is still shown; any other failure left no copy to show.
-        if (result != rfDone && result != rfShortWrite) return;
+        // A failed copy leaves nothing to show: a copy written short is not kept.
+        if (result != rfDone) {
+            ErrorBox(FailureMessage(result));
+            return;
+        }
+        RememberDecodedCopy(target);
         shown = target;
     }
     OpenTextViewWindow(shown, "*" + path + " (" + CodeName(SourceCode) + ")");
@@ -127,6 +147,6 @@ void RecodeCurrentFile(const std::string& path) {
 
     const std::uint8_t result = RecodeFile(path, path, SourceCode, TargetCode);
     LogChangeCode(path, CodeName(SourceCode), CodeName(TargetCode), result);
-    if (result != rfDone && result != rfSameCode) ErrorBox(RecodeResultText(result));
+    if (result != rfDone && result != rfSameCode) ErrorBox(FailureMessage(result));
     NotifyDirChanged(DirectoryOf(path));
 }

@@ -217,6 +217,10 @@ void TRecodeEngine::LogCopy(const TCopyItem& item) const {
     if (item.Failed || !item.ReadWhole)
         for (std::string& line : lines)
             if (line == "Complete") line = "Error writing target file";
+    if (HeldLog != nullptr) {
+        HeldLog->push_back({item.DstName, std::move(lines)});
+        return;
+    }
     for (const std::string& line : lines)
         WriteLogLine(line);
 }

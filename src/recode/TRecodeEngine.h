@@ -63,6 +63,15 @@ public:
     /// anything of it was written is not among them.
     [[nodiscard]] const std::vector<std::string>& FailedTargets() const { return Failures; }
 
+    /// The log entry of a recoded copy, held back for a caller that learns only later whether
+    /// the copy took its place (group recoding).
+    struct HeldEntry {
+        std::string Target;
+        std::vector<std::string> Lines;
+    };
+    /// When set, entries go here instead of to the log.
+    std::vector<HeldEntry>* HeldLog = nullptr;
+
     bool Partial = false;
     std::int64_t NextPos = 0;
     std::unique_ptr<TCollectionOf<TCopyItem>> Queue;

@@ -43,7 +43,7 @@ int ProgramMain(std::vector<std::string> params) {
     CheckStartMemory();
     FlushKeyboard();
     LoadCodeTables();
-    if (RunBatchCommand() == BatchOutcome::Finished) return 0;
+    if (RunBatchCommand() == BatchOutcome::Finished) return BatchResult;
     InitTempDir();
     const int code = RunInteractive();
     RestoreCursor();

@@ -41,14 +41,20 @@ const char* const Usage = "Tarvel v3.02\n"
                           "Command line options\n"
                           "\n"
                           "Usage: RUX302 /? for this help screen\n"
-                          "       RUX302 /T <source> <target> <source code> <target code>\n"
+                          "       RUX302 /T <source> <target> <source code> <target code> "
+                          "[/L:LF|/L:CRLF]\n"
                           "codes are numbers or names of supported codes:\n"
                           "1 - Alternative, and other from file CODES.RUX\n"
-                          "with number 2, 3 etc.\n"
+                          "with number 2, 3 etc., then UTF-8\n"
                           "1 Alternative\n"
                           "2 Two\n"
                           "3 Three\n"
                           "4 Low\n"
+                          "5 UTF-8\n"
+                          "/L:LF or /L:CRLF: the target gets Unix or DOS line ends\n"
+                          "(without it they stay as they are). Characters that the\n"
+                          "target code lacks are counted and reported. The exit code\n"
+                          "is 0 when complete, else the number of the failure.\n"
                           "       RUX302 [/D <2 drive letters>] -\n"
                           "interactive version of RUX\n"
                           "Drive letters choose 2 drives to show at start\n"
@@ -79,6 +85,7 @@ TEST_F(BatchModeTest, PrintsTheHeaderAndTheLineOfEachResult) {
         std::vector<std::string> Params;
         std::string Header;
         std::string Line;
+        std::string Reason = {};
     };
     const std::vector<BatchCase> cases = {
         {{"/T", a, b, "1", "2"},
@@ -102,7 +109,7 @@ TEST_F(BatchModeTest, PrintsTheHeaderAndTheLineOfEachResult) {
         {{"/T", "a.txt", "b.txt", "2x", "1"},
          "from a.txt ()\nto   b.txt (Alternative)\n",
          "Unknown code, press ENTER"},
-        {{"/T", "a.txt", "b.txt", "5", "1"},
+        {{"/T", "a.txt", "b.txt", "6", "1"},
          "from a.txt ()\nto   b.txt (Alternative)\n",
          "Unknown code, press ENTER"},
         {{"/T", "a.txt", "b.txt", "258", "1"},
@@ -110,19 +117,82 @@ TEST_F(BatchModeTest, PrintsTheHeaderAndTheLineOfEachResult) {
          "Unknown code, press ENTER"},
         {{"/T", "none.txt", "b.txt", "1", "2"},
          "from none.txt (Alternative)\nto   b.txt (Two)\n",
-         "Could not open source file, press ENTER"},
+         "Could not open source file, press ENTER",
+         "Cannot open none.txt (DOS error 2).\n"},
         {{"/T", "a.txt", "no\\b.txt", "1", "2"},
          "from a.txt (Alternative)\nto   no\\b.txt (Two)\n",
-         "Could not create target file, press ENTER"},
+         "Could not create target file, press ENTER",
+         "Cannot create no\\b.txt (DOS error 3).\n"},
         {{"/T", "T:\\RECODE\\TEXTS\\LETTERS\\LETTER01.TXT", "", "1", "2"},
          "from T:\\...\\LETTER01.TXT (Alternative)\nto    (Two)\n",
-         "Could not open source file, press ENTER"},
+         "Could not open source file, press ENTER",
+         "Cannot open T:\\RECODE\\TEXTS\\LETTERS\\LETTER01.TXT (DOS error 3).\n"},
     };
     for (const BatchCase& c : cases) {
         EXPECT_EQ(Run(c.Params), BatchOutcome::Finished);
-        EXPECT_EQ(Out.str(), "Translate\n" + c.Header + c.Line + "\n") << c.Params.size();
+        EXPECT_EQ(Out.str(), "Translate\n" + c.Header + c.Reason + c.Line + "\n")
+            << c.Params.size();
     }
     EXPECT_TRUE(Drive.Read("b.txt") == "\x81"); // from the second complete run
+}
+
+TEST_F(BatchModeTest, UnicodeLossesAndLineEnds) {
+    // The tests' pivot code has U+0400 + k at byte 128 + k; code 5 is UTF-8.
+    Drive.Write("a.txt", "\xD0\x80\r\n\xE2\x94\x80\xF0\x9F\x98\x80\n");
+    Drive.Write("one.txt", "\x80\xFF");
+    struct LineCase {
+        std::vector<std::string> Params;
+        std::string Tail;   // the lines after the header
+        std::string Target; // its content; empty when none is made
+        std::uint8_t Result;
+    };
+    const std::vector<LineCase> cases = {
+        {{"/T", "a.txt", "b.txt", "utf-8", "1"},
+         "2 characters have no counterpart in Alternative\nComplete, press ENTER\n",
+         "\x80\r\n??\n",
+         rfDone},
+        {{"/T", "a.txt", "b.txt", "5", "1", "/l:lf"},
+         "2 characters have no counterpart in Alternative\nComplete, press ENTER\n",
+         "\x80\n??\n",
+         rfDone},
+        {{"/T", "a.txt", "b.txt", "UTF8", "Alternative", "/L:CRLF"},
+         "2 characters have no counterpart in Alternative\nComplete, press ENTER\n",
+         "\x80\r\n??\r\n",
+         rfDone},
+        {{"/T", "one.txt", "b.txt", "1", "4"},
+         "1 character has no counterpart in Low\nComplete, press ENTER\n",
+         "A\xFF",
+         rfDone},
+        {{"/T", "one.txt", "b.txt", "1", "5", "/L:MAC"},
+         "Line ends are /L:LF or /L:CRLF, press ENTER\n",
+         "",
+         BatchBadLineEnds},
+        {{"/T", "one.txt", "b.txt", "1", "5", "extra"},
+         "Complete, press ENTER\n",
+         "\xD0\x80\xD1\xBF",
+         rfDone},
+        {{"/T", "none.txt", "b.txt", "1", "5"},
+         "Cannot open none.txt (DOS error 2).\nCould not open source file, press ENTER\n",
+         "",
+         rfSourceOpen},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.Params[2] + " " + c.Params[3] + " " + c.Params[4]);
+        static_cast<void>(dos::Erase(Drive.Dos("b.txt")));
+        EXPECT_EQ(Run(c.Params), BatchOutcome::Finished);
+        const std::string out = Out.str();
+        const std::size_t header = out.find(")\n", out.find("to   ")) + 2;
+        EXPECT_EQ(out.substr(header), c.Tail);
+        EXPECT_EQ(BatchResult, c.Result);
+        if (c.Target.empty())
+            EXPECT_FALSE(Drive.Read("b.txt"));
+        else
+            EXPECT_TRUE(Drive.Read("b.txt") == c.Target);
+    }
+    EXPECT_EQ(Run({"/T", "a.txt", "b.txt", "5", "1"}), BatchOutcome::Finished);
+    EXPECT_TRUE(Out.str().starts_with("Translate\nfrom a.txt (UTF-8)\nto   b.txt (Alternative)\n"));
+    EXPECT_EQ(Run({"/?"}), BatchOutcome::Finished);
+    EXPECT_EQ(BatchResult, rfDone);
 }
 
 TEST_F(BatchModeTest, MissingTmpDirectoryHasItsOwnLine) {
@@ -146,6 +216,7 @@ TEST_F(BatchModeTest, EveryResultHasItsLine) {
         {rfTempCreate, "Could not create temporary file in TMP directory, press ENTER"},
         {rfReplace, "Could not replace target file, press ENTER"},
         {rfReadError, "Error reading source file, press ENTER"},
+        {rfSourceChanged, "Source file changed while it was recoded, press ENTER"},
     };
     for (const auto& [result, line] : lines)
         EXPECT_EQ(BatchResultLine(result), line);
