@@ -109,7 +109,8 @@ std::int64_t Flush(TCodeConverter& converter, dos::File& to, bool& writeShort) {
 // the first pass (a read error, a short write to the temporary file) ends the recoding and
 // leaves the target as it was.
 std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConverter& first,
-                     Output mode, dos::File* temp = nullptr, TCodeConverter* second = nullptr) {
+                     Output mode, dos::File* temp = nullptr, TCodeConverter* second = nullptr,
+                     const LossCheck* check = nullptr) {
     dos::File source;
     std::int64_t size = 0;
     if (source.Open(input, dos::OpenMode::ReadOnly) != dos::deOk) return rfSourceOpen;
@@ -188,12 +189,21 @@ std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConve
         if (sourceEnded && !readError) Flush(*second, output, shortWrite);
     }
     static_cast<void>(source.Close());
+    // Asked once the whole file is converted, before the result replaces anything.
+    const auto declined = [&] {
+        const std::uint64_t lost = first.Lost() + (second != nullptr ? second->Lost() : 0);
+        return lost > 0 && check != nullptr && *check && !(*check)(lost);
+    };
 
     if (mode == Output::BesideTarget) {
         if (output.Close() != dos::deOk) shortWrite = true;
         if (readError || tempShort) {
             static_cast<void>(dos::Erase(outputName));
             return readError ? rfReadError : rfShortWrite;
+        }
+        if (declined()) {
+            static_cast<void>(dos::Erase(outputName));
+            return rfDeclined;
         }
         // A new target whose name was free may itself be the file just written.
         const std::string finalName = OwnDosName(dir, target);
@@ -216,6 +226,10 @@ std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConve
             static_cast<void>(dos::Erase(outputName));
             return readError ? rfReadError : rfShortWrite;
         }
+        if (declined()) {
+            static_cast<void>(dos::Erase(outputName));
+            return rfDeclined;
+        }
         const std::string finalName = OwnDosName(dir, target);
         if (dos::Erase(finalName) != dos::deOk) {
             static_cast<void>(dos::Erase(outputName));
@@ -225,9 +239,9 @@ std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConve
         return rfDone;
     }
     if (output.Close() != dos::deOk) shortWrite = true;
-    if (readError) {
+    if (readError || (!shortWrite && declined())) {
         static_cast<void>(dos::Erase(outputName));
-        return rfReadError;
+        return readError ? rfReadError : rfDeclined;
     }
     return shortWrite ? rfShortWrite : rfDone;
 }
@@ -252,6 +266,12 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
 
 std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
                         std::uint8_t targetCode, LineEnds ends, std::uint64_t& lost) {
+    return RecodeFile(source, target, sourceCode, targetCode, ends, lost, LossCheck());
+}
+
+std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
+                        std::uint8_t targetCode, LineEnds ends, std::uint64_t& lost,
+                        const LossCheck& check) {
     lost = 0;
     if (sourceCode == targetCode) return rfSameCode;
     if (sourceCode == 0 || sourceCode > LastCode() || targetCode == 0 || targetCode > LastCode()) {
@@ -265,7 +285,8 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
         (throughUnicode(sourceCode) && throughUnicode(targetCode))) {
         TCodeConverter converter;
         if (converter.Prepare(sourceCode, targetCode, ends) != dos::deOk) return rfReadError;
-        const std::uint8_t result = Convert(source, target, converter, OutputFor(source, target));
+        const std::uint8_t result =
+            Convert(source, target, converter, OutputFor(source, target), nullptr, nullptr, &check);
         lost = converter.Lost();
         return result;
     }
@@ -288,7 +309,7 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
 
     // A file recoded in place is written through its own temporary file beside it, so that the
     // source survives a failure of either pass.
-    const std::uint8_t result = Convert(source, target, first, mode, &reserved, &second);
+    const std::uint8_t result = Convert(source, target, first, mode, &reserved, &second, &check);
     static_cast<void>(reserved.Close());
     static_cast<void>(dos::Erase(*temp));
     lost = first.Lost() + second.Lost();

@@ -5,6 +5,7 @@
 #include "recode/TCodeConverter.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 /// Results of RecodeFile and RecodePass.
@@ -30,6 +31,14 @@ inline constexpr std::uint8_t rfReplace = 7;
 /// Reading the source or the code table failed; the partial output is removed, and the target
 /// of two passes is left as it was.
 inline constexpr std::uint8_t rfReadError = 8;
+/// The recoding would have lost characters and the loss check said no: the target keeps its old
+/// content and nothing new stays beside it.
+inline constexpr std::uint8_t rfDeclined = 10;
+
+/// Asked with the number of characters lost once the whole file is converted, before the result
+/// replaces anything; false keeps the target as it was. Where the target is written directly
+/// (a separate target of one pass), false removes what was written.
+using LossCheck = std::function<bool(std::uint64_t lost)>;
 
 /// The block that every pass reads; the output buffer beside it has room for what a conversion
 /// makes of it.
@@ -42,5 +51,9 @@ inline constexpr std::size_t RecodeBlockSize = 65536;
 [[nodiscard]] std::uint8_t RecodeFile(std::string_view source, std::string_view target,
                                       std::uint8_t sourceCode, std::uint8_t targetCode,
                                       LineEnds ends, std::uint64_t& lost);
+/// The same, asking `check` before a lossy result replaces anything.
+[[nodiscard]] std::uint8_t RecodeFile(std::string_view source, std::string_view target,
+                                      std::uint8_t sourceCode, std::uint8_t targetCode,
+                                      LineEnds ends, std::uint64_t& lost, const LossCheck& check);
 /// One pass with a table record as the first stage and no second stage.
 [[nodiscard]] std::uint8_t RecodePass(std::string_view source, std::string_view target, int record);
