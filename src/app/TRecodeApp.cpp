@@ -15,6 +15,7 @@
 #include "filewin/protocol/DisplayPrefs.h"
 #include "launch/Associations.h"
 #include "launch/ExecuteFile.h"
+#include "recode/DecodedCopies.h"
 #include "recode/RecodeCommands.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
@@ -141,7 +142,9 @@ TRecodeApp::~TRecodeApp() {
                                           "Do you want to delete\r\x03"
                                           "all RUX*.TMP files ?",
                                           mfConfirmation | mfYesButton | mfNoButton);
-        if (answer == cmYes && !TempDir().empty()) RunDosCommand("DEL " + TempDir() + "RUX*.TMP");
+        // Only the copies this run made, as it made them: a pattern handed to a command
+        // processor would also take the user's RUXDATA.TMP or "Rux Report Final.tmp".
+        if (answer == cmYes) DeleteDecodedCopies(TempDir());
     }
     CloseLogFile();
     SetLogErrorHandler(nullptr);

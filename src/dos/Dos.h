@@ -4,7 +4,8 @@
 /// DOS error codes. Nothing outside src/dos sees a host path or errno.
 ///
 /// The services the rest of the system uses are here, group by group; the DOS name rules, code
-/// page 866 and the host side that only src/dos sees have headers of their own.
+/// page 866 and the host side that only src/dos sees have headers of their own, and so have the
+/// safe replacing of a file (SafeReplace.h, SafeReplaceBatch.h) and work files (WorkFile.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -122,6 +123,14 @@ struct SearchRec {
 
 enum class OpenMode { ReadOnly, WriteOnly, ReadWrite };
 
+/// What tells one state of a file's content from another: a file replaced, grown, cut or
+/// written to since has another stamp.
+struct FileStamp {
+    std::uint64_t Device = 0, Inode = 0;
+    std::int64_t Size = 0, MTimeSec = 0, MTimeNsec = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 /// A DOS file handle. Closing is explicit; the destructor closes a file still open.
 class File {
 public:
@@ -153,16 +162,32 @@ public:
     [[nodiscard]] DosError SetTime(std::uint32_t packed);
     [[nodiscard]] DosError Close();
     [[nodiscard]] bool IsOpen() const { return Fd >= 0; }
+    /// A write since the file was opened failed or fell short.
+    [[nodiscard]] bool WriteFellShort() const { return WriteShort; }
+    [[nodiscard]] DosError Stamp(FileStamp& stamp) const;
 
 private:
+    friend class SafeReplace;
+    friend class WorkFile;
+    void Adopt(int fd, std::string hostName);
+
     int Fd = -1;
     std::string HostName;
+    bool WriteShort = false;
 };
 
 [[nodiscard]] DosError Erase(std::string_view path);
+/// The stamp of an existing file (a symbolic link followed).
+[[nodiscard]] DosError StampOf(std::string_view path, FileStamp& stamp);
+/// Deletes the file only while it is still the one that had that stamp; error 5 when it changed.
+[[nodiscard]] DosError EraseIfUnchanged(std::string_view path, const FileStamp& stamp);
 /// Renames or moves within one drive; an existing target is error 5.
 [[nodiscard]] DosError Rename(std::string_view oldPath, std::string_view newPath);
 [[nodiscard]] DosError GetFAttr(std::string_view path, std::uint8_t& attr);
+/// The attributes of the entry itself: a symbolic link has no protection of its own, so it is
+/// never read-only, whatever its target is.
+[[nodiscard]] DosError GetEntryAttr(std::string_view path, std::uint8_t& attr);
+/// A symbolic link is not followed: what its target allows stays as it is.
 [[nodiscard]] DosError SetFAttr(std::string_view path, std::uint8_t attr);
 
 // ---- Environment, program, execution -------------------------------------------------------

@@ -65,9 +65,18 @@ std::vector<std::string> SplitWords(std::string_view tail) {
     return words;
 }
 
+// A word written as a DOS path: with a drive letter or a backslash.
+bool InDosForm(const std::string& word) {
+    const bool drive = word.size() >= 2 && word[1] == ':' &&
+                       ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= 'a' && word[0] <= 'z'));
+    return drive || word.find('\\') != std::string::npos;
+}
+
+// Only a DOS path that names something becomes a host path: an option such as -n stays as
+// typed even where a file of that name exists.
 std::string HostArgument(const std::string& word) {
     HostTarget target;
-    if (!word.empty() && Locate(word, target) == deOk && target.Exists) return target.Host();
+    if (InDosForm(word) && Locate(word, target) == deOk && target.Exists) return target.Host();
     return IsUtf8Beyond7Bit(word) ? word : Cp866ToUtf8(word);
 }
 

@@ -17,6 +17,11 @@ bool StatOf(const std::string& host, struct stat& st) {
     return ::stat(host.c_str(), &st) == 0 || ::lstat(host.c_str(), &st) == 0;
 }
 
+bool IsSymLink(const std::string& host) {
+    struct stat st {};
+    return ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 // rename(2) that never replaces an existing entry.
 int RenameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -40,8 +45,9 @@ DosError Erase(std::string_view path) {
     const std::string host = target.Host();
     struct stat st {};
     if (!StatOf(host, st)) return FromErrno(errno);
-    // DOS deletes neither directories nor read-only files.
-    if (S_ISDIR(st.st_mode) || (AttrOf(st, target.Name) & faReadOnly) != 0) return deAccessDenied;
+    // DOS deletes neither directories nor read-only files; a link is never read-only itself.
+    const bool readOnly = (AttrOf(st, target.Name) & faReadOnly) != 0 && !IsSymLink(host);
+    if (S_ISDIR(st.st_mode) || readOnly) return deAccessDenied;
     DirCache& cache = DirCache::Instance();
     std::string dosName;
     if (const auto view = cache.Get(target.Dir))
@@ -50,6 +56,24 @@ DosError Erase(std::string_view path) {
     if (!dosName.empty()) cache.RememberDeleted(target.Dir, dosName, target.Name);
     cache.Changed(target.Dir, target.Name, std::string());
     return deOk;
+}
+
+DosError StampOf(std::string_view path, FileStamp& stamp) {
+    stamp = FileStamp{};
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (!target.Exists) return deFileNotFound;
+    struct stat st {};
+    if (::stat(target.Host().c_str(), &st) != 0) return FromErrno(errno);
+    stamp = StampFrom(st);
+    return deOk;
+}
+
+DosError EraseIfUnchanged(std::string_view path, const FileStamp& stamp) {
+    FileStamp now;
+    if (const DosError e = StampOf(path, now); e != deOk) return e;
+    if (!(now == stamp)) return deAccessDenied;
+    return Erase(path);
 }
 
 DosError Rename(std::string_view oldPath, std::string_view newPath) {
@@ -100,11 +124,21 @@ DosError GetFAttr(std::string_view path, std::uint8_t& attr) {
     return deOk;
 }
 
+DosError GetEntryAttr(std::string_view path, std::uint8_t& attr) {
+    if (const DosError e = GetFAttr(path, attr); e != deOk) return e;
+    HostTarget target;
+    if (Locate(path, target) == deOk && target.Exists && IsSymLink(target.Host()))
+        attr = static_cast<std::uint8_t>(attr & ~faReadOnly);
+    return deOk;
+}
+
 DosError SetFAttr(std::string_view path, std::uint8_t attr) {
     HostTarget target;
     if (const DosError e = Locate(path, target); e != deOk) return e;
     if (!target.Exists) return deFileNotFound;
     const std::string host = target.Host();
+    // chmod would change the target's protection: a link has none of its own to change.
+    if (IsSymLink(host)) return deOk;
     struct stat st {};
     if (::stat(host.c_str(), &st) != 0) return FromErrno(errno);
     // Only read-only has a host counterpart; hidden follows the name, archive and system the

@@ -52,5 +52,6 @@ void EnsureDrives();
 [[nodiscard]] std::uint32_t DosTimeOf(std::time_t t);
 [[nodiscard]] std::time_t HostTimeOf(std::uint32_t packed);
 [[nodiscard]] std::int32_t DosSizeOf(const struct stat& st);
+[[nodiscard]] FileStamp StampFrom(const struct stat& st);
 
 } // namespace dos

@@ -46,7 +46,8 @@ std::uint16_t RunResourceDialog(const char* key, void* data) {
 std::int16_t DeleteOneFile(const std::string& path) {
     if (RefuseLongPath(path)) return PathTooLong;
     std::uint8_t attr = 0;
-    if (const dos::DosError e = dos::GetFAttr(path, attr); e != dos::deOk) {
+    // The link itself is what goes: its target's protection is neither noted nor changed.
+    if (const dos::DosError e = dos::GetEntryAttr(path, attr); e != dos::deOk) {
         ShowError(strAccessError, e, path);
         return static_cast<std::int16_t>(e);
     }

@@ -1,5 +1,6 @@
 #include "filewin/ConfigFile.h"
 
+#include "dos/SafeReplace.h"
 #include "filewin/protocol/DisplayPrefs.h"
 #include "launch/Associations.h"
 #include "launch/TAssociationList.h"
@@ -9,11 +10,13 @@
 #include "tv/FormatStr.h"
 #include "tv/MessageBox.h"
 #include "tv/TDosStream.h"
+#include "tv/TMemoryStream.h"
 #include "tv/TPalette.h"
 #include "tv/TProgram.h"
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 std::string ConfigSpare;
 
@@ -22,9 +25,11 @@ namespace {
 constexpr std::size_t HeaderSize = sizeof ConfigHeader - 1;
 static_assert(HeaderSize == 24);
 
-void ReportWriteError(std::int16_t status) {
-    MessageBox(FormatStr(AppString(strConfigWriteError), {static_cast<long>(status)}),
-               mfError | mfOKButton);
+// The status, and below it the sentence that names the file and the reason, when there is one.
+void ReportWriteError(std::int16_t status, const std::string& reason = {}) {
+    std::string text = FormatStr(AppString(strConfigWriteError), {static_cast<long>(status)});
+    if (!reason.empty()) text += "\r" + reason;
+    MessageBox(text, mfError | mfOKButton);
 }
 
 void ReportInvalid() {
@@ -56,20 +61,30 @@ std::string ConfigFileName() {
 }
 
 void SaveConfig(const std::string& fileName) {
-    TDosStream s(fileName, stCreate);
-    if (s.Status != stOk) {
-        ReportWriteError(s.Status);
-        return;
-    }
+    // The file is made whole in memory and takes the old one's place in one step: a full disk
+    // or a failed flush leaves the old configuration, never a cut one the next start refuses.
+    TMemoryStream s;
     s.Write(ConfigHeader, HeaderSize);
     StorePrefs(s, DisplayPrefs, ScreenLinesFlag);
     TStr<79>(ConfigSpare).StoreFixed(s);
     s.WriteStr(TProgram::Application != nullptr ? TProgram::Application->GetPalette().Bytes()
                                                 : std::string());
     StoreAssociations(s);
-    s.Flush();
-    // A full disk leaves a file the next start refuses: the user has to know now.
-    if (s.Status != stOk) ReportWriteError(s.Status);
+    if (s.Status != stOk) {
+        ReportWriteError(s.Status);
+        return;
+    }
+    // The numbers are those a stream would give: no file to write, or the writing failed.
+    dos::SafeReplace replace;
+    if (replace.Begin(fileName) != dos::deOk) {
+        ReportWriteError(stInitError, replace.Message());
+        return;
+    }
+    const std::vector<std::uint8_t>& bytes = s.Bytes();
+    std::size_t written = 0;
+    // A write that fails or falls short makes the commit fail.
+    static_cast<void>(replace.Output().Write(bytes.data(), bytes.size(), written));
+    if (replace.Commit() != dos::deOk) ReportWriteError(stWriteError, replace.Message());
 }
 
 void LoadConfig(const std::string& fileName) {

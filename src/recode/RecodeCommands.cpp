@@ -7,6 +7,7 @@
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
+#include "recode/DecodedCopies.h"
 #include "recode/LossTexts.h"
 #include "recode/RecodeFile.h"
 #include "recode/TCodePairDialog.h"
@@ -62,6 +63,18 @@ bool SameFileName(const std::string& a, const std::string& b) {
     return dos::SameFile(a, b) || dos::FExpand(a) == dos::FExpand(b);
 }
 
+bool Exists(const std::string& path) {
+    std::uint8_t attr = 0;
+    return dos::GetFAttr(path, attr) == dos::deOk;
+}
+
+// The result's own text, and below it the sentence that names the file and the reason.
+std::string FailureMessage(std::uint8_t result) {
+    const std::string detail = RecodeFailureText();
+    if (detail.empty()) return RecodeResultText(result);
+    return RecodeResultText(result) + "\r" + detail;
+}
+
 // The log's line for the characters a recoding lost; empty when it lost none.
 std::string LostLine(std::uint64_t lost, std::uint8_t targetCode) {
     return lost > 0 ? LostCharactersText(lost, targetCode) : std::string();
@@ -80,6 +93,7 @@ std::string RecodeResultText(std::uint8_t result) {
     case rfTempCreate: return "Could not create temporary file in TMP directory";
     case rfReplace: return "Could not replace target file";
     case rfReadError: return "Error reading source file";
+    case rfSourceChanged: return "The file changed while it was recoded";
     case rfDeclined: return {};
     default: return "Unknown error.";
     }
@@ -99,6 +113,9 @@ void ViewDecoded(const std::string& path) {
     std::string shown = path;
     if (SourceCode != PivotCode) {
         ++TempCounter;
+        // A name that another run, or the user, already has is not proposed.
+        for (int tries = 1; tries < 256 && Exists(DecodedCopyName(TempCounter)); ++tries)
+            ++TempCounter;
         TempFilesMade = true;
         const std::string proposed = DecodedCopyName(TempCounter);
         if (const std::string dir = dos::DirToEnter(TempDir());
@@ -118,9 +135,12 @@ void ViewDecoded(const std::string& path) {
             RecodeFile(path, target, SourceCode, PivotCode, LineEnds::AsTheyAre, lost);
         LogViewDecoded(path, target, CodeName(SourceCode), result, CodeName(PivotCode),
                        LostLine(lost, PivotCode));
-        if (result != rfDone) ErrorBox(RecodeResultText(result));
-        // A copy written short is still shown; any other failure left no copy to show.
-        if (result != rfDone && result != rfShortWrite) return;
+        // A failed copy leaves nothing to show: a copy written short is not kept.
+        if (result != rfDone) {
+            ErrorBox(FailureMessage(result));
+            return;
+        }
+        RememberDecodedCopy(target);
         shown = target;
     }
     OpenTextViewWindow(shown, "*" + path + " (" + CodeName(SourceCode) + ")");
@@ -151,6 +171,6 @@ void RecodeCurrentFile(const std::string& path) {
     LogChangeCode(path, CodeName(SourceCode), CodeName(TargetCode), result,
                   LostLine(lost, TargetCode));
     if (result != rfDone && result != rfSameCode && result != rfDeclined)
-        ErrorBox(RecodeResultText(result));
+        ErrorBox(FailureMessage(result));
     NotifyDirChanged(DirectoryOf(path));
 }

@@ -50,6 +50,8 @@ public:
     bool Touched = false;
     /// The source was read whole; its log entry is written once the target is written.
     bool ReadWhole = false;
+    /// The user declined the loss of characters: the copy is dropped.
+    bool Declined = false;
     /// The data was recoded (not copied as is), with these code names; such a copy is logged.
     bool Recoded = false;
     std::string SourceCodeName;

@@ -286,12 +286,8 @@ void TRecodeEngine::Decline(TCopyItem* item) {
     Queue->Delete(item);
     // Parts already written are no copy the user wants.
     if (item->Touched) (void)dos::Erase(item->DstName);
-    std::vector<std::string> lines = TranslateEntry(
-        item->SrcName, item->DstName, item->SourceCodeName, item->TargetCodeName, item->LostLine);
-    for (std::string& line : lines)
-        if (line == "Complete") line = "Cancelled";
-    for (const std::string& line : lines)
-        WriteLogLine(line);
+    item->Declined = true;
+    LogCopy(*item);
     delete item;
     Partial = false;
     PartFailed = false;
@@ -330,9 +326,15 @@ void TRecodeEngine::LogCopy(const TCopyItem& item) const {
     std::vector<std::string> lines = TranslateEntry(item.SrcName, item.DstName, item.SourceCodeName,
                                                     item.TargetCodeName, item.LostLine);
     // A copy abandoned halfway or written short has its target removed or incomplete.
-    if (item.Failed || !item.ReadWhole)
-        for (std::string& line : lines)
-            if (line == "Complete") line = "Error writing target file";
+    const char* result = item.Declined                    ? "Cancelled"
+                         : item.Failed || !item.ReadWhole ? "Error writing target file"
+                                                          : "Complete";
+    for (std::string& line : lines)
+        if (line == "Complete") line = result;
+    if (HeldLog != nullptr) {
+        HeldLog->push_back({item.DstName, std::move(lines)});
+        return;
+    }
     for (const std::string& line : lines)
         WriteLogLine(line);
 }

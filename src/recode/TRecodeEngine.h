@@ -71,6 +71,15 @@ public:
     /// The loss question offers All, a Yes for the rest of the command (a group of files).
     bool OfferAll = false;
 
+    /// The log entry of a recoded copy, held back for a caller that learns only later whether
+    /// the copy took its place (group recoding).
+    struct HeldEntry {
+        std::string Target;
+        std::vector<std::string> Lines;
+    };
+    /// When set, entries go here instead of to the log.
+    std::vector<HeldEntry>* HeldLog = nullptr;
+
     bool Partial = false;
     /// Offset in the current source where its next part starts; the target's is its item's
     /// DstPos, since a recoded part can be longer than its source.

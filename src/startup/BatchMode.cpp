@@ -85,6 +85,7 @@ std::string BatchResultLine(std::uint8_t result) {
     case rfTempCreate: return "Could not create temporary file in TMP directory, press ENTER";
     case rfReplace: return "Could not replace target file, press ENTER";
     case rfReadError: return "Error reading source file, press ENTER";
+    case rfSourceChanged: return "Source file changed while it was recoded, press ENTER";
     case BatchBadLineEnds: return "Line ends are /L:LF or /L:CRLF, press ENTER";
     default: return "Recoding failed, press ENTER";
     }
@@ -120,6 +121,8 @@ BatchOutcome RunBatchCommand() {
                           : RecodeFile(BatchSource, BatchTarget, BatchSourceCode, BatchTargetCode,
                                        BatchLineEnds, lost);
     if (lost > 0) out << LostLine(lost, BatchTargetCode) << '\n';
+    // Which file failed and why, above the result line.
+    if (!badEnds && !RecodeFailureText().empty()) out << RecodeFailureText() << '\n';
     out << BatchResultLine(BatchResult) << '\n';
     WaitForEnter();
     return BatchOutcome::Finished;

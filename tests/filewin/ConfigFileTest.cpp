@@ -3,6 +3,7 @@
 #include "filewin/ConfigFile.h"
 
 #include "FileWinTestSupport.h"
+#include "dos/HostCalls.h"
 #include "filewin/protocol/DisplayPrefs.h"
 #include "launch/Associations.h"
 #include "launch/TAssociation.h"
@@ -174,6 +175,31 @@ TEST_F(ConfigFileTest, FileThatCannotBeCreatedIsReported) {
     App->Queue(kbEnter);
     SaveConfig("T:\\NODIR\\RUX.CFG");
     EXPECT_TRUE(App->Showed("Error -2 writing config file"));
+}
+
+TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFileWholeAndSaysSo) {
+    SaveConfig(ConfigName);
+    const std::string old = FileBytes();
+    ASSERT_EQ(chmod((Drive.Root / "rux.cfg").c_str(), 0600), 0);
+    SetPrefs();
+    for (const dos::host::Call call : {dos::host::Call::Write, dos::host::Call::DataSync,
+                                       dos::host::Call::Close, dos::host::Call::Rename}) {
+        App->Screens.clear();
+        App->Queue(kbEnter);
+        dos::host::FailCall(call, 1, call == dos::host::Call::Write ? ENOSPC : EIO);
+        SaveConfig(ConfigName);
+        dos::host::ClearFailures();
+        EXPECT_TRUE(App->Showed("Error -4 writing config file")) << int(call);
+        EXPECT_TRUE(App->Showed("T:\\RUX.CFG")) << int(call);
+        EXPECT_EQ(FileBytes(), old) << int(call);
+    }
+    SaveConfig(ConfigName);
+    EXPECT_NE(FileBytes(), old);
+    struct stat st {};
+    ASSERT_EQ(stat((Drive.Root / "rux.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (const auto& e : std::filesystem::directory_iterator(Drive.Root))
+        EXPECT_FALSE(e.path().filename().string().starts_with("ruxtmp")) << e.path();
 }
 
 } // namespace

@@ -168,6 +168,22 @@ TEST_F(DeleteRenameTest, CurrentFileIsDeletedOnlyAfterYes) {
     }
 }
 
+TEST_F(DeleteRenameTest, DeletingASymbolicLinkLeavesItsTargetAsItWas) {
+    fs::create_directory(Drive.Host("keep"));
+    Drive.Write("keep/target.txt", "the target");
+    fs::permissions(Drive.Host("keep/target.txt"), fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink("keep/target.txt", Drive.Host("link.txt"));
+    OpenWindow();
+    App.Queue('y');
+    EXPECT_EQ(DeleteOneFile("T:\\LINK.TXT"), 0);
+    // The link is what goes; it has no protection of its own to note or to clear.
+    EXPECT_TRUE(App.Showed("Please confirm deletion of: T:\\LINK.TXT"));
+    EXPECT_FALSE(App.Showed("(File marked as Read-Only)"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Drive.Host("link.txt"))));
+    EXPECT_EQ(fs::status(Drive.Host("keep/target.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+}
+
 TEST_F(DeleteRenameTest, WithTagsTheUserChoosesTaggedCurrentOrNothing) {
     struct Case {
         const char* Name;

@@ -7,6 +7,8 @@
 #include "tv/KeyCodes.h"
 
 #include <ctime>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,6 +121,42 @@ TEST_F(GroupCommandsTest, AFileThatCannotBeReplacedKeepsItsRecodedCopy) {
     EXPECT_EQ(Drive.Read("ruxtmp.302/b.txt"), Flipped);
     EXPECT_TRUE(App->Showed("could not be"));
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:"});
+    // Only the file that took its original's place is logged as complete.
+    EXPECT_EQ(CountLog("Translate"), 2);
+    EXPECT_EQ(CountLog("Complete"), 1);
+    EXPECT_EQ(CountLog("Error writing target file"), 1);
+}
+
+TEST_F(GroupCommandsTest, AWorkDirectoryAKilledRunLeftIsTidiedAndStandsInNoWay) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Killed after b.txt was erased and before its recoded copy took its place, and while a
+    // running run still marks another directory as its own.
+    Drive.Write("ruxtmp.302/.ruxrun" + std::to_string(child) + "-1.lock", "");
+    Drive.Write("ruxtmp.302/a.txt", Flipped);
+    Drive.Write("ruxtmp.302/b.txt", Flipped);
+    std::filesystem::remove(Drive.Host("b.txt"));
+    Drive.Write("sub/a.txt", Text);
+    Drive.Write("sub/ruxtmp.302/.ruxrun" + std::to_string(getppid()) + "-1.lock", "");
+
+    auto files = Files("c");
+    TargetCode = 2;
+    Keys({kbEnter});
+    RecodeGroup("T:", *files, 0);
+    EXPECT_EQ(Drive.Read("a.txt"), Text);
+    EXPECT_EQ(Drive.Read("b.txt"), Flipped);
+    EXPECT_EQ(Drive.Read("c.txt"), Flipped);
+    EXPECT_FALSE(std::filesystem::exists(Drive.Host("ruxtmp.302")));
+    EXPECT_FALSE(App->Showed("Couldn't create"));
+
+    TFileCollection sub;
+    sub.Insert(Entry("A", ".TXT", 256, true));
+    Keys({kbEnter, kbEnter});
+    RecodeGroup("T:\\SUB", sub, 0);
+    EXPECT_TRUE(App->Showed("Couldn't create RUXTMP.302"));
+    EXPECT_EQ(Drive.Read("sub/a.txt"), Text);
 }
 
 TEST_F(GroupCommandsTest, AWorkDirectoryThatCannotBeRemovedIsReported) {

@@ -1,5 +1,6 @@
 #include "RecodeUiSupport.h"
 
+#include "dos/HostCalls.h"
 #include "fileops/TTextViewWindow.h"
 #include "recode/RecodeFile.h"
 #include "recode/TCodePairDialog.h"
@@ -288,7 +289,7 @@ TEST_F(ViewDecodedTest, AMissingTempDirectoryOrTheFileItselfAsTargetEndsWithAMes
     ViewDecoded("T:\\A.TXT");
     EXPECT_TRUE(App->Showed("Cannot enter the directory"));
 
-    UseTemp("");
+    UseTemp("T:");
     Keys({kbEnter});
     App->Type("A.TXT");
     Keys({kbEnter, kbEnter});
@@ -299,10 +300,42 @@ TEST_F(ViewDecodedTest, AMissingTempDirectoryOrTheFileItselfAsTargetEndsWithAMes
     EXPECT_TRUE(LogLines().empty());
 }
 
+TEST_F(ViewDecodedTest, ACopyIsNoMoreOpenThanItsSourceAndTakesAFreeName) {
+    Drive.Write("a.txt", "\x80");
+    ASSERT_EQ(chmod(Drive.Host("a.txt").c_str(), 0600), 0);
+    Drive.Write("tmp/rux1.tmp", "another run's copy");
+    UseTemp("T:\\TMP");
+    SourceCode = 2;
+    Keys({kbEnter, kbEnter});
+    ViewDecoded("T:\\A.TXT");
+    EXPECT_EQ(Drive.Read("tmp/rux1.tmp"), "another run's copy");
+    EXPECT_EQ(Drive.Read("tmp/rux2.tmp"), "\x81");
+    struct stat st {};
+    ASSERT_EQ(stat(Drive.Host("tmp/rux2.tmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Viewers().size(), 1u);
+}
+
+TEST_F(ViewDecodedTest, ACopyWrittenShortIsNeitherKeptNorShown) {
+    Drive.Write("a.txt", std::string(3 * RecodeBlockSize, '\x80'));
+    SourceCode = 2;
+    Keys({kbEnter, kbEnter, kbEnter}); // the code, the name, the error box
+    dos::host::FailCall(dos::host::Call::Write, 2, ENOSPC);
+    ViewDecoded("T:\\A.TXT");
+    dos::host::ClearFailures();
+    EXPECT_TRUE(App->Showed("Error writing decoded file"));
+    EXPECT_TRUE(App->Showed("disk full?"));
+    EXPECT_FALSE(Drive.Read("rux1.tmp"));
+    EXPECT_TRUE(Viewers().empty());
+    const std::vector<std::string> log = LogLines();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[3], "Error writing target file");
+}
+
 TEST(RecodeResultTextTest, EveryResultHasAMessage) {
     EXPECT_EQ(RecodeResultText(rfDone), "");
     EXPECT_EQ(RecodeResultText(rfShortWrite), "Error writing decoded file");
-    for (std::uint8_t r = rfSameCode; r <= rfReadError; ++r)
+    for (std::uint8_t r = rfSameCode; r <= rfSourceChanged; ++r)
         EXPECT_FALSE(RecodeResultText(r).empty()) << int(r);
 }
 

@@ -31,26 +31,39 @@ TEST(ProgramPathsTest, DataDirIsTheProgramsDirectoryOrTheLastDoubleSlashParamete
     }
 }
 
-TEST(ProgramPathsTest, TempDirGetsOneBackslashMore) {
+TEST(ProgramPathsTest, TempDirGetsOneBackslashMoreAndIsNeverTheDriveRootByDefault) {
     struct TempCase {
-        const char* Value; // nullptr: unset
+        const char* Value;  // nullptr: unset
+        const char* TmpDir; // nullptr: unset
         const char* TempDir;
     };
+    // C: is the host root here, so host paths have a DOS form on it.
     const std::vector<TempCase> cases = {
-        {"C:\\TEMP", "C:\\TEMP\\"},
-        {"C:\\TEMP\\", "C:\\TEMP\\\\"},
-        {"", ""},
-        {nullptr, ""},
+        {"C:\\TEMP", nullptr, "C:\\TEMP\\"},
+        {"C:\\TEMP\\", nullptr, "C:\\TEMP\\\\"},
+        {"/tmp", nullptr, "C:\\TMP\\"},
+        {"/tmp/", nullptr, "C:\\TMP\\"},
+        {"/", nullptr, "C:\\"},
+        {"", "/var/tmp", "C:\\VAR\\TMP\\"},
+        {nullptr, "/var/tmp", "C:\\VAR\\TMP\\"},
+        {nullptr, nullptr, "C:\\TMP\\"},
     };
+    unsetenv("RUX_DRIVE_C");
+    dos::InitDrives();
     for (const TempCase& c : cases) {
         if (c.Value != nullptr)
             setenv("TEMP", c.Value, 1);
         else
             unsetenv("TEMP");
+        if (c.TmpDir != nullptr)
+            setenv("TMPDIR", c.TmpDir, 1);
+        else
+            unsetenv("TMPDIR");
         InitTempDir();
         EXPECT_EQ(TempDir(), c.TempDir) << (c.Value ? c.Value : "unset");
     }
     unsetenv("TEMP");
+    unsetenv("TMPDIR");
 }
 
 TEST(ProgramPathsTest, BasePathIsTheExecutableWithoutExtension) {
