@@ -270,6 +270,26 @@ TEST_F(ViewDecodedTest, EachDecodedCopyGetsTheNextNumberInTemp) {
     EXPECT_EQ(dir, "T:\\TMP");
 }
 
+TEST_F(ViewDecodedTest, AUtf8FileIsDecodedIntoThePivotCodeAndItsLossesLogged) {
+    // U+041F is byte 0x9F of the tests' pivot code; U+00E9 has no counterpart there.
+    Drive.Write("u.txt", Utf8Of(0x41F) + "x" + Utf8Of(0xE9));
+    App->Type("8");
+    Keys({kbEnter, kbEnter});
+    ViewDecoded("T:\\U.TXT");
+    EXPECT_EQ(Drive.Read("rux1.tmp"), "\x9Fx?");
+    ASSERT_EQ(Viewers().size(), 1u);
+    EXPECT_EQ(Viewers()[0]->Title, "T:\\U.TXT (UTF-8)");
+    EXPECT_EQ(SourceCode, TestUtf8Code);
+    EXPECT_FALSE(App->Showed("Recode anyway?"));
+    const std::vector<std::string> log = {"Translate",
+                                          "from T:\\U.TXT (UTF-8)",
+                                          "to   T:\\RUX1.TMP (Alternative)",
+                                          "1 character has no counterpart in Alternative",
+                                          "Complete",
+                                          ""};
+    EXPECT_EQ(LogLines(), log);
+}
+
 TEST_F(ViewDecodedTest, ACodeChosenForRecodingIsProposedForViewing) {
     Drive.Write("a.txt", "\x80");
     Keys({kbDown, kbDown, kbEnter}); // source Three
