@@ -118,6 +118,9 @@ struct SearchRec {
 /// Searches for a DOS wildcard path ("C:\DOS\*.TXT") with an attribute mask.
 [[nodiscard]] DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
 [[nodiscard]] DosError FindNext(SearchRec& rec);
+/// Whether a directory's entries can be listed: 3 when it does not exist, 5 when the host
+/// refuses to list it (a search in it then simply finds nothing).
+[[nodiscard]] DosError CanListDir(std::string_view dosDir);
 
 // ---- Files -----------------------------------------------------------------------------------
 
