@@ -11,8 +11,9 @@ public:
     virtual ~TTextDecoder() = default;
     /// Starts over for a new file.
     virtual void Reset() = 0;
-    /// The next block of the file, for deciding.
-    virtual void Examine(std::string_view block) = 0;
+    /// The next block of the file, for deciding; false once the file surely is not for the
+    /// decoder, so that the rest need not be read.
+    virtual bool Examine(std::string_view block) = 0;
     /// Whether the file examined is to be shown decoded; the decoding then starts from the
     /// file's first byte.
     [[nodiscard]] virtual bool Applies() = 0;

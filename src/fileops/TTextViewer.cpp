@@ -70,7 +70,7 @@ void TTextViewer::LoadFile(const std::string& fileName, TTextDecoder* decoder) {
             }
             if (got == 0) break;
             seen += static_cast<std::int64_t>(got);
-            decoder->Examine(std::string_view(block.data(), got));
+            if (!decoder->Examine(std::string_view(block.data(), got))) break;
         }
         Decoded = !readFailed && decoder->Applies();
         if (!readFailed && file.Seek(0) != dos::deOk) readFailed = true;

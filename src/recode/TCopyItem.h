@@ -39,7 +39,7 @@ public:
     std::string DstName;
     std::string SrcName;
     std::uint32_t SrcTime = 0;
-    /// Bytes of the target's data held in Buffers (the source's, copied as is).
+    /// Bytes of the target's data held in Buffers (those of the source when copied as is).
     std::int64_t ByteCount = 0;
     std::vector<std::unique_ptr<Chunk>> Buffers;
     std::int64_t DstPos = 0;

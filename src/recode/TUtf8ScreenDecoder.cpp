@@ -23,7 +23,7 @@ void TUtf8ScreenDecoder::Reset() {
     High = 0xBF;
 }
 
-void TUtf8ScreenDecoder::Examine(std::string_view block) {
+bool TUtf8ScreenDecoder::Examine(std::string_view block) {
     for (std::size_t i = 0; i < block.size() && !Invalid; ++i) {
         const auto b = static_cast<std::uint8_t>(block[i]);
         if (Needed > 0) {
@@ -54,6 +54,7 @@ void TUtf8ScreenDecoder::Examine(std::string_view block) {
             Invalid = true;
         }
     }
+    return !Invalid;
 }
 
 bool TUtf8ScreenDecoder::Applies() {

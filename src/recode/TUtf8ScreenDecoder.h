@@ -12,7 +12,7 @@
 class TUtf8ScreenDecoder : public TTextDecoder {
 public:
     void Reset() override;
-    void Examine(std::string_view block) override;
+    bool Examine(std::string_view block) override;
     bool Applies() override;
     std::string Decode(std::string_view block) override;
     std::string Finish() override;
