@@ -2,6 +2,7 @@
 // listing could give them) and the DOS names the system shows for them.
 
 #include "FuzzSupport.h"
+#include "dos/AliasBook.h"
 #include "dos/Cp866.h"
 #include "dos/DosNames.h"
 
@@ -44,10 +45,6 @@ void CheckNames(const std::vector<dos::HostName>& entries, const std::vector<std
         fuzz::Check(folded.insert(dos::FoldCase(name)).second,
                     "DOS names are unique when case is ignored");
         fuzz::Check(dos::WildMatch(name, name), "a name matches itself");
-        // FIXME: a code page 866 name that happens to be valid UTF-8 (сон.TXT is E1 AE AD) is
-        // created as that UTF-8 text; check every name once created names are always read as
-        // code page 866.
-        if (dos::IsUtf8Beyond7Bit(name)) continue;
         const std::string host = dos::CreationHostName(name);
         std::string back;
         fuzz::Check(dos::Utf8ToCp866(host, back), "a created host name is UTF-8 of the page");
@@ -62,16 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::vector<dos::HostName> entries = Entries(text);
     std::vector<bool> isAlias;
-    const std::vector<std::string> names = dos::AssignDosNames(entries, nullptr, &isAlias);
+    dos::AliasBook book;
+    const auto nothingTaken = [](const std::string&) { return false; };
+    const std::vector<std::string> names =
+        dos::AssignDosNames(entries, book, nothingTaken, &isAlias);
     CheckNames(entries, names);
 
     // Aliases given before stay with their entries when the first entry goes.
     if (entries.empty()) return 0;
-    dos::AliasMemory kept;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (isAlias[i]) kept[dos::AliasKey(entries[i])] = names[i];
     const std::vector<dos::HostName> rest(entries.begin() + 1, entries.end());
-    const std::vector<std::string> later = dos::AssignDosNames(rest, &kept);
+    const std::vector<std::string> later = dos::AssignDosNames(rest, book, nothingTaken);
     CheckNames(rest, later);
     for (std::size_t i = 0; i < rest.size(); ++i)
         if (isAlias[i + 1]) fuzz::Check(later[i] == names[i + 1], "an alias never moves");

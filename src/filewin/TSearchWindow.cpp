@@ -126,7 +126,9 @@ void TSearchWindow::ListStep(TSearchLevel& level) {
         if (dos::CanListDir(level.Path.empty() ? "\\" : level.Path) != dos::deOk &&
             !AddLine("Could not read: " + level.Path))
             return;
-        result = dos::FindFirst(level.Path + "\\" + SearchMask.str(), dos::faAnyFile, level.Rec);
+        // A hit shows its path only: the directory read tells all the search needs.
+        result = dos::FindFirst(level.Path + "\\" + SearchMask.str(), dos::faAnyFile, level.Rec,
+                                dos::FindDetail::NamesOnly);
     } else {
         result = dos::FindNext(level.Rec);
     }
@@ -143,7 +145,8 @@ void TSearchWindow::SubdirStep(TSearchLevel& level) {
     dos::DosError result;
     if (level.First) {
         level.First = false;
-        result = dos::FindFirst(level.Path + "\\*.", dos::faDirectory, level.Rec);
+        result = dos::FindFirst(level.Path + "\\*.", dos::faDirectory, level.Rec,
+                                dos::FindDetail::NamesOnly);
         while (result == dos::deOk && !level.Rec.Name.empty() && level.Rec.Name[0] == '.')
             result = dos::FindNext(level.Rec);
     } else {
