@@ -39,6 +39,7 @@ struct TSearchLevel {
     std::unique_ptr<TSearchLevel> Next;
     bool First = true;
     bool InSubdirs = false;
+    dos::FileId Id; ///< what Path leads to, links followed; unknown until first needed
 };
 
 class TSearchWindow : public TDialog {
@@ -75,7 +76,8 @@ private:
     bool AddLine(const std::string& text);
     void AddHit(const std::string& path);
     /// A directory above the innermost level that is the same host directory as path.
-    [[nodiscard]] bool IsAncestor(const std::string& path) const;
+    /// Also gives the identity of what the path leads to (unknown when it cannot be told).
+    [[nodiscard]] bool IsAncestor(const std::string& path, dos::FileId& id);
     void PopLevel();
     void ShowCounts();
     /// Brings the list and the counters up to the search.
