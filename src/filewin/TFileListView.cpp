@@ -152,8 +152,9 @@ void TFileListView::StartRead() {
     ScanDone = false;
     Files->FreeAll();
     ScanRec = dos::SearchRec{};
-    HandleFound(
-        dos::FindFirst(Dir.str() + "\\" + DisplayPrefs.Mask.str(), dos::faAnyFile, ScanRec));
+    // The directory read tells which entries are left out; only those listed are looked at.
+    HandleFound(dos::FindFirst(Dir.str() + "\\" + DisplayPrefs.Mask.str(), dos::faAnyFile, ScanRec,
+                               dos::FindDetail::NamesOnly));
     AfterStep();
 }
 
@@ -180,6 +181,8 @@ void TFileListView::HandleFound(dos::DosError result) {
         return;
     }
     if ((ScanRec.Attr & ExcludeAttr) != 0) return;
+    // Size, time and the read-only flag are shown: an entry gone meanwhile is not listed.
+    if (dos::FindDetails(ScanRec) != dos::deOk || (ScanRec.Attr & ExcludeAttr) != 0) return;
     if (Files->GetCount() >= MaxCollectionSize) {
         ScanDone = true;
         return;
