@@ -16,6 +16,8 @@ namespace {
 
 constexpr int BatchPathWidth = 19;
 
+} // namespace
+
 void PrintUsage(std::ostream& out) {
     out << "Tarvel v3.02\n"
         << "Command line options\n"
@@ -30,9 +32,10 @@ void PrintUsage(std::ostream& out) {
     }
     out << "       RUX302 [/D <2 drive letters>] -\n"
         << "interactive version of RUX\n"
-        << "Drive letters choose 2 drives to show at start\n"
-        << "Press ENTER...\n";
+        << "Drive letters choose 2 drives to show at start\n";
 }
+
+namespace {
 
 std::string NameOf(std::uint8_t code) {
     if (code < 1 || code > CodeCount) return {};
@@ -79,6 +82,7 @@ BatchOutcome RunBatchCommand() {
     std::ostream& out = ConsoleOut();
     if (SwitchOn("/?")) {
         PrintUsage(out);
+        out << "Press ENTER...\n";
         WaitForEnter();
         return BatchOutcome::Finished;
     }

@@ -2,6 +2,7 @@
 /// The command-line mode: the usage text of "/?" and the one-file recoding of "/T".
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 /// Filled only in batch mode.
@@ -9,6 +10,9 @@ extern std::string BatchSource;
 extern std::string BatchTarget;
 extern std::uint8_t BatchSourceCode;
 extern std::uint8_t BatchTargetCode;
+
+/// The usage text of "/?" and --help, up to the line that asks for ENTER.
+void PrintUsage(std::ostream& out);
 
 enum class BatchOutcome { Interactive, Finished };
 
