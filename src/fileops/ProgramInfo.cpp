@@ -46,7 +46,7 @@ void ShowAbout() {
 }
 
 std::string ManualFileName() {
-    return ProgramBasePath() + ".TXT";
+    return ProgramDataFile(".TXT");
 }
 
 void ViewManual() {

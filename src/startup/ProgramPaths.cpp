@@ -40,6 +40,12 @@ std::string SearchPath(std::string_view fileName) {
     return {};
 }
 
+// An installed copy keeps its data in share/rux beside the bin directory that holds it.
+std::string InstalledDataDirOf(const std::string& programDir) {
+    if (programDir.empty()) return {};
+    return dos::WithFinalBackslash(dos::FExpand(programDir + "..\\SHARE\\RUX"));
+}
+
 } // namespace
 
 const std::string& DataDir() {
@@ -53,6 +59,9 @@ void SetDataDir() {
     if (!own.empty()) {
         dos::FSplit(own, dir, name, ext);
         DataDirText = dir;
+        const std::string installed = InstalledDataDirOf(dir);
+        if (!IsPlainFile(dir + "TABLES.RUX") && IsPlainFile(installed + "TABLES.RUX"))
+            DataDirText = installed;
     }
     for (int i = 1; i <= ParamCount(); ++i) {
         const std::string& param = ParamStr(i);
@@ -67,6 +76,16 @@ const std::string& TempDir() {
 void InitTempDir() {
     TempDirText = dos::GetEnv("TEMP");
     if (!TempDirText.empty()) TempDirText = Cut(TempDirText + "\\", 255);
+}
+
+std::string ProgramDataFile(std::string_view extension) {
+    const std::string base = ProgramBasePath();
+    const std::string beside = base + std::string(extension);
+    if (base.empty() || IsPlainFile(beside)) return beside;
+    std::string dir, name, ext;
+    dos::FSplit(base, dir, name, ext);
+    const std::string installed = InstalledDataDirOf(dir) + name + std::string(extension);
+    return IsPlainFile(installed) ? installed : beside;
 }
 
 std::string ProgramBasePath() {

@@ -1,5 +1,6 @@
 #include "startup/ProgramPaths.h"
 
+#include "common/ScratchDrive.h"
 #include "dos/Dos.h"
 #include "startup/CommandLine.h"
 
@@ -29,6 +30,30 @@ TEST(ProgramPathsTest, DataDirIsTheProgramsDirectoryOrTheLastDoubleSlashParamete
         SetDataDir();
         EXPECT_EQ(DataDir(), c.DataDir) << c.Params.back();
     }
+}
+
+TEST(ProgramPathsTest, AnInstalledCopyFindsItsTablesInShareRux) {
+    ScratchDrive drive('T');
+    drive.Write("pfx/bin/rux", "");
+    drive.Write("pfx/share/rux/TABLES.RUX", "");
+    drive.Write("portable/TABLES.RUX", "");
+    drive.Write("portable/share/rux/TABLES.RUX", "");
+    const struct {
+        const char* Program;
+        const char* DataDir;
+    } cases[] = {
+        {"T:\\PFX\\BIN\\RUX.EXE", "T:\\PFX\\SHARE\\RUX\\"},
+        {"T:\\PORTABLE\\RUX.EXE", "T:\\PORTABLE\\"},   // the tables beside it come first
+        {"T:\\ELSEWHERE\\RUX.EXE", "T:\\ELSEWHERE\\"}, // no tables anywhere: beside it
+    };
+    for (const auto& c : cases) {
+        SetCommandLine({c.Program});
+        SetDataDir();
+        EXPECT_EQ(DataDir(), c.DataDir) << c.Program;
+    }
+    SetCommandLine({"T:\\PFX\\BIN\\RUX.EXE", "//T:\\PORTABLE"});
+    SetDataDir();
+    EXPECT_EQ(DataDir(), "T:\\PORTABLE\\") << "the //dir parameter still wins";
 }
 
 TEST(ProgramPathsTest, TempDirGetsOneBackslashMore) {
