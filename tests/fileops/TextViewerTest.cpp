@@ -37,7 +37,7 @@ TEST(TextViewer, ShowsTheFileLineByLine) {
     TTextViewer* viewer = window->Viewer();
     EXPECT_TRUE(viewer->Opened);
     EXPECT_EQ(viewer->FileName, "T:\\MIXED.TXT");
-    EXPECT_EQ(viewer->Limit, TPoint(255, 5));
+    EXPECT_EQ(viewer->Limit, TPoint(255, 6));
     EXPECT_EQ(viewer->Lines->LineAt(1), nullptr) << "an empty line is a null item";
     // Centred on the desktop, the interior one cell inside the frame.
     EXPECT_EQ(window->Size, TPoint(72, 15));
@@ -47,10 +47,11 @@ TEST(TextViewer, ShowsTheFileLineByLine) {
     const int w = viewer->Size.X;
     EXPECT_EQ(app.ViewRow(viewer, 0), Padded("first", w));
     EXPECT_EQ(app.ViewRow(viewer, 1), Padded("", w));
-    EXPECT_EQ(app.ViewRow(viewer, 2), Padded("lf\nin line", w)) << "LF shown as its glyph";
-    EXPECT_EQ(app.ViewRow(viewer, 3), std::string(70, 'a'));
-    EXPECT_EQ(app.ViewRow(viewer, 4), Padded("last", w));
-    EXPECT_EQ(app.ViewRow(viewer, 5), Padded("", w)) << "nothing after 0x1A";
+    EXPECT_EQ(app.ViewRow(viewer, 2), Padded("lf", w)) << "an LF alone ends a line";
+    EXPECT_EQ(app.ViewRow(viewer, 3), Padded("in line", w));
+    EXPECT_EQ(app.ViewRow(viewer, 4), std::string(70, 'a'));
+    EXPECT_EQ(app.ViewRow(viewer, 5), Padded("last", w));
+    EXPECT_EQ(app.ViewRow(viewer, 6), Padded("", w)) << "nothing after 0x1A";
     EXPECT_EQ(app.ViewRow(viewer, 12), Padded("", w));
 
     // The horizontal range ends at column 255: the 300-character line lost its tail.
@@ -58,7 +59,7 @@ TEST(TextViewer, ShowsTheFileLineByLine) {
     viewer->ScrollTo(300, 0);
     app.Flush();
     EXPECT_EQ(viewer->Delta, TPoint(255 - w, 0));
-    EXPECT_EQ(app.ViewRow(viewer, 3), std::string(15, 'a') + std::string(55, 'b'));
+    EXPECT_EQ(app.ViewRow(viewer, 4), std::string(15, 'a') + std::string(55, 'b'));
     EXPECT_EQ(app.ViewRow(viewer, 0), std::string(static_cast<std::size_t>(w), ' '));
 }
 
