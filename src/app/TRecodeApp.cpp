@@ -179,9 +179,7 @@ void TRecodeApp::HandleEvent(TEvent& event) {
         EndModal(cmQuit);
         ClearEvent(event);
         break;
-    case cmSearch:
-        StartSearch();
-        break;
+    case cmSearch: StartSearch(); break;
     case cmDisplayPrefs: DisplayPrefsDialog(); break;
     case cmSaveConfig: SaveConfig(); break;
     case cmAbout: ShowAboutBox(); break;
@@ -207,7 +205,10 @@ void TRecodeApp::Idle() {
         DisableCommands(ExitDirCommands());
     } else {
         EnableCommands(ExitDirCommands());
-        if (Message(window, evBroadcast, cmHasCurrentFile, nullptr) != nullptr)
+        // The file commands go to the window in front: with a viewer or a search window there,
+        // they would reach no file window, and Shift+F3 is left to the log as with none.
+        if (window == DeskTop->Current &&
+            Message(window, evBroadcast, cmHasCurrentFile, nullptr) != nullptr)
             EnableCommands(FileCommands());
         else
             DisableCommands(FileCommands());
