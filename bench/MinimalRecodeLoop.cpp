@@ -1,15 +1,17 @@
-// The floor for the batch recoding: read 5120-byte blocks, translate each byte through one
-// 256-entry table, write the block. Usage: rux_minimal_recode_loop TABLES.RUX record in out
+// The floor for the batch recoding: read blocks (5120 bytes unless a size is given), translate
+// each byte through one 256-entry table, write the block.
+// Usage: rux_minimal_recode_loop TABLES.RUX record in out [block bytes]
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s TABLES.RUX record input output\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: %s TABLES.RUX record input output [block bytes]\n", argv[0]);
         return 2;
     }
     std::array<unsigned char, 256> lookup{};
@@ -28,8 +30,13 @@ int main(int argc, char** argv) {
         std::perror("open");
         return 1;
     }
-    std::array<unsigned char, 5120> input{};
-    std::array<unsigned char, 5120> output{};
+    const long block = argc == 6 ? std::strtol(argv[5], nullptr, 10) : 5120;
+    if (block <= 0) {
+        std::fprintf(stderr, "bad block size %s\n", argv[5]);
+        return 2;
+    }
+    std::vector<unsigned char> input(static_cast<std::size_t>(block));
+    std::vector<unsigned char> output(static_cast<std::size_t>(block));
     for (;;) {
         const ssize_t got = read(in, input.data(), input.size());
         if (got <= 0) break;

@@ -1,16 +1,20 @@
 #!/bin/sh
-# Times the batch recoding of a 256 MiB Russian text against iconv and the minimal
-# read-translate-write loop. Usage: bench/run_batch_bench.sh BUILD_DIR [WORK_DIR]
+# Times the batch recoding of a 256 MiB Russian text beside iconv and the minimal
+# read-translate-write loop, UTF-8 both ways included. The machine is shared and noisy, so the
+# commands run in rounds, one of each per round in an order that turns every round, and each
+# figure is the median over the rounds of the ratio measured within one round.
+# Usage: bench/run_batch_bench.sh BUILD_DIR [WORK_DIR]   (RUX_BENCH_ROUNDS, default 5)
 # The build directory holds rux, its data files and the bench programs.
 set -eu
 
 build=$(cd "${1:?usage: run_batch_bench.sh BUILD_DIR [WORK_DIR]}" && pwd)
 work=${2:-/tmp/rux-bench}
 size=${RUX_BENCH_BYTES:-268435456}
+rounds=${RUX_BENCH_ROUNDS:-5}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 cd "$work"
-rm -f out-*.txt inplace.txt RUX*.TMP ruxtmp*.txt
+rm -f out-*.txt inplace.txt RUX*.TMP ruxtmp*.txt times.txt
 
 # The files are on drive B:, which is also the current drive, so plain names work.
 export RUX_DRIVE_B="$work"
@@ -20,48 +24,106 @@ export TMP=B:
     "$build/bench/rux_make_russian_text" "$build/TABLES.RUX" "$size" cp1251.txt
 [ -f koi8r.txt ] && [ koi8r.txt -nt cp1251.txt ] ||
     iconv -f CP1251 -t KOI8-R cp1251.txt >koi8r.txt
+[ -f utf8.txt ] && [ utf8.txt -nt cp1251.txt ] ||
+    iconv -f CP1251 -t UTF-8 cp1251.txt >utf8.txt
+# The code tables without their Unicode maps, for the two passes through the pivot code.
+mkdir -p tables-only
+cp "$build/CODES.RUX" "$build/TABLES.RUX" tables-only/
 
 high=$(head -c 4194304 cp1251.txt | LC_ALL=C tr -d '\000-\177' | wc -c)
-echo "text: $size bytes, $((high * 100 / 4194304))% above 127"
-
-# Seconds of the best of three runs of a command that writes the file $2. Every run starts
-# with the input in the page cache, no output file and nothing left to write back, so that
-# one run's writeback does not slow the next.
-best() {
-    best_time=""
-    for _ in 1 2 3; do
-        rm -f "$2"
-        [ -n "${BENCH_PREPARE:-}" ] && eval "$BENCH_PREPARE"
-        sync
-        cat cp1251.txt koi8r.txt >/dev/null
-        start=$(date +%s.%N)
-        eval "$1" >/dev/null </dev/null
-        end=$(date +%s.%N)
-        t=$(echo "$end - $start" | bc -l)
-        if [ -z "$best_time" ] || [ "$(echo "$t < $best_time" | bc -l)" = 1 ]; then best_time=$t; fi
-    done
-    echo "$best_time"
-}
+echo "text: $size bytes, $((high * 100 / 4194304))% above 127; UTF-8 form $(stat -c %s utf8.txt) bytes"
 
 rux=$build/rux
-one=$(best "'$rux' /T cp1251.txt out-one.txt 2 1" out-one.txt)
-BENCH_PREPARE="cp cp1251.txt inplace.txt && cat inplace.txt >/dev/null"
-inplace=$(best "'$rux' /T inplace.txt inplace.txt 2 1" ruxtmp.txt)
-BENCH_PREPARE=""
-two=$(best "'$rux' /T koi8r.txt out-two.txt 3 2" out-two.txt)
-conv=$(best "iconv -f CP1251 -t CP866 cp1251.txt >out-iconv.txt" out-iconv.txt)
-floor=$(best "'$build/bench/rux_minimal_recode_loop' '$build/TABLES.RUX' 1 cp1251.txt out-floor.txt" \
-    out-floor.txt)
+loop=$build/bench/rux_minimal_recode_loop
+# name|command|output|preparation
+cases="one|'$rux' /T cp1251.txt out-one.txt 2 1|out-one.txt|
+inplace|'$rux' /T inplace.txt inplace.txt 2 1|ruxtmp.txt|cp cp1251.txt inplace.txt && cat inplace.txt >/dev/null
+two|'$rux' /T koi8r.txt out-two.txt 3 2 //tables-only|out-two.txt|
+unicode|'$rux' /T koi8r.txt out-unicode.txt 3 2|out-unicode.txt|
+iconv|iconv -f CP1251 -t CP866 cp1251.txt >out-iconv.txt|out-iconv.txt|
+loop|'$loop' '$build/TABLES.RUX' 1 cp1251.txt out-loop.txt 65536|out-loop.txt|
+loop5120|'$loop' '$build/TABLES.RUX' 1 cp1251.txt out-loop5120.txt|out-loop5120.txt|
+to8|'$rux' /T cp1251.txt out-to8.txt 2 UTF-8|out-to8.txt|
+iconvto8|iconv -f CP1251 -t UTF-8 cp1251.txt >out-iconvto8.txt|out-iconvto8.txt|
+from8|'$rux' /T utf8.txt out-from8.txt UTF-8 2|out-from8.txt|
+iconvfrom8|iconv -f UTF-8 -t CP1251 utf8.txt >out-iconvfrom8.txt|out-iconvfrom8.txt|"
+count=$(echo "$cases" | wc -l)
 
-cmp -s out-one.txt out-iconv.txt && echo "rux and iconv agree" || echo "rux and iconv DIFFER"
-cmp -s out-one.txt inplace.txt && echo "in place agrees" || echo "in place DIFFERS"
-cmp -s out-two.txt cp1251.txt && echo "two-pass gives the text back" || echo "two-pass DIFFERS"
+# Seconds of one run. Every run starts with the inputs in the page cache, no output file and
+# nothing left to write back, so that one run's writeback does not slow the next.
+run() {
+    rm -f "$3"
+    [ -n "$4" ] && eval "$4"
+    sync
+    cat cp1251.txt koi8r.txt utf8.txt >/dev/null
+    start=$(date +%s.%N)
+    eval "$2" >/dev/null </dev/null
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc -l
+}
 
-ratio() { echo "scale=2; $1 / $2" | bc -l; }
-printf '%-28s %8.3f s\n' "rux one pass (1251 -> 866)" "$one" "rux in place" "$inplace" \
-    "rux two-pass (KOI8-R -> 1251)" "$two" "iconv CP1251 -> CP866" "$conv" \
-    "minimal loop" "$floor"
-echo "iconv / one pass:     $(ratio "$conv" "$one")  (target >= 4)"
-echo "one pass / minimal:   $(ratio "$one" "$floor")  (target <= 1.2)"
-echo "in place / one pass:  $(ratio "$inplace" "$one")  (target <= 2)"
-echo "two-pass / one pass:  $(ratio "$two" "$one")  (target <= 2)"
+r=0
+while [ "$r" -lt "$rounds" ]; do
+    k=0
+    while [ "$k" -lt "$count" ]; do
+        line=$(echo "$cases" | sed -n "$(((k + r) % count + 1))p")
+        name=${line%%|*}
+        rest=${line#*|}
+        command=${rest%%|*}
+        rest=${rest#*|}
+        output=${rest%%|*}
+        prepare=${rest#*|}
+        echo "$r $name $(run "$name" "$command" "$output" "$prepare")" >>times.txt
+        k=$((k + 1))
+    done
+    r=$((r + 1))
+done
+
+check() { cmp -s "$1" "$2" && echo "$3 agree" || echo "$3 DIFFER"; }
+check out-one.txt out-iconv.txt "rux and iconv"
+check out-one.txt out-loop.txt "rux and the loop"
+check out-one.txt inplace.txt "in place and one pass"
+check out-two.txt cp1251.txt "two-pass and the text"
+check out-unicode.txt cp1251.txt "KOI8-R through Unicode and the text"
+check out-to8.txt out-iconvto8.txt "rux and iconv to UTF-8"
+check out-from8.txt cp1251.txt "rux from UTF-8 and the text"
+
+# Median over the rounds of a / b, and of a alone.
+ratio() {
+    awk -v a="$1" -v b="$2" '
+        $2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
+        END { n = 0; for (r in x) v[++n] = x[r] / y[r]
+              for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+              printf "%.2f", n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }' times.txt
+}
+median() {
+    awk -v a="$1" '
+        $2 == a { v[++n] = $3 }
+        END { for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+              printf "%.3f", n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }' times.txt
+}
+
+echo "median seconds of $rounds rounds:"
+for name in one inplace two unicode iconv loop loop5120 to8 iconvto8 from8 iconvfrom8; do
+    printf '  %-12s %8s s\n' "$name" "$(median "$name")"
+done
+echo "medians of per-round ratios:"
+echo "  one pass / iconv:            $(ratio one iconv)  (target <= 0.25)"
+echo "  one pass / 64 KiB loop:      $(ratio one loop)  (target <= 1.0)"
+echo "  one pass / 5120-byte loop:   $(ratio one loop5120)  (target <= 1.2)"
+echo "  in place / one pass:         $(ratio inplace one)  (target <= 1.5)"
+echo "  two-pass / one pass:         $(ratio two one)  (target <= 2)"
+echo "  1251 -> UTF-8 / iconv:       $(ratio to8 iconvto8)  (target <= 0.25)"
+echo "  1251 -> UTF-8 / one pass:    $(ratio to8 one)  (target <= 1.5)"
+echo "  UTF-8 -> 1251 / iconv:       $(ratio from8 iconvfrom8)  (target <= 0.25)"
+echo "  UTF-8 -> 1251 / one pass:    $(ratio from8 one)  (target <= 1.5)"
+
+# Memory of each batch conversion (maximum resident set), one more run each.
+if [ -x /usr/bin/time ]; then
+    for c in "2 1 cp1251.txt" "2 UTF-8 cp1251.txt" "UTF-8 2 utf8.txt"; do
+        set -- $c
+        kb=$(/usr/bin/time -f %M "$rux" /T "$3" out-memory.txt "$1" "$2" 2>&1 >/dev/null </dev/null | tail -1)
+        echo "  memory $1 -> $2: $kb KB"
+    done
+    rm -f out-memory.txt
+fi

@@ -1,123 +1,44 @@
 #!/usr/bin/env python3
-"""Makes CODES.RUX and TABLES.RUX from the code page definitions below.
+"""Makes CODES.RUX, TABLES.RUX and UNICODE.RUX from the code pages of Python's codecs.
 
-Run by hand from this directory (python3 make_tables.py); both outputs are committed.
-Each definition lists the Unicode code points of the bytes 128..255 of one code page;
-None marks a byte the code page leaves undefined.
+Run by hand from this directory (python3 make_tables.py); the outputs are committed.
+
+CODES.RUX   the number of codes, then one name a line (CR LF).
+TABLES.RUX  for each code of CODES.RUX two 128-byte records: from the pivot code
+            (Alternative, DOS code page 866) to the code, and from the code to the pivot.
+UNICODE.RUX the Unicode character of each byte 128..255 of the pivot code and of each code,
+            and the look-alikes that stand for a character the other side lacks; its format
+            is described in its own header below (HEADER).
 """
 
+import codecs
 import sys
 
+PIVOT = ("Alternative", "cp866")
 
-def run(start, count):
-    return list(range(start, start + count))
-
-
-# DOS Cyrillic, the pivot code "Alternative".
-CP866 = (
-    run(0x0410, 32)
-    + run(0x0430, 16)
-    + [0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-       0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-       0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-       0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-       0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-       0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580]
-    + run(0x0440, 16)
-    + [0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
-       0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0]
-)
-
-CP1251 = (
-    [0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
-     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
-     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-     None, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
-     0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
-     0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457]
-    + run(0x0410, 64)
-)
-
-KOI8_LETTERS = [0x044E, 0x0430, 0x0431, 0x0446, 0x0434, 0x0435, 0x0444, 0x0433,
-                0x0445, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E,
-                0x043F, 0x044F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0436, 0x0432,
-                0x044C, 0x044B, 0x0437, 0x0448, 0x044D, 0x0449, 0x0447, 0x044A]
-
-KOI8R = (
-    [0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518, 0x251C, 0x2524,
-     0x252C, 0x2534, 0x253C, 0x2580, 0x2584, 0x2588, 0x258C, 0x2590,
-     0x2591, 0x2592, 0x2593, 0x2320, 0x25A0, 0x2219, 0x221A, 0x2248,
-     0x2264, 0x2265, 0x00A0, 0x2321, 0x00B0, 0x00B2, 0x00B7, 0x00F7,
-     0x2550, 0x2551, 0x2552, 0x0451, 0x2553, 0x2554, 0x2555, 0x2556,
-     0x2557, 0x2558, 0x2559, 0x255A, 0x255B, 0x255C, 0x255D, 0x255E,
-     0x255F, 0x2560, 0x2561, 0x0401, 0x2562, 0x2563, 0x2564, 0x2565,
-     0x2566, 0x2567, 0x2568, 0x2569, 0x256A, 0x256B, 0x256C, 0x00A9]
-    + KOI8_LETTERS
-    + [c - 0x20 for c in KOI8_LETTERS]
-)
-
-# KOI8-U puts the Ukrainian letters where KOI8-R has eight of its double-line pieces.
-KOI8U = list(KOI8R)
-for byte, code in [(0xA4, 0x0454), (0xA6, 0x0456), (0xA7, 0x0457), (0xAD, 0x0491),
-                   (0xB4, 0x0404), (0xB6, 0x0406), (0xB7, 0x0407), (0xBD, 0x0490)]:
-    KOI8U[byte - 128] = code
-
-ISO8859_5 = (
-    run(0x0080, 32)
-    + [0x00A0] + run(0x0401, 12) + [0x00AD, 0x040E, 0x040F]
-    + run(0x0410, 64)
-    + [0x2116] + run(0x0451, 12) + [0x00A7, 0x045E, 0x045F]
-)
-
-MACCYRILLIC = (
-    run(0x0410, 32)
-    + [0x2020, 0x00B0, 0x0490, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x0406,
-       0x00AE, 0x00A9, 0x2122, 0x0402, 0x0452, 0x2260, 0x0403, 0x0453,
-       0x221E, 0x00B1, 0x2264, 0x2265, 0x0456, 0x00B5, 0x0491, 0x0408,
-       0x0404, 0x0454, 0x0407, 0x0457, 0x0409, 0x0459, 0x040A, 0x045A,
-       0x0458, 0x0405, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,
-       0x00BB, 0x2026, 0x00A0, 0x040B, 0x045B, 0x040C, 0x045C, 0x0455,
-       0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x201E,
-       0x040E, 0x045E, 0x040F, 0x045F, 0x2116, 0x0401, 0x0451, 0x044F]
-    + run(0x0430, 31) + [0x00A4]
-)
-
-CP855 = [
-    0x0452, 0x0402, 0x0453, 0x0403, 0x0451, 0x0401, 0x0454, 0x0404,
-    0x0455, 0x0405, 0x0456, 0x0406, 0x0457, 0x0407, 0x0458, 0x0408,
-    0x0459, 0x0409, 0x045A, 0x040A, 0x045B, 0x040B, 0x045C, 0x040C,
-    0x045E, 0x040E, 0x045F, 0x040F, 0x044E, 0x042E, 0x044A, 0x042A,
-    0x0430, 0x0410, 0x0431, 0x0411, 0x0446, 0x0426, 0x0434, 0x0414,
-    0x0435, 0x0415, 0x0444, 0x0424, 0x0433, 0x0413, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x0445, 0x0425, 0x0438,
-    0x0418, 0x2563, 0x2551, 0x2557, 0x255D, 0x0439, 0x0419, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x043A, 0x041A,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
-    0x043B, 0x041B, 0x043C, 0x041C, 0x043D, 0x041D, 0x043E, 0x041E,
-    0x043F, 0x2518, 0x250C, 0x2588, 0x2584, 0x041F, 0x044F, 0x2580,
-    0x042F, 0x0440, 0x0420, 0x0441, 0x0421, 0x0442, 0x0422, 0x0443,
-    0x0423, 0x0436, 0x0416, 0x0432, 0x0412, 0x044C, 0x042C, 0x2116,
-    0x00AD, 0x044B, 0x042B, 0x0437, 0x0417, 0x0448, 0x0428, 0x044D,
-    0x042D, 0x0449, 0x0429, 0x0447, 0x0427, 0x00A7, 0x25A0, 0x00A0,
-]
-
-# CP1125 is CP866 with the Ukrainian letters in the last row.
-CP1125 = CP866[:112] + [0x0401, 0x0451, 0x0490, 0x0491, 0x0404, 0x0454, 0x0406, 0x0456,
-                        0x0407, 0x0457, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0]
-
+# Name in CODES.RUX and the Python codec of each code, in the order of CODES.RUX. The first
+# letters W K I M U C D are the hot keys of the code dialogs.
 CODES = [
-    ("Windows-1251", CP1251),
-    ("KOI8-R", KOI8R),
-    ("ISO 8859-5", ISO8859_5),
-    ("Mac Cyrillic", MACCYRILLIC),
-    ("Ukrainian KOI8-U", KOI8U),
-    ("CP855 (IBM)", CP855),
-    ("DOS Ukrainian CP1125", CP1125),
+    ("Windows-1251", "cp1251"),
+    ("KOI8-R", "koi8_r"),
+    ("ISO 8859-5", "iso8859_5"),
+    ("Mac Cyrillic", "mac_cyrillic"),
+    ("Ukrainian KOI8-U", "koi8_u"),
+    ("CP855 (IBM)", "cp855"),
+    ("DOS Ukrainian CP1125", "cp1125"),
 ]
 
-# Look-alikes for a character the other side lacks, tried in order; the last resort is "?".
+# Where a code is taken differently from its codec. Python's mac_cyrillic follows the table
+# Apple revised for the euro (Mac OS 9), which put the euro sign at 0xFF; RUX keeps the
+# currency sign of the classic Mac Cyrillic table there, as glibc's MACCYRILLIC does, and so
+# 0xFF keeps its counterpart 0xFD in the pivot code, which has no euro sign.
+DELIBERATE = {
+    "mac_cyrillic": {0xFF: 0x00A4},
+}
+
+# Look-alikes for a character the other side lacks, tried in order: a string is an ASCII
+# character (every code has those), a number a character the other side may have. The last
+# resort is "?".
 LOOK_ALIKES = {
     0x00A0: " ", 0x00AD: "-", 0x2013: "-", 0x2014: "-", 0x2015: "-",
     0x201C: '"', 0x201D: '"', 0x201E: '"', 0x00AB: '"', 0x00BB: '"',
@@ -136,6 +57,35 @@ LOOK_ALIKES = {
     0x2588: "#", 0x2591: "#", 0x2592: "#", 0x2593: "#", 0x25A0: "#",
     0x2580: "#", 0x2584: "#", 0x258C: "#", 0x2590: "#",
 }
+
+HEADER = """\
+; Unicode characters of the codes of CODES.RUX, read by RUX at start beside CODES.RUX and
+; TABLES.RUX. Made by make_tables.py; a code added by hand may be added here the same way.
+;
+; Lines starting with ";" and empty lines are ignored. "code NAME" begins the map of the code
+; of that name in CODES.RUX ("Alternative" is the pivot code); eight rows follow, "80:" to
+; "F0:", each with the characters of 16 bytes as hexadecimal Unicode numbers (at least 0080),
+; "----" for a byte without a character. A code with a map converts through Unicode; a code
+; without one, or whose map is damaged, converts through its tables in TABLES.RUX.
+;
+; "look-alikes" begins the list of stand-ins for a character that the other code lacks:
+; "2022: 2219 00B7 002A" tries U+2219, then U+00B7, then "*"; the last resort is "?".
+"""
+
+
+def characters(codec):
+    """The Unicode character of each byte 128..255 of a codec, None where it has none."""
+    decoder = codecs.getdecoder(codec)
+    result = []
+    for byte in range(128, 256):
+        try:
+            text, _ = decoder(bytes([byte]))
+            result.append(ord(text))
+        except UnicodeDecodeError:
+            result.append(None)
+    for byte, code in DELIBERATE.get(codec, {}).items():
+        result[byte - 128] = code
+    return result
 
 
 def box_look_alike(code):
@@ -166,6 +116,14 @@ def box_look_alike(code):
     return single + ["+"]
 
 
+def look_alikes(code):
+    """The stand-ins of a character in order, as Unicode numbers (ASCII ones always exist)."""
+    choices = box_look_alike(code) or LOOK_ALIKES.get(code, [])
+    if isinstance(choices, (str, int)):
+        choices = [choices]
+    return [ord(c) if isinstance(c, str) else c for c in choices]
+
+
 def encoder(table):
     return {code: 128 + i for i, code in enumerate(table) if code is not None}
 
@@ -176,12 +134,9 @@ def translate(code, target):
         return ord("?")
     if code in target:
         return target[code]
-    choices = box_look_alike(code) or LOOK_ALIKES.get(code, [])
-    if isinstance(choices, (str, int)):
-        choices = [choices]
-    for choice in choices:
-        if isinstance(choice, str):
-            return ord(choice)
+    for choice in look_alikes(code):
+        if choice < 128:
+            return choice
         if choice in target:
             return target[choice]
     return ord("?")
@@ -196,19 +151,46 @@ def check(name, definition):
     assert len(definition) == 128, name
     defined = [c for c in definition if c is not None]
     assert len(defined) == len(set(defined)), name + " maps two bytes to one character"
+    assert all(c >= 0x80 for c in defined), name + " maps a byte to ASCII"
+
+
+def map_lines(name, definition):
+    lines = ["code " + name]
+    for row in range(8):
+        cells = definition[16 * row:16 * row + 16]
+        text = " ".join("----" if c is None else "%04X" % c for c in cells)
+        lines.append("%X0: %s" % (8 + row, text))
+    return lines
+
+
+def look_alike_lines(definitions):
+    wanted = set(LOOK_ALIKES) | set(range(0x2500, 0x2580))
+    lines = ["look-alikes"]
+    for code in sorted(wanted):
+        choices = look_alikes(code)
+        lines.append("%04X: %s" % (code, " ".join("%04X" % c for c in choices)))
+    return lines
 
 
 def main():
-    check("Alternative", CP866)
+    pivot = characters(PIVOT[1])
+    check(PIVOT[0], pivot)
+    definitions = [(name, characters(codec)) for name, codec in CODES]
     records = bytearray()
-    for name, definition in CODES:
+    for name, definition in definitions:
         check(name, definition)
-        records += table(CP866, definition)  # from the pivot code to this code
-        records += table(definition, CP866)  # from this code to the pivot code
+        records += table(pivot, definition)  # from the pivot code to this code
+        records += table(definition, pivot)  # from this code to the pivot code
     with open("TABLES.RUX", "wb") as f:
         f.write(records)
     with open("CODES.RUX", "wb") as f:
         lines = [str(len(CODES))] + [name for name, _ in CODES]
+        f.write("".join(line + "\r\n" for line in lines).encode("ascii"))
+    with open("UNICODE.RUX", "wb") as f:
+        lines = HEADER.splitlines()
+        for name, definition in [(PIVOT[0], pivot)] + definitions:
+            lines += [""] + map_lines(name, definition)
+        lines += [""] + look_alike_lines(definitions)
         f.write("".join(line + "\r\n" for line in lines).encode("ascii"))
     return 0
 

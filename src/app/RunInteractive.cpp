@@ -1,4 +1,4 @@
-#include "startup/Startup.h"
+#include "app/RunInteractive.h"
 
 #include "app/TRecodeApp.h"
 

@@ -1,21 +1,26 @@
 #include "app/TRecodeApp.h"
 
-#include "app/AppRoutines.h"
 #include "app/ExitDirectory.h"
-#include "app/OperationLog.h"
 #include "app/THintStatusLine.h"
 #include "app/TResourceStream.h"
+#include "app/log/OperationLog.h"
+#include "app/resource/ResourceAccess.h"
 #include "fileops/ProgramInfo.h"
 #include "filewin/ConfigFile.h"
 #include "filewin/DisplayPrefsDialog.h"
+#include "filewin/DriveSelection.h"
 #include "filewin/FileSearch.h"
+#include "filewin/TFileWindow.h"
+#include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "launch/Associations.h"
 #include "launch/ExecuteFile.h"
+#include "recode/RecodeCommands.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
-#include "startup/CommandLine.h"
-#include "startup/Console.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/Console.h"
+#include "startup/services/ProgramPaths.h"
 #include "support/TDateView.h"
 #include "support/TTimeView.h"
 #include "terminal/Terminal.h"
@@ -38,11 +43,7 @@
 #include <cstdlib>
 #include <ostream>
 
-std::unique_ptr<TResourceFile> ResourceFile;
-std::string ResourceFileOverride;
 bool TileAtStart = true;
-bool TempFilesMade = false;
-std::uint16_t ScreenLinesFlag = 0;
 
 TCommandSet FileCommands() {
     TCommandSet set;
@@ -68,9 +69,7 @@ namespace {
     std::exit(1);
 }
 
-void OpenResources() {
-    const std::string name =
-        ResourceFileOverride.empty() ? ProgramBasePath() + ".EXE" : ResourceFileOverride;
+void OpenResources(const std::string& name) {
     auto stream = std::make_unique<TResourceStream>(name, stOpenRead, 4096);
     if (stream->Status != stOk || !AttachAppendedResources(*stream))
         StopWithResourceError("Unable to open resource file.");
@@ -86,23 +85,29 @@ void RegisterStreamTypes() {
     RegisterAssociations();
 }
 
-// A resource of the expected class, or the end of the process.
-template <typename T> T* LoadResource(const char* key) {
-    TStreamable* loaded = ResourceFile->Get(key);
-    auto* object = dynamic_cast<T*>(loaded);
-    if (object == nullptr) {
-        delete loaded;
-        StopWithResourceError("Unable to read resources from resource file.");
-    }
+// The start cannot go on without these resources.
+template <typename T> std::unique_ptr<T> LoadRequired(const char* key) {
+    std::unique_ptr<T> object = LoadResource<T>(key);
+    if (object == nullptr) StopWithResourceError("Unable to read resources from resource file.");
     return object;
+}
+
+void NewDriveWindow() {
+    const char drive = SelectDrive();
+    if (drive != ' ') OpenFileWindow(drive);
 }
 
 } // namespace
 
-TRecodeApp::TRecodeApp() : TApplication(TProgramInit::Deferred) {
-    OpenResources();
+TAppFiles TAppFiles::OfProgram() {
+    return {ProgramBasePath() + ".EXE", ConfigFileName()};
+}
+
+TRecodeApp::TRecodeApp(const TAppFiles& files)
+    : TApplication(TProgramInit::Deferred), ConfigName(files.Config) {
+    OpenResources(files.Resources);
     RegisterStreamTypes();
-    Strings = LoadResource<TStringList>("Strings");
+    Strings = LoadRequired<TStringList>("Strings").release();
     InitProgram();
     InitAssociations();
 
@@ -116,14 +121,14 @@ TRecodeApp::TRecodeApp() : TApplication(TProgramInit::Deferred) {
     Insert(DateView);
 
     ScreenLinesFlag = TScreen::ScreenMode & smFont8x8;
-    LoadConfig();
+    LoadConfig(ConfigName);
     if (ScreenLinesFlag != (TScreen::ScreenMode & smFont8x8)) ToggleScreenMode();
 
     InstallLogErrorBox();
 
     StartDrives drives = ChooseStartDrives();
-    OpenStartWindow(drives.First);
-    OpenStartWindow(drives.Second);
+    OpenFileWindow(drives.First);
+    OpenFileWindow(drives.Second);
 
     CreateLogFile();
 }
@@ -146,7 +151,7 @@ TRecodeApp::~TRecodeApp() {
 }
 
 void TRecodeApp::InitMenuBar() {
-    TMenuBar* bar = LoadResource<TMenuBar>("MainMenu");
+    TMenuBar* bar = LoadRequired<TMenuBar>("MainMenu").release();
     // The stored bar is one row; it spans the screen's width, whatever that is.
     TRect r = GetExtent();
     r.B.Y = r.A.Y + 1;
@@ -156,7 +161,7 @@ void TRecodeApp::InitMenuBar() {
 }
 
 void TRecodeApp::InitStatusLine() {
-    TStatusLine* line = LoadResource<TStatusLine>("StatusLine");
+    TStatusLine* line = LoadRequired<TStatusLine>("StatusLine").release();
     // The stored line is one row high; it goes to the last row whatever the screen height.
     TRect r = GetExtent();
     r.A.Y = r.B.Y - 1;
@@ -181,10 +186,10 @@ void TRecodeApp::HandleEvent(TEvent& event) {
         break;
     case cmSearch: StartSearch(); break;
     case cmDisplayPrefs: DisplayPrefsDialog(); break;
-    case cmSaveConfig: SaveConfig(); break;
-    case cmAbout: ShowAboutBox(); break;
-    case cmManual: ShowManual(); break;
-    case cmViewLog: ShowLog(); break;
+    case cmSaveConfig: SaveConfig(ConfigName); break;
+    case cmAbout: ShowAbout(); break;
+    case cmManual: ViewManual(); break;
+    case cmViewLog: ViewLog(); break;
     case cmCloseAll: Message(DeskTop, evBroadcast, cmCloseAll, nullptr); break;
     default: break;
     }

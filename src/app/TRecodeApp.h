@@ -5,17 +5,24 @@
 #include "tv/TApplication.h"
 #include "tv/TCommandSet.h"
 
-#include <memory>
 #include <string>
 
-class TResourceFile;
 class TTimeView;
 class TDateView;
+
+/// The files the application reads beside the program; tests name files of their own.
+struct TAppFiles {
+    /// The file whose appended resources are read: the program's own executable.
+    std::string Resources;
+    /// The configuration file loaded at start and written by cmSaveConfig.
+    std::string Config;
+    [[nodiscard]] static TAppFiles OfProgram();
+};
 
 class TRecodeApp : public TApplication {
 public:
     /// Init: ends the process with exit code 1 when the resource file is unusable.
-    TRecodeApp();
+    explicit TRecodeApp(const TAppFiles& files = TAppFiles::OfProgram());
     /// Done: the exit directory, the question about the decoded copies, the log.
     ~TRecodeApp() override;
 
@@ -29,21 +36,13 @@ public:
 
     /// Where the process goes at the end; set only through cmGetCurrentDir.
     std::string ExitDir;
+    const std::string ConfigName;
     TTimeView* TimeView = nullptr;
     TDateView* DateView = nullptr;
 };
 
-/// The resource file, open for the whole run.
-extern std::unique_ptr<TResourceFile> ResourceFile;
-/// The file whose appended resources the application reads; empty for the program's own
-/// executable. Tests point it at a file of their own.
-extern std::string ResourceFileOverride;
 /// Set at start, cleared by the first idle pass, which tiles the start-up windows.
 extern bool TileAtStart;
-/// Set when a decoded copy was made in TempDir.
-extern bool TempFilesMade;
-/// 0x0100 while the 43/50-line mode is on; stored with the display preferences.
-extern std::uint16_t ScreenLinesFlag;
 
 /// The commands that need a current file, and the one that needs a file window.
 [[nodiscard]] TCommandSet FileCommands();

@@ -1,6 +1,6 @@
 #include "app/TResourceStream.h"
 
-#include "startup/Console.h"
+#include "startup/services/Console.h"
 #include "terminal/Terminal.h"
 
 #include <cstdlib>

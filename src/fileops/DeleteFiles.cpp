@@ -1,14 +1,15 @@
 #include "fileops/DeleteFiles.h"
 
-#include "app/TRecodeApp.h"
+#include "app/resource/ResourceAccess.h"
 #include "dos/Dos.h"
 #include "fileops/StatusBoxes.h"
-#include "filewin/TFileCollection.h"
-#include "filewin/TFileEntry.h"
-#include "filewin/TFileWindow.h"
-#include "resources/AppCommands.h"
+#include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/NotifyDirChanged.h"
+#include "filewin/protocol/PathLimit.h"
+#include "filewin/protocol/TFileCollection.h"
+#include "filewin/protocol/TFileEntry.h"
 #include "resources/AppStrings.h"
-#include "resources/PathLimit.h"
+#include "resources/StringKeys.h"
 #include "tv/Commands.h"
 #include "tv/FormatStr.h"
 #include "tv/Message.h"
@@ -16,7 +17,6 @@
 #include "tv/TDeskTop.h"
 #include "tv/TDialog.h"
 #include "tv/TProgram.h"
-#include "tv/TResourceFile.h"
 
 #include <memory>
 #include <vector>
@@ -25,11 +25,6 @@ bool ConfirmEach = true;
 
 namespace {
 
-constexpr std::uint16_t SetAttrErrorKey = 10004;
-constexpr std::uint16_t AccessErrorKey = 10012;
-constexpr std::uint16_t ReadOnlyNoteKey = 10013;
-constexpr std::uint16_t DeleteErrorKey = 10014;
-constexpr std::uint16_t DeletingKey = 10015;
 // DOS's own answer to a path longer than it can address.
 constexpr std::int16_t PathTooLong = dos::dePathNotFound;
 
@@ -40,60 +35,38 @@ void ShowError(std::uint16_t key, int code, const std::string& path) {
 // A dialog of the resource file run modally with its data record; a dialog that cannot be
 // loaded counts as Cancel.
 std::uint16_t RunResourceDialog(const char* key, void* data) {
-    if (ResourceFile == nullptr || TProgram::Application == nullptr) return cmCancel;
-    TStreamable* loaded = ResourceFile->Get(key);
-    auto* dialog = dynamic_cast<TDialog*>(loaded);
-    if (dialog == nullptr) {
-        delete loaded;
-        return cmCancel;
-    }
-    return TProgram::Application->ExecuteDialog(dialog, data);
+    if (TProgram::Application == nullptr) return cmCancel;
+    std::unique_ptr<TDialog> dialog = LoadResource<TDialog>(key);
+    if (dialog == nullptr) return cmCancel;
+    return TProgram::Application->ExecuteDialog(dialog.release(), data);
 }
 
 } // namespace
-
-void MarkDeleted(TFileEntry& entry) {
-    // The mark is a zero first byte; an empty name gets one so that it can bear the mark.
-    std::string name = entry.Name.str();
-    if (name.empty())
-        name.assign(1, '\0');
-    else
-        name[0] = '\0';
-    entry.Name = name;
-}
-
-bool IsMarkedDeleted(const TFileEntry& entry) {
-    return !entry.Name.empty() && entry.Name.view()[0] == '\0';
-}
-
-std::string EntryPath(const std::string& dir, const TFileEntry& entry) {
-    return dir + "\\" + entry.Name.str() + entry.Ext.str();
-}
 
 std::int16_t DeleteOneFile(const std::string& path) {
     if (RefuseLongPath(path)) return PathTooLong;
     std::uint8_t attr = 0;
     if (const dos::DosError e = dos::GetFAttr(path, attr); e != dos::deOk) {
-        ShowError(AccessErrorKey, e, path);
+        ShowError(strAccessError, e, path);
         return static_cast<std::int16_t>(e);
     }
     const bool readOnly = (attr & dos::faReadOnly) != 0;
     if (ConfirmEach) {
-        const std::string note = readOnly ? AppString(ReadOnlyNoteKey) : std::string();
+        const std::string note = readOnly ? AppString(strReadOnlyNote) : std::string();
         TFormatParam params[2] = {TFormatParam(path), TFormatParam(note)};
         if (RunResourceDialog("ConfirmDelete", params) != cmYes) return -1;
     }
     if (readOnly) {
         const auto writable = static_cast<std::uint8_t>(attr & ~dos::faReadOnly);
         if (const dos::DosError e = dos::SetFAttr(path, writable); e != dos::deOk) {
-            ShowError(SetAttrErrorKey, e, path);
+            ShowError(strSetAttrError, e, path);
             return static_cast<std::int16_t>(e);
         }
     }
     if (const dos::DosError e = dos::Erase(path); e != dos::deOk) {
         // The file is still there: it keeps the protection the user gave it.
         if (readOnly) (void)dos::SetFAttr(path, attr);
-        ShowError(DeleteErrorKey, e, path);
+        ShowError(strDeleteError, e, path);
         return static_cast<std::int16_t>(e);
     }
     return 0;
@@ -104,7 +77,7 @@ int PurgeDeleted(TFileCollection& files) {
     int i = 0;
     while (i < files.GetCount()) {
         TFileEntry* entry = files.EntryAt(i);
-        if (!IsMarkedDeleted(*entry)) {
+        if (!entry->IsMarkedDeleted()) {
             ++i;
             continue;
         }
@@ -129,9 +102,9 @@ bool DeleteTagged(const std::string& dir, TFileCollection& files) {
         if (TFileEntry* entry = files.EntryAt(i); entry->Tagged) tagged.push_back(entry);
     OpenStatusBox();
     for (TFileEntry* entry : tagged) {
-        const std::string path = EntryPath(dir, *entry);
-        ShowStatus(AppString(DeletingKey) + path);
-        if (DeleteOneFile(path) == 0) MarkDeleted(*entry);
+        const std::string path = entry->PathIn(dir);
+        ShowStatus(AppString(strDeleting) + path);
+        if (DeleteOneFile(path) == 0) entry->MarkDeleted();
     }
     CloseStatusBox();
     const bool any = PurgeDeleted(files) > 0;
@@ -144,7 +117,7 @@ void DeleteFiles(const std::string& dir, TFileCollection& files, int focused) {
     std::uint16_t choice = cmNo;
     if (AnyTagged(&files)) choice = RunResourceDialog("DeleteWhich", nullptr);
     if (choice == cmNo) {
-        if (entry != nullptr && DeleteOneFile(EntryPath(dir, *entry)) == 0) NotifyDirChanged(dir);
+        if (entry != nullptr && DeleteOneFile(entry->PathIn(dir)) == 0) NotifyDirChanged(dir);
     } else if (choice == cmYes) {
         if (DeleteTagged(dir, files)) NotifyDirChanged(dir);
     }

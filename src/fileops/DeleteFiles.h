@@ -7,7 +7,6 @@
 #include <string>
 
 class TFileCollection;
-class TFileEntry;
 
 /// While true, DeleteOneFile asks before each file; a tagged deletion asks once for all.
 extern bool ConfirmEach;
@@ -24,9 +23,3 @@ bool DeleteTagged(const std::string& dir, TFileCollection& files);
 /// Removes the entries that bear the deleted mark, untagging each tagged one first with a
 /// cmTagChanged to the desktop; returns how many were removed.
 int PurgeDeleted(TFileCollection& files);
-
-/// The mark that a tagged deletion leaves on the entry of a deleted file.
-void MarkDeleted(TFileEntry& entry);
-[[nodiscard]] bool IsMarkedDeleted(const TFileEntry& entry);
-/// The directory, a backslash, the entry's name and extension.
-[[nodiscard]] std::string EntryPath(const std::string& dir, const TFileEntry& entry);

@@ -1,8 +1,9 @@
 #include "fileops/ProgramInfo.h"
 
-#include "app/OperationLog.h"
+#include "app/log/OperationLog.h"
+#include "fileops/FileExists.h"
 #include "fileops/TTextViewWindow.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/ProgramPaths.h"
 #include "support/TTimeView.h"
 #include "support/TextRoutines.h"
 #include "tv/Commands.h"
@@ -12,14 +13,6 @@
 #include "tv/TDialog.h"
 #include "tv/TProgram.h"
 #include "tv/TStaticText.h"
-
-bool FileExists(const std::string& fileName) {
-    if (fileName.empty()) return false;
-    dos::File file;
-    if (file.Open(fileName, dos::OpenMode::ReadOnly) != dos::deOk) return false;
-    (void)file.Close();
-    return true;
-}
 
 std::string LogTitleSuffix(const dos::DateTime& written) {
     return ", " + LongToText(written.Day) + "." + LongToText(written.Month) + "." +

@@ -5,8 +5,6 @@
 
 #include <string>
 
-/// True when the name is not empty and the file can be opened for reading.
-[[nodiscard]] bool FileExists(const std::string& fileName);
 /// ", d.m.yyyy,hh:mm" from the log's last-write time.
 [[nodiscard]] std::string LogTitleSuffix(const dos::DateTime& written);
 

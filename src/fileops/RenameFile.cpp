@@ -1,18 +1,17 @@
 #include "fileops/RenameFile.h"
 
 #include "dos/Dos.h"
-#include "fileops/DeleteFiles.h"
 #include "fileops/TRenameFileDialog.h"
-#include "filewin/TFileEntry.h"
-#include "filewin/TFileWindow.h"
-#include "resources/PathLimit.h"
+#include "filewin/protocol/NotifyDirChanged.h"
+#include "filewin/protocol/PathLimit.h"
+#include "filewin/protocol/TFileEntry.h"
 #include "tv/Commands.h"
 #include "tv/MessageBox.h"
 #include "tv/TDeskTop.h"
 #include "tv/TProgram.h"
 
 void RenameFile(const std::string& dir, TFileEntry& entry) {
-    const std::string path = EntryPath(dir, entry);
+    const std::string path = entry.PathIn(dir);
     if (RefuseLongPath(path)) return;
     if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return;
     // ValidView disposes of a dialog it refuses; a valid one is ours to read and dispose of.

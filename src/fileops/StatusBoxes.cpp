@@ -4,6 +4,7 @@
 #include "fileops/TStatusDialog.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
+#include "resources/StringKeys.h"
 #include "tv/Message.h"
 #include "tv/TDeskTop.h"
 #include "tv/TParamText.h"
@@ -16,7 +17,6 @@ TStatusDialog* StatusBox = nullptr;
 
 namespace {
 
-constexpr std::uint16_t PleaseWaitKey = 10001;
 constexpr int WaitBoxWidth = 40;
 constexpr std::size_t MaxWaitText = 255;
 
@@ -55,7 +55,7 @@ TDialog* MakeWaitBox(const std::string& text) {
     const std::string shown = text.substr(0, MaxWaitText);
     const int length = static_cast<int>(shown.size());
     const WaitBoxLayout layout = WaitBoxGeometry(length);
-    auto* box = new TDialog(TRect(0, 0, layout.Width, 7), AppString(PleaseWaitKey));
+    auto* box = new TDialog(TRect(0, 0, layout.Width, 7), AppString(strPleaseWait));
     box->Options |= ofCentered;
     box->Flags &= static_cast<std::uint8_t>(~(wfMove | wfClose));
     box->Insert(

@@ -2,6 +2,7 @@
 
 #include "dos/Dos.h"
 #include "resources/AppStrings.h"
+#include "resources/StringKeys.h"
 #include "support/TextRoutines.h"
 #include "tv/Commands.h"
 #include "tv/FormatStr.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr std::uint16_t SameNameKey = 10002;
-constexpr std::uint16_t RenameErrorKey = 10003;
 constexpr int NameLength = 12;
 
 } // namespace
@@ -50,7 +49,7 @@ bool TRenameFileDialog::Valid(std::uint16_t command) {
     dos::FSplit(OldPath.view(), dir, name, ext);
     const std::string target = dir + NewName.str();
     if (target == OldPath.view()) {
-        MessageBox(AppString(SameNameKey), mfError | mfOKButton);
+        MessageBox(AppString(strSameName), mfError | mfOKButton);
         return false;
     }
     // DOS takes no wildcard in a new name; the host would make a file called "*.TXT".
@@ -58,7 +57,7 @@ bool TRenameFileDialog::Valid(std::uint16_t command) {
                                 ? dos::dePathNotFound
                                 : dos::Rename(OldPath.view(), target);
     if (e != dos::deOk) {
-        MessageBox(FormatStr(AppString(RenameErrorKey), {static_cast<int>(e)}),
+        MessageBox(FormatStr(AppString(strRenameError), {static_cast<int>(e)}),
                    mfError | mfOKButton);
         return false;
     }

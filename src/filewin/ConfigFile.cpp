@@ -1,11 +1,11 @@
 #include "filewin/ConfigFile.h"
 
-#include "app/TRecodeApp.h"
-#include "filewin/DisplayPrefs.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "launch/Associations.h"
 #include "launch/TAssociationList.h"
 #include "resources/AppStrings.h"
-#include "startup/ProgramPaths.h"
+#include "resources/StringKeys.h"
+#include "startup/services/ProgramPaths.h"
 #include "tv/FormatStr.h"
 #include "tv/MessageBox.h"
 #include "tv/TDosStream.h"
@@ -15,27 +15,20 @@
 #include <cstring>
 #include <memory>
 
-std::string ConfigFileOverride;
 std::string ConfigSpare;
 
 namespace {
 
-constexpr std::uint16_t WriteErrorKey = 10021;
-constexpr std::uint16_t InvalidKey = 10022;
 constexpr std::size_t HeaderSize = sizeof ConfigHeader - 1;
 static_assert(HeaderSize == 24);
 
-std::string FileName() {
-    return ConfigFileOverride.empty() ? ConfigFileName() : ConfigFileOverride;
-}
-
 void ReportWriteError(std::int16_t status) {
-    MessageBox(FormatStr(AppString(WriteErrorKey), {static_cast<long>(status)}),
+    MessageBox(FormatStr(AppString(strConfigWriteError), {static_cast<long>(status)}),
                mfError | mfOKButton);
 }
 
 void ReportInvalid() {
-    MessageBox(AppString(InvalidKey), mfError | mfOKButton);
+    MessageBox(AppString(strConfigInvalid), mfError | mfOKButton);
 }
 
 // The 25-byte block: the preferences field by field, then the screen-lines flag.
@@ -62,8 +55,8 @@ std::string ConfigFileName() {
     return ProgramBasePath() + ".CFG";
 }
 
-void SaveConfig() {
-    TDosStream s(FileName(), stCreate);
+void SaveConfig(const std::string& fileName) {
+    TDosStream s(fileName, stCreate);
     if (s.Status != stOk) {
         ReportWriteError(s.Status);
         return;
@@ -79,8 +72,8 @@ void SaveConfig() {
     if (s.Status != stOk) ReportWriteError(s.Status);
 }
 
-void LoadConfig() {
-    TDosStream s(FileName(), stOpenRead);
+void LoadConfig(const std::string& fileName) {
+    TDosStream s(fileName, stOpenRead);
     if (s.Status != stOk) return;
     char header[HeaderSize];
     s.Read(header, HeaderSize);

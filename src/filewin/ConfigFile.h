@@ -8,14 +8,12 @@ inline constexpr char ConfigHeader[] = "RUX30 Configuration File";
 
 /// The program's base path followed by ".CFG".
 [[nodiscard]] std::string ConfigFileName();
-/// Where SaveConfig and LoadConfig go when set (tests); empty for ConfigFileName.
-extern std::string ConfigFileOverride;
 
 /// cmSaveConfig: writes the file; a file that cannot be created is reported with its status.
-void SaveConfig();
+void SaveConfig(const std::string& fileName = ConfigFileName());
 /// Reads the file at start: a missing file changes nothing silently; a file with another
 /// header, or one that ends before its blocks do, is refused with a message and changes nothing.
-void LoadConfig();
+void LoadConfig(const std::string& fileName = ConfigFileName());
 
 /// The spare string kept in the file and written back unchanged.
 extern std::string ConfigSpare;

@@ -1,8 +1,8 @@
 #include "filewin/DisplayPrefsDialog.h"
 
-#include "app/TRecodeApp.h"
-#include "filewin/DisplayPrefs.h"
-#include "resources/AppCommands.h"
+#include "app/resource/ResourceAccess.h"
+#include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "support/TextRoutines.h"
 #include "tv/Commands.h"
 #include "tv/Message.h"
@@ -10,11 +10,11 @@
 #include "tv/TDeskTop.h"
 #include "tv/TDialog.h"
 #include "tv/TProgram.h"
-#include "tv/TResourceFile.h"
 #include "tv/TStr.h"
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -52,17 +52,15 @@ TDisplayPrefs Unpack(const TPrefsBytes& b) {
 void DisplayPrefsDialog() {
     TProgram* app = TProgram::Application;
     if (app == nullptr) return;
-    TStreamable* loaded = ResourceFile ? ResourceFile->Get("DisplayPref") : nullptr;
-    auto* dialog = dynamic_cast<TDialog*>(loaded);
+    std::unique_ptr<TDialog> dialog = LoadResource<TDialog>("DisplayPref");
     if (dialog == nullptr) {
-        delete loaded;
         MessageBox("Unable to read resources from resource file.", mfError | mfOKButton);
         return;
     }
     const std::string oldMask = DisplayPrefs.Mask.str();
     const bool oldShowHidden = DisplayPrefs.ShowHidden != 0;
     TPrefsBytes record = Pack(DisplayPrefs);
-    if (app->ExecuteDialog(dialog, record.data()) != cmOK) return;
+    if (app->ExecuteDialog(dialog.release(), record.data()) != cmOK) return;
 
     TDisplayPrefs edited = Unpack(record);
     std::string mask = edited.Mask.str();

@@ -4,6 +4,7 @@
 #include "dos/Dos.h"
 #include "filewin/TDriveListBox.h"
 #include "resources/AppStrings.h"
+#include "resources/StringKeys.h"
 #include "tv/Commands.h"
 #include "tv/MessageBox.h"
 #include "tv/TButton.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr std::uint16_t NoDrivesText = 10011;
 constexpr int MaxRedirections = 100;
 
 RedirectionSource& Redirections() {
@@ -82,7 +82,7 @@ char SelectDrive() {
 
     std::unique_ptr<TStringCollection> drives = ListDrives();
     if (drives == nullptr) {
-        MessageBox(AppString(NoDrivesText), mfError | mfOKButton);
+        MessageBox(AppString(strNoDrives), mfError | mfOKButton);
         return ' ';
     }
     if (TProgram::DeskTop == nullptr) return ' ';

@@ -2,7 +2,7 @@
 /// The shadowed box that follows the mouse while files are dragged out of a file list; the drop
 /// broadcast cmDropFiles carries it to the views under the drop point.
 
-#include "filewin/TFileCollection.h"
+#include "filewin/protocol/TFileCollection.h"
 #include "tv/TView.h"
 
 #include <string>

@@ -1,11 +1,13 @@
 #include "filewin/TFileListView.h"
 
-#include "filewin/DisplayPrefs.h"
 #include "filewin/TDragView.h"
 #include "filewin/WildcardMatch.h"
+#include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "recode/GroupCommands.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
+#include "resources/StringKeys.h"
 #include "support/TextRoutines.h"
 #include "tv/Commands.h"
 #include "tv/FormatStr.h"
@@ -24,7 +26,6 @@ namespace {
 const char FileListPalette[] = "\x06\x06\x07\x06\x01";
 
 constexpr char CheckMark = '\xFB';
-constexpr std::uint16_t NoFilesText = 10000;
 
 } // namespace
 
@@ -63,7 +64,7 @@ void TFileListView::Draw() {
     TDrawBuffer b;
     const auto color = static_cast<std::uint8_t>(GetColor(1));
     b.MoveChar(0, ' ', color, Size.X);
-    b.MoveStr(0, AppString(NoFilesText), color, Size.X);
+    b.MoveStr(0, AppString(strNoFiles), color, Size.X);
     WriteLine(0, 0, Size.X, 1, b);
 }
 

@@ -3,7 +3,7 @@
 /// entry per idle tick, with tagging.
 
 #include "dos/Dos.h"
-#include "filewin/TFileCollection.h"
+#include "filewin/protocol/TFileCollection.h"
 #include "tv/TListViewer.h"
 #include "tv/TStr.h"
 

@@ -5,18 +5,20 @@
 #include "fileops/StatusBoxes.h"
 #include "fileops/THexWindow.h"
 #include "fileops/TTextViewWindow.h"
-#include "filewin/DisplayPrefs.h"
 #include "filewin/TDirTree.h"
 #include "filewin/TFileListView.h"
 #include "filewin/TTagTotalsPane.h"
 #include "filewin/TTotalsPane.h"
+#include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/DisplayPrefs.h"
+#include "filewin/protocol/PathLimit.h"
 #include "launch/Associations.h"
 #include "launch/ExecuteFile.h"
 #include "recode/GroupCommands.h"
 #include "recode/RecodeCommands.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
-#include "resources/PathLimit.h"
+#include "resources/StringKeys.h"
 #include "tv/Commands.h"
 #include "tv/FormatStr.h"
 #include "tv/Message.h"
@@ -28,9 +30,6 @@
 #include "tv/TScrollBar.h"
 
 namespace {
-
-constexpr std::uint16_t ScanningDriveText = 10025;
-constexpr std::size_t MaxDirLength = 255;
 
 TScrollBar* MakeScrollBar(const TRect& r, std::uint8_t growMode) {
     auto* bar = new TScrollBar(r);
@@ -105,27 +104,60 @@ bool TFileWindow::HasCurrentFile() const {
 
 std::string TFileWindow::CurrentFilePath() const {
     if (!HasCurrentFile()) return {};
-    const TFileEntry* entry = FileList->FocusedEntry();
-    return CurrentDir() + "\\" + entry->Name.str() + entry->Ext.str();
+    return FileList->FocusedEntry()->PathIn(CurrentDir());
 }
 
 namespace {
 
-// The commands that act on the current file or on the listed directory and its entries.
-bool IsFileCommand(std::uint16_t command) {
-    switch (command) {
-    case cmExecute:
-    case cmViewHex:
-    case cmViewDecoded:
-    case cmViewText:
-    case cmRecodeFile:
-    case cmAssociate:
-    case cmRecodeGroup:
-    case cmCopyDecode:
-    case cmDelete:
-    case cmRename: return true;
-    default: return false;
-    }
+enum class ReadAfter { No, Yes };
+
+// A command that acts on the current file or on the listed directory and its entries: what
+// runs it, and whether the window reads its list again afterwards.
+struct TFileCommand {
+    std::uint16_t Command;
+    void (*Run)(TFileWindow& window, const std::string& path);
+    ReadAfter Rescan;
+};
+
+constexpr TFileCommand FileCommandTable[] = {
+    {cmExecute, [](TFileWindow&, const std::string& path) { ExecuteFile(path); }, ReadAfter::Yes},
+    {cmViewHex, [](TFileWindow&, const std::string& path) { ViewHexFile(path); }, ReadAfter::No},
+    {cmViewDecoded, [](TFileWindow&, const std::string& path) { ViewDecoded(path); },
+     ReadAfter::No},
+    {cmViewText, [](TFileWindow&, const std::string& path) { ViewTextFile(path); }, ReadAfter::No},
+    {cmRecodeFile, [](TFileWindow&, const std::string& path) { RecodeCurrentFile(path); },
+     ReadAfter::Yes},
+    {cmAssociate,
+     [](TFileWindow& w, const std::string&) {
+         EditAssociations(w.FileList->FocusedEntry()->Ext.view());
+     },
+     ReadAfter::No},
+    {cmRecodeGroup,
+     [](TFileWindow& w, const std::string&) {
+         RecodeGroup(w.CurrentDir(), *w.FileList->Files, w.FileList->Focused);
+     },
+     ReadAfter::Yes},
+    {cmCopyDecode,
+     [](TFileWindow& w, const std::string&) {
+         CopyDecode(w.CurrentDir(), *w.FileList->Files, w.FileList->Focused);
+     },
+     ReadAfter::No},
+    {cmDelete,
+     [](TFileWindow& w, const std::string&) {
+         DeleteFiles(w.CurrentDir(), *w.FileList->Files, w.FileList->Focused);
+     },
+     ReadAfter::No},
+    {cmRename,
+     [](TFileWindow& w, const std::string&) {
+         RenameFile(w.CurrentDir(), *w.FileList->FocusedEntry());
+     },
+     ReadAfter::No},
+};
+
+const TFileCommand* FindFileCommand(std::uint16_t command) {
+    for (const TFileCommand& c : FileCommandTable)
+        if (c.Command == command) return &c;
+    return nullptr;
 }
 
 } // namespace
@@ -157,39 +189,19 @@ void TFileWindow::HandleEvent(TEvent& event) {
         return;
     }
     if (event.What != evCommand || !HasCurrentFile()) return;
-    const std::uint16_t command = event.Message.Command;
-    if (!IsFileCommand(command)) return;
+    const TFileCommand* command = FindFileCommand(event.Message.Command);
+    if (command == nullptr) return;
     ClearEvent(event);
     const std::string path = CurrentFilePath();
     if (RefuseLongPath(path)) return;
-    switch (command) {
-    case cmExecute:
-        ExecuteFile(path);
-        BroadcastHere(cmRescanFiles);
-        break;
-    case cmViewHex: ViewHexFile(path); break;
-    case cmViewDecoded: ViewDecoded(path); break;
-    case cmViewText: ViewTextFile(path); break;
-    case cmRecodeFile:
-        RecodeCurrentFile(path);
-        BroadcastHere(cmRescanFiles);
-        break;
-    case cmAssociate: EditAssociations(FileList->FocusedEntry()->Ext.view()); break;
-    case cmRecodeGroup:
-        RecodeGroup(CurrentDir(), *FileList->Files, FileList->Focused);
-        BroadcastHere(cmRescanFiles);
-        break;
-    case cmCopyDecode: CopyDecode(CurrentDir(), *FileList->Files, FileList->Focused); break;
-    case cmDelete: DeleteFiles(CurrentDir(), *FileList->Files, FileList->Focused); break;
-    case cmRename: RenameFile(CurrentDir(), *FileList->FocusedEntry()); break;
-    default: break;
-    }
+    command->Run(*this, path);
+    if (command->Rescan == ReadAfter::Yes) BroadcastHere(cmRescanFiles);
 }
 
 TFileWindow* OpenFileWindow(char drive) {
     const std::string driveText{drive, ':'};
     TDeskTop* desk = TProgram::DeskTop;
-    TDialog* waitBox = MakeWaitBox(FormatStr(AppString(ScanningDriveText), {driveText}));
+    TDialog* waitBox = MakeWaitBox(FormatStr(AppString(strScanningDrive), {driveText}));
     if (desk != nullptr && waitBox != nullptr) {
         desk->Insert(waitBox);
         TScreen::Flush();
@@ -217,11 +229,4 @@ TFileWindow* OpenFileWindow(char drive) {
     }
     delete waitBox;
     return result;
-}
-
-void NotifyDirChanged(const std::string& dir) {
-    // Cut to 79 characters the path could name another directory, or miss the windows that
-    // show this one; the tree's paths hold up to 255.
-    std::string path = dir.substr(0, MaxDirLength);
-    Message(TProgram::DeskTop, evBroadcast, cmDirChanged, &path);
 }

@@ -42,6 +42,3 @@ private:
 /// Builds a file window on the drive, places it after the frontmost file window, inserts it
 /// and starts listing the drive's root. Returns the window, or null when it was refused.
 TFileWindow* OpenFileWindow(char drive);
-/// Tells every file window showing the directory (C: for a root, no final backslash) to read
-/// it again. The info of the cmDirChanged broadcast is a std::string*.
-void NotifyDirChanged(const std::string& dir);

@@ -1,7 +1,7 @@
 #include "filewin/TTagTotalsPane.h"
 
-#include "filewin/TFileEntry.h"
-#include "resources/AppCommands.h"
+#include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/TFileEntry.h"
 #include "tv/FormatStr.h"
 
 TTagTotalsPane::TTagTotalsPane(const TRect& bounds) : TTotalsPane(bounds) {}

@@ -1,7 +1,7 @@
 #include "filewin/TTotalsPane.h"
 
 #include "filewin/TFileListView.h"
-#include "resources/AppCommands.h"
+#include "filewin/protocol/Broadcasts.h"
 #include "tv/FormatStr.h"
 #include "tv/TDrawBuffer.h"
 

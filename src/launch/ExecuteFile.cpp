@@ -5,6 +5,7 @@
 #include "launch/TAssociation.h"
 #include "launch/TChildScreen.h"
 #include "resources/AppStrings.h"
+#include "resources/StringKeys.h"
 #include "tv/Commands.h"
 #include "tv/FormatStr.h"
 #include "tv/MessageBox.h"
@@ -25,11 +26,6 @@ namespace {
 constexpr std::size_t MaxPath = 79;
 constexpr std::size_t MaxProgram = 80;
 constexpr std::size_t MaxParams = 80;
-
-constexpr std::uint16_t NoAssociationKey = 10005;
-constexpr std::uint16_t PressAnyKeyKey = 10006;
-constexpr std::uint16_t ExecErrorKey = 10007;
-constexpr std::uint16_t ExitCodeKey = 10008;
 
 std::string Cut(std::string_view text, std::size_t n) {
     return std::string(text.substr(0, n));
@@ -102,7 +98,7 @@ std::uint16_t ExecuteProgramDialog(const std::string& program, std::string& para
 void ExecuteFile(std::string_view path) {
     TExecutePlan plan = PlanExecute(path);
     if (!plan.Found) {
-        MessageBox(FormatStr(AppString(NoAssociationKey), {plan.Path}), mfError | mfOKButton);
+        MessageBox(FormatStr(AppString(strNoAssociation), {plan.Path}), mfError | mfOKButton);
         return;
     }
     if (plan.TooLong) {
@@ -126,20 +122,20 @@ void ExecuteFile(std::string_view path) {
     if (app != nullptr) app->Suspend();
     const dos::DosError error = dos::Exec(program, params);
     TChildScreen& screen = TChildScreen::Current();
-    screen.Write(AppString(PressAnyKeyKey));
+    screen.Write(AppString(strPressAnyKey));
     screen.WaitForKey();
     if (app != nullptr) app->Resume();
 
     if (error != dos::deOk) {
         // Without COMSPEC there is no program name to show: the batch file is what failed.
         const std::string shown = program.empty() ? plan.Path : program;
-        MessageBox(FormatStr(AppString(ExecErrorKey), {static_cast<long>(error), shown}),
+        MessageBox(FormatStr(AppString(strExecError), {static_cast<long>(error), shown}),
                    mfError | mfOKButton);
         return;
     }
     const int exitCode = dos::DosExitCode() & 0xFF;
     if (exitCode != 0)
-        MessageBox(FormatStr(AppString(ExitCodeKey), {exitCode}), mfInformation | mfOKButton);
+        MessageBox(FormatStr(AppString(strExitCode), {exitCode}), mfInformation | mfOKButton);
 }
 
 void RunDosCommand(std::string_view commandLine) {

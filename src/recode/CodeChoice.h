@@ -11,7 +11,5 @@ extern std::uint8_t TargetCode;
 /// Copy without recoding: "As is" was chosen, or both codes are equal.
 extern bool CopyOnly;
 
-/// The name of a code, empty for a number that names no code.
-[[nodiscard]] std::string CodeName(std::uint8_t code);
 /// Back to the state of a fresh start (both codes the pivot code, recoding on).
 void ResetCodeChoice();

@@ -1,8 +1,9 @@
 #include "recode/CodeTables.h"
 
-#include "startup/CommandLine.h"
-#include "startup/Console.h"
-#include "startup/ProgramPaths.h"
+#include "recode/UnicodeMaps.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/Console.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <ostream>
 
@@ -90,6 +91,7 @@ CodeTablesFault OpenCodeTables() {
     std::int64_t size = 0;
     const auto needed = static_cast<std::int64_t>(2 * TableRecordSize) * (CodeCount - 1);
     if (TablesFile.Size(size) != dos::deOk || size < needed) return CodeTablesFault::TablesTooShort;
+    LoadUnicodeMaps();
     return CodeTablesFault::None;
 }
 
@@ -114,8 +116,23 @@ void LoadCodeTables() {
     StopAfterEnter();
 }
 
+std::uint8_t Utf8Code() {
+    return UnicodeMapOf(PivotCode) != nullptr ? static_cast<std::uint8_t>(CodeCount + 1) : 0;
+}
+
+std::uint8_t LastCode() {
+    return Utf8Code() != 0 ? Utf8Code() : CodeCount;
+}
+
+std::string CodeName(std::uint8_t code) {
+    if (code != 0 && code == Utf8Code()) return "UTF-8";
+    if (code < 1 || code > CodeCount) return {};
+    return CodeNames[code];
+}
+
 std::uint8_t CodeByName(std::string_view name) {
     const std::string wanted = UpperCase(name);
+    if (Utf8Code() != 0 && (wanted == "UTF-8" || wanted == "UTF8")) return Utf8Code();
     for (int code = CodeCount; code >= 1; --code) {
         if (UpperCase(CodeNames[static_cast<std::size_t>(code)]) == wanted) {
             return static_cast<std::uint8_t>(code);

@@ -50,14 +50,24 @@ enum class CodeTablesFault {
                                              std::uint8_t& count);
 /// Reads DataDir + "CODES.RUX" into CodeNames and CodeCount.
 [[nodiscard]] CodeTablesFault ReadCodeNames();
-/// Opens TablesFile and reads the names; checks that TABLES.RUX holds every named code.
+/// Opens TablesFile, reads the names and the Unicode maps; checks that TABLES.RUX holds every
+/// named code.
 [[nodiscard]] CodeTablesFault OpenCodeTables();
 /// The lines shown for a fault, before "Press ENTER".
 [[nodiscard]] std::string CodeTablesMessage(CodeTablesFault fault);
 /// OpenCodeTables; on a fault prints its message and "Press ENTER", waits, ends with exit code 0.
 void LoadCodeTables();
 
-/// Highest code whose name equals the text, letters a to z of either case alike; 0 for none.
+/// UTF-8, the code after those of CODES.RUX (CodeCount + 1). Every way to and from it passes
+/// through a Unicode map, so it is 0, no code, when the pivot code has none.
+[[nodiscard]] std::uint8_t Utf8Code();
+/// The highest code number: Utf8Code(), else CodeCount.
+[[nodiscard]] std::uint8_t LastCode();
+/// The name of a code 1..LastCode(): its CodeNames entry, "UTF-8" for UTF-8; empty for no code.
+[[nodiscard]] std::string CodeName(std::uint8_t code);
+
+/// Highest code whose name equals the text, letters a to z of either case alike ("UTF-8" and
+/// "UTF8" name UTF-8); 0 for none.
 [[nodiscard]] std::uint8_t CodeByName(std::string_view name);
 /// Record number of a code's table (code 2..CodeCount).
 [[nodiscard]] int TableIndex(std::uint8_t code, TableDirection direction);

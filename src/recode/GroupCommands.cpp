@@ -1,10 +1,11 @@
 #include "recode/GroupCommands.h"
 
-#include "app/TRecodeApp.h"
+#include "app/resource/ResourceAccess.h"
 #include "dos/Dos.h"
 #include "fileops/StatusBoxes.h"
-#include "filewin/TFileCollection.h"
-#include "filewin/TFileWindow.h"
+#include "fileops/TStatusBoxFeedback.h"
+#include "filewin/protocol/NotifyDirChanged.h"
+#include "filewin/protocol/TFileCollection.h"
 #include "recode/CodeChoice.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TRecodeEngine.h"
@@ -12,7 +13,6 @@
 #include "tv/MessageBox.h"
 #include "tv/TDialog.h"
 #include "tv/TProgram.h"
-#include "tv/TResourceFile.h"
 #include "tv/TStr.h"
 
 #include <algorithm>
@@ -89,7 +89,8 @@ std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
         std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max())));
     std::vector<std::string> failed;
     {
-        TRecodeEngine engine(GroupQueueLimit);
+        TStatusBoxFeedback feedback;
+        TRecodeEngine engine(GroupQueueLimit, feedback);
         for (const TFileEntry* e : set)
             engine.CopyFile(Join(sourceDir, *e), Join(targetDir, *e));
         engine.Flush();
@@ -192,19 +193,13 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
     const std::vector<const TFileEntry*> set = FileSet(files, focused);
     if (set.empty()) return;
 
-    std::unique_ptr<TStreamable> loaded(ResourceFile->Get("CopyDialog"));
-    auto* dialog = dynamic_cast<TDialog*>(loaded.get());
-    if (dialog == nullptr) {
-        ErrorBox("Unable to read resources from resource file.");
-        return;
-    }
+    std::unique_ptr<TDialog> dialog = LoadResource<TDialog>("CopyDialog");
     std::array<char, 256> record{};
-    if (dialog->DataSize() > record.size()) {
+    if (dialog == nullptr || dialog->DataSize() > record.size()) {
         ErrorBox("Unable to read resources from resource file.");
         return;
     }
-    loaded.release();
-    TProgram::Application->ExecuteDialog(dialog, record.data());
+    TProgram::Application->ExecuteDialog(dialog.release(), record.data());
     const std::string typed = ReadLengthPrefixed(record.data(), record.size() - 1);
     if (typed.empty()) return;
 

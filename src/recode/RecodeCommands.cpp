@@ -1,17 +1,16 @@
 #include "recode/RecodeCommands.h"
 
-#include "app/OperationLog.h"
-#include "app/TRecodeApp.h"
+#include "app/log/OperationLog.h"
 #include "dos/Dos.h"
 #include "fileops/TTextViewWindow.h"
-#include "filewin/TFileWindow.h"
+#include "filewin/protocol/NotifyDirChanged.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
 #include "recode/RecodeFile.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TViewCodeDialog.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 #include "tv/Commands.h"
 #include "tv/MessageBox.h"
 #include "tv/TDeskTop.h"
@@ -22,6 +21,7 @@
 #include <array>
 
 std::uint8_t TempCounter = 0;
+bool TempFilesMade = false;
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 /// Number of the last decoded copy; wraps after 255.
 extern std::uint8_t TempCounter;
+/// Set when a decoded copy was made in TempDir.
+extern bool TempFilesMade;
 
 /// Asks for the file's code and shows it decoded to the pivot code, through a copy made in
 /// TempDir when the code is not the pivot code; the file itself is left untouched.

@@ -2,7 +2,8 @@
 
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
-#include "recode/TranslateBlock.h"
+#include "recode/TCodeConverter.h"
+#include "recode/UnicodeMaps.h"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +13,11 @@
 
 namespace {
 
-// The two buffers of the whole run: bytes read and bytes translated.
+// The two buffers of the whole run: bytes read and bytes translated. A block converted to
+// UTF-8 grows, so the second has room for what any conversion makes of a block; what a
+// conversion does not use is never touched.
 std::array<std::uint8_t, RecodeBlockSize> InBuffer;
-std::array<std::uint8_t, RecodeBlockSize> OutBuffer;
+std::array<std::uint8_t, TCodeConverter::WorstOutput(RecodeBlockSize)> OutBuffer;
 
 // ToTarget writes the target itself; BesideTarget writes a new file beside it that takes the
 // target's place only when the source was read whole; ReplaceTarget does the same for a file
@@ -26,7 +29,7 @@ constexpr int MaxFreeNameTries = 100;
 // A file recoded in place goes to the disk in steps of about 4 MiB while it is written, so that
 // its commit at the end waits only for the last step.
 constexpr std::int64_t WritebackBytes = 4 << 20;
-// Two passes take turns through the temporary file in rounds of this many blocks (500 KiB):
+// Two passes take turns through the temporary file in rounds of this many blocks (6.4 MiB):
 // the first pass fills it from the source, the second empties it into the target. The file
 // never grows past one round, so TMP needs little room, and the second pass reads back data
 // still in memory instead of a copy of the whole file.
@@ -74,33 +77,39 @@ std::string OwnDosName(const std::string& dir, std::string_view path) {
     return std::string(path);
 }
 
-// Reads up to `count` bytes of `from`, translates them and writes them to `to`. Gives the
-// number of bytes read, or -1 when reading failed; a write that falls short sets `writeShort`.
-std::int64_t Step(dos::File& from, std::size_t count, const ByteLookup& lookup, dos::File& to,
-                  bool& writeShort) {
+void WriteOut(dos::File& to, std::size_t count, bool& writeShort) {
+    std::size_t written = 0;
+    if (count == 0) return;
+    if (to.Write(OutBuffer.data(), count, written) != dos::deOk || written < count)
+        writeShort = true;
+}
+
+// Reads up to `count` bytes of `from`, converts them and writes the result to `to`. Gives the
+// number of bytes read, or -1 when reading failed, and the number of bytes written in
+// `produced`; a write that falls short sets `writeShort`.
+std::int64_t Step(dos::File& from, std::size_t count, TCodeConverter& converter, dos::File& to,
+                  bool& writeShort, std::int64_t& produced) {
     std::size_t got = 0;
     if (from.Read(InBuffer.data(), count, got) != dos::deOk) return -1;
-    TranslateBlock(lookup, InBuffer.data(), OutBuffer.data(), got);
-    std::size_t written = 0;
-    if (to.Write(OutBuffer.data(), got, written) != dos::deOk || written < got) writeShort = true;
+    const std::size_t made = converter.Convert(InBuffer.data(), got, OutBuffer.data());
+    WriteOut(to, made, writeShort);
+    produced = static_cast<std::int64_t>(made);
     return static_cast<std::int64_t>(got);
+}
+
+// The end of the input: what the converter still holds goes out. Gives the number of bytes.
+std::int64_t Flush(TCodeConverter& converter, dos::File& to, bool& writeShort) {
+    const std::size_t made = converter.Finish(OutBuffer.data());
+    WriteOut(to, made, writeShort);
+    return static_cast<std::int64_t>(made);
 }
 
 // The recoding of one file through `first`; with a temporary file, the second pass takes the
 // first one's output from it through `second` into the target, a round at a time. A failure of
 // the first pass (a read error, a short write to the temporary file) ends the recoding and
 // leaves the target as it was.
-std::uint8_t Convert(std::string_view input, std::string_view target, int first, Output mode,
-                     dos::File* temp = nullptr, int second = 0) {
-    ByteLookup firstLookup;
-    ByteLookup secondLookup;
-    if (LoadRecodeTable(first, std::nullopt) != dos::deOk) return rfReadError;
-    ComposeLookup(firstLookup);
-    if (temp != nullptr) {
-        if (LoadRecodeTable(second, std::nullopt) != dos::deOk) return rfReadError;
-        ComposeLookup(secondLookup);
-    }
-
+std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConverter& first,
+                     Output mode, dos::File* temp = nullptr, TCodeConverter* second = nullptr) {
     dos::File source;
     std::int64_t size = 0;
     if (source.Open(input, dos::OpenMode::ReadOnly) != dos::deOk) return rfSourceOpen;
@@ -129,13 +138,14 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int first,
     bool shortWrite = false;
     bool readError = false;
     std::int64_t unflushed = 0;
-    const auto toOutput = [&](dos::File& from, std::size_t count, const ByteLookup& lookup) {
-        const std::int64_t got = Step(from, count, lookup, output, shortWrite);
+    const auto toOutput = [&](dos::File& from, std::size_t count, TCodeConverter& converter) {
+        std::int64_t produced = 0;
+        const std::int64_t got = Step(from, count, converter, output, shortWrite, produced);
         if (got < 0) {
             readError = true;
             return got;
         }
-        unflushed += got;
+        unflushed += produced;
         if (mode == Output::ReplaceTarget && unflushed >= WritebackBytes) {
             static_cast<void>(output.StartWriteback());
             unflushed = 0;
@@ -146,27 +156,36 @@ std::uint8_t Convert(std::string_view input, std::string_view target, int first,
     const std::int64_t reads = size / static_cast<std::int64_t>(RecodeBlockSize) + 1;
     if (temp == nullptr) {
         for (std::int64_t r = 0; r < reads && !readError; ++r)
-            toOutput(source, RecodeBlockSize, firstLookup);
+            toOutput(source, RecodeBlockSize, first);
+        if (!readError) unflushed += Flush(first, output, shortWrite);
     }
     bool tempShort = false;
-    for (std::int64_t r = 0; temp != nullptr && r < reads && !readError && !tempShort;
+    bool sourceEnded = false;
+    for (std::int64_t r = 0; temp != nullptr && !sourceEnded && !readError && !tempShort;
          r += RoundBlocks) {
         std::int64_t held = 0;
         if (temp->Seek(0) != dos::deOk) readError = true;
-        for (std::int64_t k = 0; k < RoundBlocks && r + k < reads && !readError; ++k) {
-            const std::int64_t got = Step(source, RecodeBlockSize, firstLookup, *temp, tempShort);
+        std::int64_t k = 0;
+        for (; k < RoundBlocks && r + k < reads && !readError; ++k) {
+            std::int64_t produced = 0;
+            const std::int64_t got =
+                Step(source, RecodeBlockSize, first, *temp, tempShort, produced);
             if (got < 0) readError = true;
+            if (got == 0) sourceEnded = true;
             if (got <= 0 || tempShort) break;
-            held += got;
+            held += produced;
         }
+        if (r + k >= reads) sourceEnded = true;
+        if (sourceEnded && !readError && !tempShort) held += Flush(first, *temp, tempShort);
         if (readError || tempShort || temp->Seek(0) != dos::deOk) break;
         while (held > 0 && !readError) {
             const std::size_t count =
                 static_cast<std::size_t>(std::min<std::int64_t>(held, RecodeBlockSize));
-            const std::int64_t got = toOutput(*temp, count, secondLookup);
+            const std::int64_t got = toOutput(*temp, count, *second);
             if (got <= 0) readError = true;
             held -= got;
         }
+        if (sourceEnded && !readError) Flush(*second, output, shortWrite);
     }
     static_cast<void>(source.Close());
 
@@ -220,20 +239,41 @@ Output OutputFor(std::string_view source, std::string_view target) {
 } // namespace
 
 std::uint8_t RecodePass(std::string_view source, std::string_view target, int record) {
-    return Convert(source, target, record, OutputFor(source, target));
+    TCodeConverter converter;
+    if (converter.PrepareRecord(record) != dos::deOk) return rfReadError;
+    return Convert(source, target, converter, OutputFor(source, target));
 }
 
 std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
                         std::uint8_t targetCode) {
+    std::uint64_t lost = 0;
+    return RecodeFile(source, target, sourceCode, targetCode, LineEnds::AsTheyAre, lost);
+}
+
+std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
+                        std::uint8_t targetCode, LineEnds ends, std::uint64_t& lost) {
+    lost = 0;
     if (sourceCode == targetCode) return rfSameCode;
-    if (sourceCode == 0 || sourceCode > CodeCount || targetCode == 0 || targetCode > CodeCount) {
+    if (sourceCode == 0 || sourceCode > LastCode() || targetCode == 0 || targetCode > LastCode()) {
         return rfUnknownCode;
     }
-    if (sourceCode == PivotCode) {
-        return RecodePass(source, target, TableIndex(targetCode, TableDirection::FromPivot));
+    const auto throughUnicode = [](std::uint8_t code) {
+        return code == Utf8Code() || UnicodeMapOf(code) != nullptr;
+    };
+    // One pass when a side is the pivot code or both sides convert through Unicode.
+    if (sourceCode == PivotCode || targetCode == PivotCode ||
+        (throughUnicode(sourceCode) && throughUnicode(targetCode))) {
+        TCodeConverter converter;
+        if (converter.Prepare(sourceCode, targetCode, ends) != dos::deOk) return rfReadError;
+        const std::uint8_t result = Convert(source, target, converter, OutputFor(source, target));
+        lost = converter.Lost();
+        return result;
     }
-    if (targetCode == PivotCode) {
-        return RecodePass(source, target, TableIndex(sourceCode, TableDirection::ToPivot));
+    TCodeConverter first;
+    TCodeConverter second;
+    if (first.Prepare(sourceCode, PivotCode) != dos::deOk ||
+        second.Prepare(PivotCode, targetCode, ends) != dos::deOk) {
+        return rfReadError;
     }
 
     // Two passes through a temporary file in TMP (the current drive's root when TMP is unset).
@@ -248,10 +288,9 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
 
     // A file recoded in place is written through its own temporary file beside it, so that the
     // source survives a failure of either pass.
-    const std::uint8_t result =
-        Convert(source, target, TableIndex(sourceCode, TableDirection::ToPivot), mode, &reserved,
-                TableIndex(targetCode, TableDirection::FromPivot));
+    const std::uint8_t result = Convert(source, target, first, mode, &reserved, &second);
     static_cast<void>(reserved.Close());
     static_cast<void>(dos::Erase(*temp));
+    lost = first.Lost() + second.Lost();
     return result;
 }

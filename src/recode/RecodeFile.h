@@ -2,6 +2,8 @@
 /// Recoding one file from a source code to a target code, in place when both names name one
 /// file.
 
+#include "recode/TCodeConverter.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -29,10 +31,16 @@ inline constexpr std::uint8_t rfReplace = 7;
 /// of two passes is left as it was.
 inline constexpr std::uint8_t rfReadError = 8;
 
-/// Size of each of the two buffers that every pass uses.
-inline constexpr std::size_t RecodeBlockSize = 5120;
+/// The block that every pass reads; the output buffer beside it has room for what a conversion
+/// makes of it.
+inline constexpr std::size_t RecodeBlockSize = 65536;
 
 [[nodiscard]] std::uint8_t RecodeFile(std::string_view source, std::string_view target,
                                       std::uint8_t sourceCode, std::uint8_t targetCode);
+/// RecodeFile writing the target's line ends as `ends` asks; `lost` is the number of
+/// characters that have no counterpart in the target (and of invalid UTF-8 sequences).
+[[nodiscard]] std::uint8_t RecodeFile(std::string_view source, std::string_view target,
+                                      std::uint8_t sourceCode, std::uint8_t targetCode,
+                                      LineEnds ends, std::uint64_t& lost);
 /// One pass with a table record as the first stage and no second stage.
 [[nodiscard]] std::uint8_t RecodePass(std::string_view source, std::string_view target, int record);

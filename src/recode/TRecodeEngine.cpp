@@ -1,32 +1,17 @@
 #include "recode/TRecodeEngine.h"
 
-#include "app/OperationLog.h"
-#include "fileops/StatusBoxes.h"
-#include "fileops/TStatusDialog.h"
+#include "app/log/OperationLog.h"
 #include "recode/CodeChoice.h"
 #include "recode/TCopyItem.h"
 #include "recode/TranslateBlock.h"
-#include "resources/AppCommands.h"
-#include "resources/AppStrings.h"
-#include "startup/Console.h"
-#include "tv/Commands.h"
-#include "tv/Message.h"
-#include "tv/MessageBox.h"
-#include "tv/TButton.h"
+#include "recode/feedback/RecodeFeedback.h"
 #include "tv/TCollection.h"
-#include "tv/TDialog.h"
-#include "tv/TProgram.h"
-#include "tv/TStaticText.h"
 
 #include <algorithm>
 #include <optional>
-#include <ostream>
 #include <vector>
 
 namespace {
-
-constexpr std::uint16_t ReadingText = 10023;
-constexpr std::uint16_t WritingText = 10024;
 
 // The collection cannot index more chunks than this for one item.
 constexpr std::int64_t MaxItemBytes =
@@ -48,7 +33,7 @@ bool KnownCode(std::uint8_t code) {
 
 } // namespace
 
-TRecodeEngine::TRecodeEngine(int queueLimit) {
+TRecodeEngine::TRecodeEngine(int queueLimit, TRecodeFeedback& feedback) : Feedback(feedback) {
     const int limit = std::max(queueLimit, 1);
     auto queue = std::make_unique<TCollectionOf<TCopyItem>>(limit, std::max(limit / 2, 1));
     if (queue->Limit < limit) {
@@ -289,34 +274,19 @@ void TRecodeEngine::WriteItem(TCopyItem* item, bool last) {
 }
 
 void TRecodeEngine::Reading(const std::string& name, std::int32_t count) {
-    ShowStatus(AppString(ReadingText) + name);
-    MessageLong(StatusBox, evBroadcast, cmProgressAdd, count / 2);
+    Feedback.Progress(TRecodeFeedback::Step::Reading, name, count);
 }
 
 void TRecodeEngine::Writing(const std::string& name, std::int32_t count) {
-    ShowStatus(AppString(WritingText) + name);
-    MessageLong(StatusBox, evBroadcast, cmProgressAdd, count / 2);
+    Feedback.Progress(TRecodeFeedback::Step::Writing, name, count);
 }
 
 void TRecodeEngine::Show(const std::string& text) {
-    // Plain text written over the running interface would be garbled by its next redraw.
-    if (TProgram::Application != nullptr && TProgram::DeskTop != nullptr) {
-        MessageBox(text, mfError | mfOKButton);
-        return;
-    }
-    ConsoleOut() << text << std::endl;
+    Feedback.Report(text);
 }
 
 bool TRecodeEngine::FileError(const std::string& name, int code) {
-    if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return false;
-    auto* dialog = new TDialog(TRect(0, 0, 55, 7), name);
-    dialog->Options |= ofCentered;
-    dialog->Insert(new TStaticText(TRect(2, 2, 52, 3), ErrorText(code)));
-    auto* retry = new TButton(TRect(20, 4, 32, 6), "~R~etry", cmOK, bfDefault);
-    dialog->Insert(retry);
-    dialog->Insert(new TButton(TRect(34, 4, 46, 6), "~A~bort", cmCancel, bfNormal));
-    retry->Select();
-    return TProgram::Application->ExecuteDialog(dialog, nullptr) == cmOK;
+    return Feedback.AskRetry(name, ErrorText(code));
 }
 
 bool TRecodeEngine::Error(int code) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TCopyItem;
+class TRecodeFeedback;
 template <typename T> class TCollectionOf;
 
 /// Error codes of the engine.
@@ -31,8 +32,8 @@ public:
     static constexpr std::int64_t MemoryReserve = 4096;
 
     /// Init: a queue of that limit and half of it as delta. When the queue cannot be made the
-    /// text of reNoMemory is shown and Valid() is false.
-    explicit TRecodeEngine(int queueLimit);
+    /// text of reNoMemory is shown and Valid() is false. The feedback outlives the engine.
+    TRecodeEngine(int queueLimit, TRecodeFeedback& feedback);
     /// Done: writes everything still queued. A derived class that overrides the reporting
     /// methods calls Flush in its own destructor, so that its overrides do the last writing.
     ~TRecodeEngine() override;
@@ -47,12 +48,12 @@ public:
     /// Writes every queued item, then frees them all but a file being copied in parts.
     void Flush();
 
-    /// Progress: called after each chunk with the bytes moved.
+    /// Progress: called after each chunk with the bytes moved; passed on to the feedback.
     virtual void Reading(const std::string& name, std::int32_t count);
     virtual void Writing(const std::string& name, std::int32_t count);
-    /// Reports a line of text to the user.
+    /// Reports a line of text to the user through the feedback.
     virtual void Show(const std::string& text);
-    /// Asks whether to try the file again; true for Retry.
+    /// Asks the feedback whether to try the file again, giving the error's text; true for Retry.
     virtual bool FileError(const std::string& name, int code);
     /// Shows the error's text; false.
     virtual bool Error(int code);
@@ -80,6 +81,7 @@ private:
     /// Writes the queued items other than the one being read, to make room for it.
     void FlushOthers(TCopyItem* item);
 
+    TRecodeFeedback& Feedback;
     ByteLookup Lookup{};
     std::vector<std::string> Failures;
     /// Writing the file being copied in parts failed: its copy ends.

@@ -1,6 +1,7 @@
 #pragma once
-/// The system's command and broadcast numbers, shared by the resources, the application object
-/// and the file windows.
+/// The system's command numbers, shared by the resources, the application object and the views
+/// that handle them, and the two broadcasts of the status boxes. The file windows' broadcasts
+/// are in filewin/protocol/Broadcasts.h.
 
 #include <cstdint>
 
@@ -23,9 +24,6 @@ inline constexpr std::uint16_t cmReverseTags = 115;
 inline constexpr std::uint16_t cmClearTags = 116;
 inline constexpr std::uint16_t cmTagWildcard = 117;
 inline constexpr std::uint16_t cmExitToDir = 118;
-/// Broadcast to the desktop; the info is a std::string* that the frontmost file window's tree
-/// fills with its focused directory (C: for a drive root).
-inline constexpr std::uint16_t cmGetCurrentDir = 119;
 inline constexpr std::uint16_t cmSearch = 120;
 inline constexpr std::uint16_t cmDisplayPrefs = 123;
 inline constexpr std::uint16_t cmSaveConfig = 124;
@@ -33,19 +31,11 @@ inline constexpr std::uint16_t cmAbout = 126;
 inline constexpr std::uint16_t cmManual = 127;
 inline constexpr std::uint16_t cmViewLog = 128;
 
-// Broadcasts between file windows, their panes, the application and the commands.
-inline constexpr std::uint16_t cmStatusRedraw = 3000;
-inline constexpr std::uint16_t cmResortFiles = 3100;
-inline constexpr std::uint16_t cmRescanFiles = 3101;
-inline constexpr std::uint16_t cmFileTotals = 3102;
-inline constexpr std::uint16_t cmDirFocused = 3103;
-inline constexpr std::uint16_t cmTagChanged = 3104;
-inline constexpr std::uint16_t cmDirChanged = 3200;
-inline constexpr std::uint16_t cmFindFileWindow = 3300;
-inline constexpr std::uint16_t cmHasCurrentFile = 3301;
-inline constexpr std::uint16_t cmDropFiles = 4000;
 /// The Cancel button of a search window: stops the search and keeps what it found.
 inline constexpr std::uint16_t cmStopSearch = 4101;
+
+// The broadcasts of the status and progress boxes: redraw the line, advance the bar.
+inline constexpr std::uint16_t cmStatusRedraw = 3000;
 inline constexpr std::uint16_t cmProgressAdd = 12002;
 
 /// The stream type of the hint status line.

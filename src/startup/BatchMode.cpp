@@ -2,8 +2,9 @@
 
 #include "recode/CodeTables.h"
 #include "recode/RecodeFile.h"
-#include "startup/CommandLine.h"
-#include "startup/Console.h"
+#include "recode/UnicodeMaps.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/Console.h"
 
 #include <ostream>
 
@@ -11,6 +12,8 @@ std::string BatchSource;
 std::string BatchTarget;
 std::uint8_t BatchSourceCode = 0;
 std::uint8_t BatchTargetCode = 0;
+LineEnds BatchLineEnds = LineEnds::AsTheyAre;
+std::uint8_t BatchResult = rfDone;
 
 namespace {
 
@@ -23,24 +26,24 @@ void PrintUsage(std::ostream& out) {
         << "Command line options\n"
         << "\n"
         << "Usage: RUX302 /? for this help screen\n"
-        << "       RUX302 /T <source> <target> <source code> <target code>\n"
+        << "       RUX302 /T <source> <target> <source code> <target code> [/L:LF|/L:CRLF]\n"
         << "codes are numbers or names of supported codes:\n"
         << "1 - Alternative, and other from file CODES.RUX\n"
-        << "with number 2, 3 etc.\n";
-    for (int code = 1; code <= CodeCount; ++code) {
-        out << code << ' ' << CodeNames[static_cast<std::size_t>(code)] << '\n';
-    }
-    out << "       RUX302 [/D <2 drive letters>] -\n"
+        << "with number 2, 3 etc., then UTF-8\n";
+    for (int code = 1; code <= LastCode(); ++code)
+        out << code << ' ' << CodeName(static_cast<std::uint8_t>(code)) << '\n';
+    for (const std::string& problem : UnicodeMapsProblems())
+        out << problem << '\n';
+    out << "/L:LF or /L:CRLF: the target gets Unix or DOS line ends\n"
+        << "(without it they stay as they are). Characters that the\n"
+        << "target code lacks are counted and reported. The exit code\n"
+        << "is 0 when complete, else the number of the failure.\n"
+        << "       RUX302 [/D <2 drive letters>] -\n"
         << "interactive version of RUX\n"
         << "Drive letters choose 2 drives to show at start\n";
 }
 
 namespace {
-
-std::string NameOf(std::uint8_t code) {
-    if (code < 1 || code > CodeCount) return {};
-    return CodeNames[code];
-}
 
 std::string Cut255(const std::string& text) {
     return text.substr(0, 255);
@@ -62,6 +65,18 @@ std::uint8_t BatchCode(const std::string& param) {
     return static_cast<std::uint8_t>(value);
 }
 
+std::optional<LineEnds> BatchLineEndsSwitch(const std::string& param) {
+    const std::string upper = UpperCase(param);
+    if (upper == "/L:LF") return LineEnds::Unix;
+    if (upper == "/L:CRLF") return LineEnds::Dos;
+    return std::nullopt;
+}
+
+std::string LostLine(std::uint64_t lost, std::uint8_t targetCode) {
+    return std::to_string(lost) + (lost == 1 ? " character has" : " characters have") +
+           " no counterpart in " + CodeName(targetCode);
+}
+
 std::string BatchResultLine(std::uint8_t result) {
     switch (result) {
     case rfDone: return "Complete, press ENTER";
@@ -73,11 +88,13 @@ std::string BatchResultLine(std::uint8_t result) {
     case rfTempCreate: return "Could not create temporary file in TMP directory, press ENTER";
     case rfReplace: return "Could not replace target file, press ENTER";
     case rfReadError: return "Error reading source file, press ENTER";
+    case BatchBadLineEnds: return "Line ends are /L:LF or /L:CRLF, press ENTER";
     default: return "Recoding failed, press ENTER";
     }
 }
 
 BatchOutcome RunBatchCommand() {
+    BatchResult = rfDone;
     if (ParamCount() == 0) return BatchOutcome::Interactive;
     std::ostream& out = ConsoleOut();
     if (SwitchOn("/?")) {
@@ -92,15 +109,22 @@ BatchOutcome RunBatchCommand() {
     BatchTarget = Cut255(ParamStr(3));
     BatchSourceCode = BatchCode(ParamStr(4));
     BatchTargetCode = BatchCode(ParamStr(5));
+    // A sixth parameter that is not a line-end switch is ignored, as every further one is.
+    const std::optional<LineEnds> ends = BatchLineEndsSwitch(ParamStr(6));
+    const bool badEnds = !ends && UpperCase(ParamStr(6)).starts_with("/L");
+    BatchLineEnds = ends.value_or(LineEnds::AsTheyAre);
     out << "Translate\n"
-        << "from " << ShortenPath(BatchSource, BatchPathWidth) << " (" << NameOf(BatchSourceCode)
+        << "from " << ShortenPath(BatchSource, BatchPathWidth) << " (" << CodeName(BatchSourceCode)
         << ")\n"
-        << "to   " << ShortenPath(BatchTarget, BatchPathWidth) << " (" << NameOf(BatchTargetCode)
+        << "to   " << ShortenPath(BatchTarget, BatchPathWidth) << " (" << CodeName(BatchTargetCode)
         << ")\n";
     out.flush();
-    const std::uint8_t result =
-        RecodeFile(BatchSource, BatchTarget, BatchSourceCode, BatchTargetCode);
-    out << BatchResultLine(result) << '\n';
+    std::uint64_t lost = 0;
+    BatchResult = badEnds ? BatchBadLineEnds
+                          : RecodeFile(BatchSource, BatchTarget, BatchSourceCode, BatchTargetCode,
+                                       BatchLineEnds, lost);
+    if (lost > 0) out << LostLine(lost, BatchTargetCode) << '\n';
+    out << BatchResultLine(BatchResult) << '\n';
     WaitForEnter();
     return BatchOutcome::Finished;
 }

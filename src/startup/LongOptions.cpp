@@ -1,6 +1,6 @@
 #include "startup/LongOptions.h"
 
-#include "startup/CommandLine.h"
+#include "startup/services/CommandLine.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "startup/Startup.h"
 
+#include "app/RunInteractive.h"
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
 #include "startup/BatchMode.h"
-#include "startup/CommandLine.h"
-#include "startup/Console.h"
 #include "startup/LongOptions.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/Console.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -61,7 +62,7 @@ int ProgramMain(std::vector<std::string> params) {
         ConsoleOut().flush();
         return 0;
     }
-    if (RunBatchCommand() == BatchOutcome::Finished) return 0;
+    if (RunBatchCommand() == BatchOutcome::Finished) return BatchResult;
     InitTempDir();
     const int code = RunInteractive();
     RestoreCursor();

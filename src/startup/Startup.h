@@ -16,8 +16,6 @@ void CheckStartMemory();
 /// Discards keys typed while the program was loading; only when standard input is a terminal,
 /// and never waiting for one.
 void FlushKeyboard();
-/// The interactive mode: the application object's life. Returns the exit code.
-[[nodiscard]] int RunInteractive();
 /// Sets the cursor shape at the end of the run; the terminal layer restores the cursor itself.
 void RestoreCursor();
 /// The whole start-up order for the given parameters (parameter 0 is replaced by the program's

@@ -3,11 +3,12 @@
 // reading its resources from a file the fixture makes.
 
 #include "app/TRecodeApp.h"
+#include "app/resource/ResourceAccess.h"
 #include "common/ScratchDrive.h"
 #include "dos/Dos.h"
-#include "filewin/ConfigFile.h"
+#include "recode/RecodeCommands.h"
 #include "resources/ResourceBuilder.h"
-#include "startup/CommandLine.h"
+#include "startup/services/CommandLine.h"
 #include "tv/AppendedResources.h"
 #include "tv/TvTestSupport.h"
 
@@ -25,6 +26,7 @@ namespace apptest {
 /// runs, the test's probe looks at the screen and the view is cancelled.
 class TestRecodeApp : public TRecodeApp {
 public:
+    TestRecodeApp() : TRecodeApp({"T:\\CARRIER.EXE", "T:\\RUX.CFG"}) {}
     void GetEvent(TEvent& event) override {
         TRecodeApp::GetEvent(event);
         if (event.What != evNothing) return;
@@ -48,8 +50,6 @@ protected:
         Drive.MakeDir("docs");
         ::setenv("RUX_PWD_FILE", Drive.Host("pwd").c_str(), 1);
         MakeResourceCarrier();
-        ResourceFileOverride = "T:\\CARRIER.EXE";
-        ConfigFileOverride = "T:\\RUX.CFG";
         SetCommandLine({"T:\\RUX.EXE", "/D", "T", "T"});
 
         Term = std::make_unique<tvtest::RecordingTerminal>(80, 25);
@@ -65,8 +65,6 @@ protected:
     void TearDown() override {
         App.reset();
         TScreen::SetTerminal(nullptr);
-        ResourceFileOverride.clear();
-        ConfigFileOverride.clear();
         ::unsetenv("RUX_PWD_FILE");
     }
 

@@ -3,7 +3,7 @@
 #include "app/ExitDirectory.h"
 #include "app/THintStatusLine.h"
 #include "fileops/TTextViewWindow.h"
-#include "filewin/DisplayPrefs.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "resources/AppCommands.h"
 #include "resources/ResourceTables.h"
 #include "tv/TMenu.h"

@@ -1,7 +1,7 @@
 #include "common/DriveMapping.h"
 #include "common/ScratchDrive.h"
 
-#include "app/OperationLog.h"
+#include "app/log/OperationLog.h"
 #include "common/FailingClose.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "common/RecordingApp.h"
 #include "common/ScratchDrive.h"
 
-#include "app/OperationLog.h"
+#include "app/log/OperationLog.h"
+#include "fileops/FileExists.h"
 #include "fileops/ProgramInfo.h"
 #include "fileops/TTextLines.h"
 #include "fileops/TTextViewWindow.h"

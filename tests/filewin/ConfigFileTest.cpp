@@ -3,7 +3,7 @@
 #include "filewin/ConfigFile.h"
 
 #include "FileWinTestSupport.h"
-#include "app/TRecodeApp.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "launch/Associations.h"
 #include "launch/TAssociation.h"
 #include "launch/TAssociationList.h"
@@ -15,7 +15,6 @@ class ConfigFileTest : public fwtest::FileWinTest {
 protected:
     void SetUp() override {
         fwtest::FileWinTest::SetUp();
-        ConfigFileOverride = "T:\\RUX.CFG";
         RegisterAssociations();
         InitAssociations();
         ScreenLinesFlag = 0;
@@ -26,11 +25,12 @@ protected:
     void TearDown() override {
         App->GetPalette() = TPalette(Palette);
         DoneAssociations();
-        ConfigFileOverride.clear();
         ScreenLinesFlag = 0;
         ConfigSpare.clear();
         fwtest::FileWinTest::TearDown();
     }
+
+    static constexpr const char* ConfigName = "T:\\RUX.CFG";
 
     static void Associate(std::string_view ext, std::string_view command) {
         ASSERT_TRUE(
@@ -56,7 +56,7 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
     ScreenLinesFlag = 0x0100;
     ConfigSpare = "spare";
     Associate(".TXT", "EDIT.EXE");
-    SaveConfig();
+    SaveConfig(ConfigName);
     EXPECT_TRUE(App->Screens.empty());
 
     const std::string b = FileBytes();
@@ -76,7 +76,7 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
     ScreenLinesFlag = 0;
     ConfigSpare.clear();
     InitAssociations();
-    LoadConfig();
+    LoadConfig(ConfigName);
     EXPECT_TRUE(App->Screens.empty());
     EXPECT_EQ(DisplayPrefs.Mask.str(), "*.TXT");
     EXPECT_EQ(DisplayPrefs.ShowHidden, 1);
@@ -93,7 +93,7 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
 
 TEST_F(ConfigFileTest, MissingFileChangesNothingSilently) {
     Associate(".TXT", "EDIT.EXE");
-    LoadConfig();
+    LoadConfig(ConfigName);
     EXPECT_TRUE(App->Screens.empty());
     EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*");
     EXPECT_EQ(ExcludeAttr, 0x1E);
@@ -103,7 +103,7 @@ TEST_F(ConfigFileTest, MissingFileChangesNothingSilently) {
 TEST_F(ConfigFileTest, RefusedFilesChangeNothing) {
     SetPrefs();
     Associate(".TXT", "EDIT.EXE");
-    SaveConfig();
+    SaveConfig(ConfigName);
     const std::string good = FileBytes();
     std::string otherVersion = good;
     otherVersion[3] = '2';
@@ -128,7 +128,7 @@ TEST_F(ConfigFileTest, RefusedFilesChangeNothing) {
         App->Screens.clear();
         WriteFile(c.Bytes);
         App->Queue(kbEnter);
-        LoadConfig();
+        LoadConfig(ConfigName);
         EXPECT_TRUE(App->Showed("Invalid configuration file.")) << c.What;
         EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*") << c.What;
         EXPECT_EQ(DisplayPrefs.SortKey, skName) << c.What;
@@ -141,23 +141,23 @@ TEST_F(ConfigFileTest, RefusedFilesChangeNothing) {
 TEST_F(ConfigFileTest, FileSavedWithoutAListKeepsTheListMadeAtStart) {
     SetPrefs();
     DoneAssociations();
-    SaveConfig();
+    SaveConfig(ConfigName);
     EXPECT_EQ(FileBytes().size(), 130 + Palette.size());
     ResetDisplayPrefs();
     InitAssociations();
     Associate(".DOC", "KEEP.EXE");
-    LoadConfig();
+    LoadConfig(ConfigName);
     EXPECT_TRUE(App->Screens.empty());
     EXPECT_EQ(DisplayPrefs.Mask.str(), "*.TXT");
     EXPECT_EQ(Associations->GetCount(), 1);
 }
 
 TEST_F(ConfigFileTest, StoredPaletteOfTheSameLengthIsTaken) {
-    SaveConfig();
+    SaveConfig(ConfigName);
     std::string bytes = FileBytes();
     bytes[130] = static_cast<char>(bytes[130] ^ 0x77);
     WriteFile(bytes);
-    LoadConfig();
+    LoadConfig(ConfigName);
     EXPECT_EQ(App->GetPalette().Bytes()[0], bytes[130]);
 
     // A palette of another length belongs to another version and is left out.
@@ -165,15 +165,14 @@ TEST_F(ConfigFileTest, StoredPaletteOfTheSameLengthIsTaken) {
     const std::string other =
         bytes.substr(0, 129) + std::string("\x02\x11\x22", 3) + bytes.substr(130 + Palette.size());
     WriteFile(other);
-    LoadConfig();
+    LoadConfig(ConfigName);
     EXPECT_EQ(App->GetPalette().Bytes(), Palette);
     EXPECT_TRUE(App->Screens.empty());
 }
 
 TEST_F(ConfigFileTest, FileThatCannotBeCreatedIsReported) {
-    ConfigFileOverride = "T:\\NODIR\\RUX.CFG";
     App->Queue(kbEnter);
-    SaveConfig();
+    SaveConfig("T:\\NODIR\\RUX.CFG");
     EXPECT_TRUE(App->Showed("Error -2 writing config file"));
 }
 

@@ -3,7 +3,7 @@
 #include "filewin/DisplayPrefsDialog.h"
 
 #include "FileWinTestSupport.h"
-#include "app/TRecodeApp.h"
+#include "app/resource/ResourceAccess.h"
 #include "resources/ResourceBuilder.h"
 #include "tv/TDialog.h"
 #include "tv/TMemoryStream.h"

@@ -1,9 +1,9 @@
 #include "filewin/TDragView.h"
 
-#include "filewin/DisplayPrefs.h"
 #include "filewin/TDirTree.h"
 #include "filewin/TFileListView.h"
 #include "filewin/TFileWindow.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "recode/RecodeUiSupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "filewin/TSearchWindow.h"
 
 #include "FileWinTestSupport.h"
-#include "app/TRecodeApp.h"
+#include "app/resource/ResourceAccess.h"
 #include "filewin/TFoundListBox.h"
 #include "resources/ResourceBuilder.h"
 #include "tv/TButton.h"

@@ -2,6 +2,7 @@
 
 #include "filewin/TTagTotalsPane.h"
 #include "filewin/TTotalsPane.h"
+#include "filewin/protocol/NotifyDirChanged.h"
 #include "tv/Commands.h"
 #include "tv/TDeskTop.h"
 #include "tv/TDialog.h"

@@ -1,8 +1,8 @@
 #include "recode/CodeTables.h"
 
 #include "recode/TestTables.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,10 @@
 #include "common/FailingClose.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/TProgressBar.h"
+#include "fileops/TStatusBoxFeedback.h"
 #include "fileops/TStatusDialog.h"
 #include "recode/TCopyItem.h"
+#include "recode/feedback/RecodeFeedback.h"
 #include "tv/KeyCodes.h"
 #include "tv/TCollection.h"
 
@@ -14,20 +16,16 @@
 
 namespace {
 
-// The engine with its reports recorded and its questions answered from a list.
-class ScriptedEngine : public TRecodeEngine {
+// Feedback that records the engine's reports and answers its questions from a list.
+class ScriptedFeedback : public TRecodeFeedback {
 public:
-    using TRecodeEngine::TRecodeEngine;
-    ~ScriptedEngine() override { Flush(); }
-    void Reading(const std::string& name, std::int32_t count) override {
-        Events.push_back("R " + name + " " + std::to_string(count));
+    void Progress(Step step, const std::string& name, std::int32_t count) override {
+        Events.push_back((step == Step::Reading ? "R " : "W ") + name + " " +
+                         std::to_string(count));
     }
-    void Writing(const std::string& name, std::int32_t count) override {
-        Events.push_back("W " + name + " " + std::to_string(count));
-    }
-    void Show(const std::string& text) override { Shown.push_back(text); }
-    bool FileError(const std::string& name, int code) override {
-        Questions.push_back(name + " " + std::to_string(code));
+    void Report(const std::string& text) override { Shown.push_back(text); }
+    bool AskRetry(const std::string& name, const std::string& reason) override {
+        Questions.push_back(name + " " + reason);
         if (Answers.empty()) return false;
         const bool retry = Answers.front();
         Answers.pop_front();
@@ -35,6 +33,13 @@ public:
     }
     std::vector<std::string> Events, Shown, Questions;
     std::deque<bool> Answers;
+};
+
+// An engine with its own scripted feedback, made before the engine and gone after it.
+class ScriptedEngine : public ScriptedFeedback, public TRecodeEngine {
+public:
+    explicit ScriptedEngine(int queueLimit)
+        : TRecodeEngine(queueLimit, static_cast<ScriptedFeedback&>(*this)) {}
 };
 
 class EngineTest : public rctest::RecodeUiTest {
@@ -168,7 +173,8 @@ TEST_F(EngineTest, AnAbortedSourceIsSkippedAndTheOthersAreCopied) {
         EXPECT_EQ(copied, std::string(name) != "3") << name;
     }
     engine.Flush();
-    EXPECT_EQ(engine.Questions, (std::vector<std::string>{"T:\\3 -2", "T:\\3 -2"}));
+    EXPECT_EQ(engine.Questions, (std::vector<std::string>{"T:\\3 Unable to open for read access",
+                                                          "T:\\3 Unable to open for read access"}));
     for (const char* name : {"1", "2", "4", "5"})
         EXPECT_EQ(Drive.Read(std::string(name) + ".out"), name);
     EXPECT_FALSE(Drive.Read("3.out"));
@@ -181,7 +187,8 @@ TEST_F(EngineTest, AnAbortedTargetOfAFileInPartsEndsItsCopy) {
     UseHeap("60000");
     ScriptedEngine engine(20);
     EXPECT_FALSE(engine.CopyFile("T:\\BIG.TXT", "T:\\NODIR\\BIG.OUT"));
-    EXPECT_EQ(engine.Questions, std::vector<std::string>{"T:\\NODIR\\BIG.OUT -1"});
+    EXPECT_EQ(engine.Questions,
+              std::vector<std::string>{"T:\\NODIR\\BIG.OUT Unable to open for write access"});
     EXPECT_EQ(engine.FailedTargets(), std::vector<std::string>{"T:\\NODIR\\BIG.OUT"});
     EXPECT_EQ(engine.Queue->GetCount(), 0);
     EXPECT_FALSE(engine.Partial);
@@ -309,7 +316,8 @@ TEST_F(EngineTest, ProgressFillsTheBarAndTheRetryAbortBoxAsksForAMissingFile) {
     ASSERT_NE(bar, nullptr);
     Keys({kbEnter, kbEsc}); // Retry, then Abort
     {
-        TRecodeEngine engine(20);
+        TStatusBoxFeedback feedback;
+        TRecodeEngine engine(20, feedback);
         EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\A.OUT"));
         EXPECT_EQ(bar->Value, 500);
         EXPECT_EQ(StatusText.str(), "Reading T:\\A.TXT");

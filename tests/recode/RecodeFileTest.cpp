@@ -3,8 +3,8 @@
 #include "common/DriveMapping.h"
 #include "recode/CodeTables.h"
 #include "recode/TestTables.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST_F(RecodeFileTest, EqualAndUnknownCodesTouchNothing) {
     };
     const std::vector<CodeCase> cases = {
         {1, 1, rfSameCode},    {0, 0, rfSameCode},    {7, 7, rfSameCode},    {0, 2, rfUnknownCode},
-        {2, 0, rfUnknownCode}, {1, 5, rfUnknownCode}, {5, 1, rfUnknownCode}, {9, 3, rfUnknownCode},
+        {2, 0, rfUnknownCode}, {1, 6, rfUnknownCode}, {6, 1, rfUnknownCode}, {9, 3, rfUnknownCode},
     };
     for (const CodeCase& c : cases) {
         EXPECT_EQ(RecodeFile(Drive.Dos("a.txt"), Drive.Dos("b.txt"), c.Source, c.Target), c.Result)
@@ -262,9 +262,9 @@ TEST_F(RecodeFileTest, InPlaceRecodingForEveryNameOfTheFile) {
 }
 
 TEST_F(RecodeFileTest, LongFilesSurviveTheRoundsAndTheWritebackSteps) {
-    // Long enough for many rounds through the temporary file and several steps of the
-    // in-place writeback, and not a whole number of either.
-    std::string source(1700 * RecodeBlockSize + 77, '\0');
+    // Long enough for two and a half rounds (of 100 blocks) through the temporary file and
+    // several steps of the in-place writeback, and not a whole number of either.
+    std::string source(250 * RecodeBlockSize + 77, '\0');
     for (std::size_t i = 0; i < source.size(); ++i)
         source[i] = static_cast<char>(0x80 | ((i * 7 + i / 5120) & 0x7F));
     const auto twoStage = [](std::uint8_t b) { return TestMirror(TestFlip(b)); };

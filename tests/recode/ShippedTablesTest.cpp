@@ -3,8 +3,9 @@
 #include "recode/CodeTables.h"
 
 #include "common/DriveMapping.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "recode/IconvReference.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -30,43 +31,6 @@ protected:
     const DriveMapping Data{'S', SourceDir() + "/data"};
 };
 
-// Unicode characters of the bytes 128..255 of a code page, by iconv; 0 for a byte it leaves
-// undefined. Empty when iconv cannot be run.
-std::vector<std::uint32_t> IconvCharacters(const std::string& codePage) {
-    char bytesFile[] = "/tmp/rux-iconv-XXXXXX";
-    const int fd = mkstemp(bytesFile);
-    if (fd < 0) return {};
-    std::string bytes;
-    for (int b = 128; b < 256; ++b) {
-        bytes += static_cast<char>(b);
-        bytes += '\n';
-    }
-    const bool written =
-        write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    close(fd);
-    std::vector<std::uint32_t> result;
-    const std::string command =
-        "iconv -c -f " + codePage + " -t UTF-32LE " + bytesFile + " 2>/dev/null";
-    if (FILE* pipe = written ? popen(command.c_str(), "r") : nullptr) {
-        std::uint32_t current = 0;
-        unsigned char unit[4];
-        while (std::fread(unit, 1, 4, pipe) == 4) {
-            const std::uint32_t c =
-                unit[0] | unit[1] << 8 | unit[2] << 16 | static_cast<std::uint32_t>(unit[3]) << 24;
-            if (c == '\n') {
-                result.push_back(current);
-                current = 0;
-            } else {
-                current = c;
-            }
-        }
-        if (pclose(pipe) != 0) result.clear();
-    }
-    unlink(bytesFile);
-    if (result.size() != 128) result.clear();
-    return result;
-}
-
 TEST_F(ShippedTablesTest, NamesTheSevenCodesWithDistinctHotKeys) {
     const std::vector<std::string> expected = {
         "Alternative",  "Windows-1251",     "KOI8-R",      "ISO 8859-5",
@@ -83,14 +47,14 @@ TEST_F(ShippedTablesTest, NamesTheSevenCodesWithDistinctHotKeys) {
 TEST_F(ShippedTablesTest, SharedCharactersConvertExactlyBothWays) {
     const std::vector<std::string> codePages = {"CP1251", "KOI8-R", "ISO-8859-5", "MACCYRILLIC",
                                                 "KOI8-U", "CP855",  "CP1125"};
-    const std::vector<std::uint32_t> pivot = IconvCharacters("CP866");
+    const std::vector<char32_t> pivot = IconvUpperHalf("CP866");
     if (pivot.empty()) GTEST_SKIP() << "iconv is not available";
     for (std::size_t i = 0; i < codePages.size(); ++i) {
         SCOPED_TRACE(codePages[i]);
         const auto code = static_cast<std::uint8_t>(i + 2);
-        const std::vector<std::uint32_t> other = IconvCharacters(codePages[i]);
+        const std::vector<char32_t> other = IconvUpperHalf(codePages[i].c_str());
         ASSERT_FALSE(other.empty());
-        std::map<std::uint32_t, int> otherByte;
+        std::map<char32_t, int> otherByte;
         for (int k = 0; k < 128; ++k) {
             if (other[static_cast<std::size_t>(k)] != 0)
                 otherByte[other[static_cast<std::size_t>(k)]] = 128 + k;

@@ -2,14 +2,16 @@
 // Small code-table files with translations that are easy to predict:
 // code 2 "Two" flips the lowest bit both ways, code 3 "Three" mirrors the upper half
 // (128 <-> 255) both ways, code 4 "Low" sends 128 to "A" from the pivot code and is the
-// identity back.
+// identity back. Only the pivot code has a Unicode map: byte 128 + k is U+0400 + k, so UTF-8
+// (code 5) is there and the other codes convert through their tables.
 
 #include "common/ScratchDrive.h"
 #include "recode/CodeTables.h"
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 inline std::uint8_t TestFlip(std::uint8_t b) {
@@ -41,9 +43,55 @@ inline const char* TestCodesText() {
     return "3\r\nTwo\r\nThree\r\nLow\r\n";
 }
 
+inline constexpr std::uint8_t TestUtf8Code = 5;
+
+inline char32_t TestPivotCharacter(std::uint8_t b) {
+    return b < 128 ? b : 0x400 + (b - 128u);
+}
+
+/// The map of the pivot code in the format of UNICODE.RUX.
+inline std::string TestUnicodeText() {
+    std::string text = "; the tests' pivot code\ncode Alternative\n";
+    for (int row = 8; row < 16; ++row) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%X0:", row);
+        text += line;
+        for (int k = 0; k < 16; ++k) {
+            std::snprintf(
+                line, sizeof line, " %04X",
+                static_cast<unsigned>(TestPivotCharacter(static_cast<std::uint8_t>(row * 16 + k))));
+            text += line;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 inline void WriteTestTables(const ScratchDrive& drive, const std::string& dir = "") {
     drive.Write(dir + "CODES.RUX", TestCodesText());
     drive.Write(dir + "TABLES.RUX", TestTablesBytes());
+    drive.Write(dir + "UNICODE.RUX", TestUnicodeText());
+}
+
+/// The UTF-8 form of a character.
+inline std::string Utf8Of(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
 }
 
 /// Writes the tables into the folder data of the drive, names that folder on the command line

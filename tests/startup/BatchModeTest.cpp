@@ -3,9 +3,9 @@
 #include "recode/CodeTables.h"
 #include "recode/RecodeFile.h"
 #include "recode/TestTables.h"
-#include "startup/CommandLine.h"
-#include "startup/Console.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/Console.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +41,20 @@ const char* const Usage = "Tarvel v3.02\n"
                           "Command line options\n"
                           "\n"
                           "Usage: RUX302 /? for this help screen\n"
-                          "       RUX302 /T <source> <target> <source code> <target code>\n"
+                          "       RUX302 /T <source> <target> <source code> <target code> "
+                          "[/L:LF|/L:CRLF]\n"
                           "codes are numbers or names of supported codes:\n"
                           "1 - Alternative, and other from file CODES.RUX\n"
-                          "with number 2, 3 etc.\n"
+                          "with number 2, 3 etc., then UTF-8\n"
                           "1 Alternative\n"
                           "2 Two\n"
                           "3 Three\n"
                           "4 Low\n"
+                          "5 UTF-8\n"
+                          "/L:LF or /L:CRLF: the target gets Unix or DOS line ends\n"
+                          "(without it they stay as they are). Characters that the\n"
+                          "target code lacks are counted and reported. The exit code\n"
+                          "is 0 when complete, else the number of the failure.\n"
                           "       RUX302 [/D <2 drive letters>] -\n"
                           "interactive version of RUX\n"
                           "Drive letters choose 2 drives to show at start\n"
@@ -102,7 +108,7 @@ TEST_F(BatchModeTest, PrintsTheHeaderAndTheLineOfEachResult) {
         {{"/T", "a.txt", "b.txt", "2x", "1"},
          "from a.txt ()\nto   b.txt (Alternative)\n",
          "Unknown code, press ENTER"},
-        {{"/T", "a.txt", "b.txt", "5", "1"},
+        {{"/T", "a.txt", "b.txt", "6", "1"},
          "from a.txt ()\nto   b.txt (Alternative)\n",
          "Unknown code, press ENTER"},
         {{"/T", "a.txt", "b.txt", "258", "1"},
@@ -123,6 +129,65 @@ TEST_F(BatchModeTest, PrintsTheHeaderAndTheLineOfEachResult) {
         EXPECT_EQ(Out.str(), "Translate\n" + c.Header + c.Line + "\n") << c.Params.size();
     }
     EXPECT_TRUE(Drive.Read("b.txt") == "\x81"); // from the second complete run
+}
+
+TEST_F(BatchModeTest, UnicodeLossesAndLineEnds) {
+    // The tests' pivot code has U+0400 + k at byte 128 + k; code 5 is UTF-8.
+    Drive.Write("a.txt", "\xD0\x80\r\n\xE2\x94\x80\xF0\x9F\x98\x80\n");
+    Drive.Write("one.txt", "\x80\xFF");
+    struct LineCase {
+        std::vector<std::string> Params;
+        std::string Tail;   // the lines after the header
+        std::string Target; // its content; empty when none is made
+        std::uint8_t Result;
+    };
+    const std::vector<LineCase> cases = {
+        {{"/T", "a.txt", "b.txt", "utf-8", "1"},
+         "2 characters have no counterpart in Alternative\nComplete, press ENTER\n",
+         "\x80\r\n??\n",
+         rfDone},
+        {{"/T", "a.txt", "b.txt", "5", "1", "/l:lf"},
+         "2 characters have no counterpart in Alternative\nComplete, press ENTER\n",
+         "\x80\n??\n",
+         rfDone},
+        {{"/T", "a.txt", "b.txt", "UTF8", "Alternative", "/L:CRLF"},
+         "2 characters have no counterpart in Alternative\nComplete, press ENTER\n",
+         "\x80\r\n??\r\n",
+         rfDone},
+        {{"/T", "one.txt", "b.txt", "1", "4"},
+         "1 character has no counterpart in Low\nComplete, press ENTER\n",
+         "A\xFF",
+         rfDone},
+        {{"/T", "one.txt", "b.txt", "1", "5", "/L:MAC"},
+         "Line ends are /L:LF or /L:CRLF, press ENTER\n",
+         "",
+         BatchBadLineEnds},
+        {{"/T", "one.txt", "b.txt", "1", "5", "extra"},
+         "Complete, press ENTER\n",
+         "\xD0\x80\xD1\xBF",
+         rfDone},
+        {{"/T", "none.txt", "b.txt", "1", "5"},
+         "Could not open source file, press ENTER\n",
+         "",
+         rfSourceOpen},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.Params[2] + " " + c.Params[3] + " " + c.Params[4]);
+        static_cast<void>(dos::Erase(Drive.Dos("b.txt")));
+        EXPECT_EQ(Run(c.Params), BatchOutcome::Finished);
+        const std::string out = Out.str();
+        const std::size_t header = out.find(")\n", out.find("to   ")) + 2;
+        EXPECT_EQ(out.substr(header), c.Tail);
+        EXPECT_EQ(BatchResult, c.Result);
+        if (c.Target.empty())
+            EXPECT_FALSE(Drive.Read("b.txt"));
+        else
+            EXPECT_TRUE(Drive.Read("b.txt") == c.Target);
+    }
+    EXPECT_EQ(Run({"/T", "a.txt", "b.txt", "5", "1"}), BatchOutcome::Finished);
+    EXPECT_TRUE(Out.str().starts_with("Translate\nfrom a.txt (UTF-8)\nto   b.txt (Alternative)\n"));
+    EXPECT_EQ(Run({"/?"}), BatchOutcome::Finished);
+    EXPECT_EQ(BatchResult, rfDone);
 }
 
 TEST_F(BatchModeTest, MissingTmpDirectoryHasItsOwnLine) {

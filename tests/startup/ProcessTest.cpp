@@ -1,4 +1,4 @@
-// The real executable in a script: plain lines on standard output, exit code 0.
+// The real executable in a script: plain lines on standard output, the result as exit code.
 
 #include "common/ScratchDrive.h"
 
@@ -48,6 +48,24 @@ TEST(ProcessTest, BatchRecodingInAScript) {
                           "Complete, press ENTER\n");
     EXPECT_TRUE(drive.Read("out.txt") == "\x8F\xE0\xA8\xA2\xA5\xE2\r\n");
     EXPECT_EQ(run.Output.find('\x1B'), std::string::npos);
+}
+
+TEST(ProcessTest, TheBatchModesExitCodeIsItsResult) {
+    ScratchDrive drive('T', DriveRole::Current);
+    drive.Write("in.txt", "\xD0\x9F\xD1\x80\xD0\xB8 \xE2\x80\x94 \xD1\x96\n"); // "При — і"
+    const RunResult utf8 =
+        RunRux({"/T", "T:\\in.txt", "T:\\out.txt", "UTF-8", "KOI8-R", "/L:CRLF"});
+    EXPECT_EQ(utf8.ExitCode, 0);
+    EXPECT_EQ(utf8.Output, "Translate\n"
+                           "from T:\\in.txt (UTF-8)\n"
+                           "to   T:\\out.txt (KOI8-R)\n"
+                           "2 characters have no counterpart in KOI8-R\n"
+                           "Complete, press ENTER\n");
+    EXPECT_TRUE(drive.Read("out.txt") == "\xF0\xD2\xC9 - i\r\n");
+    EXPECT_EQ(RunRux({"/T", "T:\\in.txt", "T:\\out.txt", "2", "2"}).ExitCode, 2);
+    EXPECT_EQ(RunRux({"/T", "T:\\in.txt", "T:\\out.txt", "2", "UTF-9"}).ExitCode, 3);
+    EXPECT_EQ(RunRux({"/T", "T:\\none.txt", "T:\\out.txt", "2", "1"}).ExitCode, 4);
+    EXPECT_EQ(RunRux({"/?"}).ExitCode, 0);
 }
 
 TEST(ProcessTest, MissingCodeTablesStopAfterEnter) {

@@ -1,8 +1,8 @@
-#include "startup/ProgramPaths.h"
+#include "startup/services/ProgramPaths.h"
 
 #include "common/ScratchDrive.h"
 #include "dos/Dos.h"
-#include "startup/CommandLine.h"
+#include "startup/services/CommandLine.h"
 
 #include <gtest/gtest.h>
 

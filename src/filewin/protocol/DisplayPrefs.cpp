@@ -1,9 +1,10 @@
-#include "filewin/DisplayPrefs.h"
+#include "filewin/protocol/DisplayPrefs.h"
 
 #include "dos/Dos.h"
 
 TDisplayPrefs DisplayPrefs;
 std::uint16_t ExcludeAttr = dos::faDirectory | dos::faVolumeID | dos::faSysFile | dos::faHidden;
+std::uint16_t ScreenLinesFlag = 0;
 
 void SetExcludeAttr() {
     ExcludeAttr = dos::faDirectory | dos::faVolumeID;

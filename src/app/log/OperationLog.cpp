@@ -1,7 +1,7 @@
-#include "app/OperationLog.h"
+#include "app/log/OperationLog.h"
 
-#include "startup/CommandLine.h"
-#include "startup/ProgramPaths.h"
+#include "startup/services/CommandLine.h"
+#include "startup/services/ProgramPaths.h"
 
 #include <utility>
 

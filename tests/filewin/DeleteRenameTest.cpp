@@ -1,16 +1,16 @@
 #include "common/RecordingApp.h"
 #include "common/ScratchDrive.h"
 
-#include "app/TRecodeApp.h"
+#include "app/resource/ResourceAccess.h"
 #include "fileops/DeleteFiles.h"
 #include "fileops/RenameFile.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/TRenameFileDialog.h"
-#include "filewin/DisplayPrefs.h"
 #include "filewin/TFileListView.h"
 #include "filewin/TFileWindow.h"
 #include "filewin/TTagTotalsPane.h"
-#include "resources/AppCommands.h"
+#include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "resources/ResourceBuilder.h"
 #include "support/TextRoutines.h"
 #include "tv/Message.h"
@@ -279,18 +279,18 @@ TEST_F(DeleteRenameTest, PurgeRemovesExactlyTheMarkedEntries) {
     Tag("A.TXT");
     Tag("B.TXT");
     Tag("C.TXT");
-    MarkDeleted(*Files().EntryAt(IndexOf("A.TXT")));
-    MarkDeleted(*Files().EntryAt(IndexOf("B.TXT")));
-    MarkDeleted(*Files().EntryAt(IndexOf("D.TXT"))); // marked but not tagged
+    Files().EntryAt(IndexOf("A.TXT"))->MarkDeleted();
+    Files().EntryAt(IndexOf("B.TXT"))->MarkDeleted();
+    Files().EntryAt(IndexOf("D.TXT"))->MarkDeleted(); // marked but not tagged
     EXPECT_EQ(PurgeDeleted(Files()), 3);
     EXPECT_EQ(Names(), std::vector<std::string>{"C.TXT"});
     EXPECT_EQ(TagTotals(), "300 bytes in 1 tagged files");
     EXPECT_EQ(PurgeDeleted(Files()), 0);
 
     TFileEntry nameless; // an empty name can bear the mark too, and is not taken for marked
-    EXPECT_FALSE(IsMarkedDeleted(nameless));
-    MarkDeleted(nameless);
-    EXPECT_TRUE(IsMarkedDeleted(nameless));
+    EXPECT_FALSE(nameless.IsMarkedDeleted());
+    nameless.MarkDeleted();
+    EXPECT_TRUE(nameless.IsMarkedDeleted());
 }
 
 TEST_F(DeleteRenameTest, OneFileFailuresShowTheirBoxAndCode) {

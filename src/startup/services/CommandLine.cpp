@@ -1,4 +1,4 @@
-#include "startup/CommandLine.h"
+#include "startup/services/CommandLine.h"
 
 #include "dos/Cp866.h"
 #include "dos/Dos.h"

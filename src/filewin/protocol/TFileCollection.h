@@ -1,7 +1,7 @@
 #pragma once
 /// The entries of a file list, kept in the order the display preferences ask for.
 
-#include "filewin/TFileEntry.h"
+#include "filewin/protocol/TFileEntry.h"
 #include "tv/TSortedCollection.h"
 
 class TFileCollection : public TSortedCollection {

@@ -1,4 +1,4 @@
-#include "filewin/TFileEntry.h"
+#include "filewin/protocol/TFileEntry.h"
 
 #include "dos/Dos.h"
 
@@ -26,4 +26,22 @@ TFileEntry* TFileEntry::Budgeted(const dos::SearchRec& rec) {
 
 TFileEntry::~TFileEntry() {
     if (Charged) dos::BudgetRelease(sizeof(TFileEntry));
+}
+
+std::string TFileEntry::PathIn(const std::string& dir) const {
+    return dir + "\\" + FileName();
+}
+
+void TFileEntry::MarkDeleted() {
+    // The mark is a zero first byte; an empty name gets one so that it can bear the mark.
+    std::string name = Name.str();
+    if (name.empty())
+        name.assign(1, '\0');
+    else
+        name[0] = '\0';
+    Name = name;
+}
+
+bool TFileEntry::IsMarkedDeleted() const {
+    return !Name.empty() && Name.view()[0] == '\0';
 }

@@ -1,6 +1,6 @@
-#include "filewin/TFileCollection.h"
+#include "filewin/protocol/TFileCollection.h"
 
-#include "filewin/DisplayPrefs.h"
+#include "filewin/protocol/DisplayPrefs.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
-#include "startup/ProgramPaths.h"
+#include "startup/services/ProgramPaths.h"
 
 #include "dos/Dos.h"
-#include "startup/CommandLine.h"
+#include "startup/services/CommandLine.h"
 
 #include <string_view>
 

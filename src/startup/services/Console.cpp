@@ -1,4 +1,4 @@
-#include "startup/Console.h"
+#include "startup/services/Console.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "resources/PathLimit.h"
+#include "filewin/protocol/PathLimit.h"
 
 #include "tv/MessageBox.h"
 

@@ -34,6 +34,8 @@ struct TDisplayPrefs {
 extern TDisplayPrefs DisplayPrefs;
 /// Directory and volume label always; hidden and system too unless the preferences show them.
 extern std::uint16_t ExcludeAttr;
+/// 0x0100 while the 43/50-line mode is on; stored with the display preferences.
+extern std::uint16_t ScreenLinesFlag;
 
 /// Derives ExcludeAttr from DisplayPrefs.ShowHidden again; call after ShowHidden was set.
 void SetExcludeAttr();

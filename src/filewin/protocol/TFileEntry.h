@@ -5,6 +5,7 @@
 #include "tv/TStr.h"
 
 #include <cstdint>
+#include <string>
 
 namespace dos {
 struct SearchRec;
@@ -22,6 +23,12 @@ public:
 
     /// Name followed by extension, as the directory search returned it.
     [[nodiscard]] std::string FileName() const { return Name.str() + Ext.str(); }
+    /// The directory, a backslash, the name and extension.
+    [[nodiscard]] std::string PathIn(const std::string& dir) const;
+
+    /// The mark that a tagged deletion leaves on the entry of a deleted file.
+    void MarkDeleted();
+    [[nodiscard]] bool IsMarkedDeleted() const;
 
     bool Tagged = false;
     TStr<8> Name;

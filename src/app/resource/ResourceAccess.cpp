@@ -1,0 +1,3 @@
+#include "app/resource/ResourceAccess.h"
+
+std::unique_ptr<TResourceFile> ResourceFile;
