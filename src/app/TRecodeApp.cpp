@@ -100,7 +100,7 @@ void NewDriveWindow() {
 } // namespace
 
 TAppFiles TAppFiles::OfProgram() {
-    return {ProgramBasePath() + ".EXE", ConfigFileName()};
+    return {ProgramBasePath() + ".EXE", {}};
 }
 
 TRecodeApp::TRecodeApp(const TAppFiles& files)
@@ -121,7 +121,10 @@ TRecodeApp::TRecodeApp(const TAppFiles& files)
     Insert(DateView);
 
     ScreenLinesFlag = TScreen::ScreenMode & smFont8x8;
-    LoadConfig(ConfigName);
+    if (ConfigName.empty())
+        LoadProgramConfig();
+    else
+        LoadConfig(ConfigName);
     if (ScreenLinesFlag != (TScreen::ScreenMode & smFont8x8)) ToggleScreenMode();
 
     InstallLogErrorBox();
@@ -186,7 +189,12 @@ void TRecodeApp::HandleEvent(TEvent& event) {
         break;
     case cmSearch: StartSearch(); break;
     case cmDisplayPrefs: DisplayPrefsDialog(); break;
-    case cmSaveConfig: SaveConfig(ConfigName); break;
+    case cmSaveConfig:
+        if (ConfigName.empty())
+            SaveProgramConfig();
+        else
+            SaveConfig(ConfigName);
+        break;
     case cmAbout: ShowAbout(); break;
     case cmManual: ViewManual(); break;
     case cmViewLog: ViewLog(); break;

@@ -67,7 +67,7 @@ void ViewLog(const std::string& name) {
         MessageBox(c + "Couldn't open log file:\r" + c + "close program and search for it",
                    mfError | mfOKButton);
     } else {
-        OpenTextViewWindow(name, LogTitleSuffix(dos::UnpackTime(found.Time)));
+        OpenTextViewWindow(name, LogTitleSuffix(dos::UnpackTime(found.Time)), TextBytes::Utf8);
     }
     LogFile.Reopen(name);
 }

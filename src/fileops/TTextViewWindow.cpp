@@ -16,19 +16,20 @@ std::string WindowTitle(const std::string& fileName, const std::string& title) {
 } // namespace
 
 TTextViewWindow::TTextViewWindow(const TRect& bounds, const std::string& fileName,
-                                 const std::string& title)
+                                 const std::string& title, TextBytes bytes)
     : TWindow(bounds, WindowTitle(fileName, title), wnNoNumber) {
     Options |= ofTileable;
     TRect interior = GetExtent();
     interior.Grow(-1, -1);
     TScrollBar* hScrollBar = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
     TScrollBar* vScrollBar = StandardScrollBar(sbVertical | sbHandleKeyboard);
-    TextViewer = new TTextViewer(interior, hScrollBar, vScrollBar, fileName);
+    TextViewer = new TTextViewer(interior, hScrollBar, vScrollBar, fileName, bytes);
     Insert(TextViewer);
 }
 
-TTextViewWindow* OpenTextViewWindow(const std::string& fileName, const std::string& title) {
-    auto* window = new TTextViewWindow(TTextViewWindow::DefaultBounds, fileName, title);
+TTextViewWindow* OpenTextViewWindow(const std::string& fileName, const std::string& title,
+                                    TextBytes bytes) {
+    auto* window = new TTextViewWindow(TTextViewWindow::DefaultBounds, fileName, title, bytes);
     window->Options |= ofCentered;
     // Only the viewer's own answer decides: a viewer that stopped reading because memory ran
     // low still shows the lines it read.

@@ -2,11 +2,10 @@
 /// The window of a text viewer, used for files viewed as text, decoded copies, the manual and
 /// the operation log.
 
+#include "fileops/TTextViewer.h"
 #include "tv/TWindow.h"
 
 #include <string>
-
-class TTextViewer;
 
 class TTextViewWindow : public TWindow {
 public:
@@ -15,7 +14,8 @@ public:
 
     /// A title starting with "*" is the whole title (without the "*"); any other is appended
     /// to the file name.
-    TTextViewWindow(const TRect& bounds, const std::string& fileName, const std::string& title);
+    TTextViewWindow(const TRect& bounds, const std::string& fileName, const std::string& title,
+                    TextBytes bytes = TextBytes::AsStored);
 
     [[nodiscard]] TTextViewer* Viewer() const { return TextViewer; }
 
@@ -25,6 +25,7 @@ private:
 
 /// Opens a text viewer window on the file, centred on the desktop; a file that cannot be opened
 /// leaves no window (after its error box). Returns the window inserted, or null.
-TTextViewWindow* OpenTextViewWindow(const std::string& fileName, const std::string& title);
+TTextViewWindow* OpenTextViewWindow(const std::string& fileName, const std::string& title,
+                                    TextBytes bytes = TextBytes::AsStored);
 /// The file window's "view as text": the window is titled with the path.
 void ViewTextFile(const std::string& path);

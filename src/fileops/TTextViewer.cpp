@@ -1,5 +1,6 @@
 #include "fileops/TTextViewer.h"
 
+#include "dos/Cp866.h"
 #include "dos/Dos.h"
 #include "fileops/TTextLines.h"
 #include "fileops/TextLineSplitter.h"
@@ -19,8 +20,8 @@ constexpr std::int64_t MaxUnsizedRead = 1 << 20;
 } // namespace
 
 TTextViewer::TTextViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
-                         const std::string& fileName)
-    : TScroller(bounds, aHScrollBar, aVScrollBar) {
+                         const std::string& fileName, TextBytes bytes)
+    : TScroller(bounds, aHScrollBar, aVScrollBar), Bytes(bytes) {
     GrowMode = gfGrowHiX | gfGrowHiY;
     LoadFile(fileName);
 }
@@ -43,7 +44,13 @@ void TTextViewer::LoadFile(const std::string& fileName) {
     int longest = 0;
     // Reading stops quietly when memory runs low or the collection is full: the window shows
     // what was read so far.
-    const TextLineSplitter::LineSink sink = [this, &longest](std::string_view line) {
+    std::string decoded;
+    const TextLineSplitter::LineSink sink = [this, &longest, &decoded](std::string_view line) {
+        if (Bytes == TextBytes::Utf8) {
+            // A character that code page 866 lacks shows as "_".
+            dos::Utf8ToCp866(line, decoded);
+            line = decoded;
+        }
         if (!Lines->AddLine(line)) return false;
         longest = std::max(longest, static_cast<int>(line.size()));
         return !dos::LowMemory() && Lines->GetCount() < MaxCollectionSize;

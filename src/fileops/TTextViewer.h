@@ -9,13 +9,17 @@
 
 class TTextLines;
 
+/// How the bytes of a file become the code page 866 text on the screen: as stored (every
+/// file the user views), or decoded from UTF-8 (the operation log, which is written in UTF-8).
+enum class TextBytes { AsStored, Utf8 };
+
 class TTextViewer : public TScroller {
 public:
     /// The longest file name kept.
     static constexpr std::size_t MaxFileName = 255;
 
     TTextViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
-                const std::string& fileName);
+                const std::string& fileName, TextBytes bytes = TextBytes::AsStored);
     ~TTextViewer() override;
 
     /// Reads the file into Lines and sets the limits; tells the user when it cannot be read.
@@ -30,4 +34,5 @@ public:
     std::string FileName;
     std::unique_ptr<TTextLines> Lines;
     bool Opened = false;
+    TextBytes Bytes = TextBytes::AsStored;
 };

@@ -1,12 +1,12 @@
 #include "filewin/ConfigFile.h"
 
+#include "dos/OwnFiles.h"
 #include "filewin/protocol/DisplayPrefs.h"
 #include "launch/Associations.h"
 #include "launch/TAssociationList.h"
 #include "resources/AppStrings.h"
 #include "resources/StringKeys.h"
 #include "startup/services/ProgramPaths.h"
-#include "tv/FormatStr.h"
 #include "tv/MessageBox.h"
 #include "tv/TDosStream.h"
 #include "tv/TPalette.h"
@@ -22,9 +22,21 @@ namespace {
 constexpr std::size_t HeaderSize = sizeof ConfigHeader - 1;
 static_assert(HeaderSize == 24);
 
-void ReportWriteError(std::int16_t status) {
-    MessageBox(FormatStr(AppString(strConfigWriteError), {static_cast<long>(status)}),
+// What went wrong, as the stream tells it: it could not be made, or a write failed or stopped
+// short (a full disk).
+std::string StreamProblem(const TStream& s) {
+    if (s.ErrorInfo != 0) return dos::ErrorText(static_cast<dos::DosError>(s.ErrorInfo));
+    if (s.Status == stWriteError) return "the disk is full";
+    return "error " + std::to_string(s.Status);
+}
+
+void ReportWriteError(const std::string& path, const std::string& problem) {
+    MessageBox("Cannot save the configuration to " + path + ": " + problem + ".",
                mfError | mfOKButton);
+}
+
+void ReportWriteError(const std::string& fileName, const TStream& s) {
+    ReportWriteError(dos::PathForMessage(fileName), StreamProblem(s));
 }
 
 void ReportInvalid() {
@@ -51,14 +63,10 @@ void LoadPrefs(TStream& s, TDisplayPrefs& p, std::uint16_t& screenLines) {
 
 } // namespace
 
-std::string ConfigFileName() {
-    return ProgramBasePath() + ".CFG";
-}
-
 void SaveConfig(const std::string& fileName) {
     TDosStream s(fileName, stCreate);
     if (s.Status != stOk) {
-        ReportWriteError(s.Status);
+        ReportWriteError(fileName, s);
         return;
     }
     s.Write(ConfigHeader, HeaderSize);
@@ -69,7 +77,26 @@ void SaveConfig(const std::string& fileName) {
     StoreAssociations(s);
     s.Flush();
     // A full disk leaves a file the next start refuses: the user has to know now.
-    if (s.Status != stOk) ReportWriteError(s.Status);
+    if (s.Status != stOk) ReportWriteError(fileName, s);
+}
+
+void SaveProgramConfig() {
+    std::string problem;
+    const std::string fileName = OwnFileToWrite(dos::UserDir::Config, ".CFG", problem);
+    if (fileName.empty()) {
+        MessageBox("Cannot save the configuration: " + problem + ".", mfError | mfOKButton);
+        return;
+    }
+    SaveConfig(fileName);
+}
+
+void LoadProgramConfig() {
+    for (const std::string& fileName : OwnFilesToRead(dos::UserDir::Config, ".CFG")) {
+        std::uint8_t attr = 0;
+        if (dos::GetFAttr(fileName, attr) != dos::deOk) continue;
+        LoadConfig(fileName);
+        return;
+    }
 }
 
 void LoadConfig(const std::string& fileName) {

@@ -173,7 +173,8 @@ TEST_F(ConfigFileTest, StoredPaletteOfTheSameLengthIsTaken) {
 TEST_F(ConfigFileTest, FileThatCannotBeCreatedIsReported) {
     App->Queue(kbEnter);
     SaveConfig("T:\\NODIR\\RUX.CFG");
-    EXPECT_TRUE(App->Showed("Error -2 writing config file"));
+    EXPECT_TRUE(App->Showed("Cannot save the configuration to"));
+    EXPECT_TRUE(App->Showed("T:\\NODIR\\RUX.CFG: path not found.")) << "the path and the reason";
 }
 
 } // namespace

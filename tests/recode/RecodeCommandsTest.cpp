@@ -88,8 +88,13 @@ TEST_F(RecodeCurrentFileTest, RecodesInPlaceLogsAndTellsTheDirectory) {
     EXPECT_EQ(TargetCode, 2);
     EXPECT_EQ(Probe->Dirs, (std::vector<std::string>{"T:", "T:\\DOC"}));
     const std::vector<std::string> log = {
-        "Change code of T:\\A.TXT",      "from (Alternative) to (Two)", "Complete", "",
-        "Change code of T:\\DOC\\B.TXT", "from (Two) to (Two)",         "", // same codes: no result
+        "Change code of " + Logged("a.txt"),
+        "from (Alternative) to (Two)",
+        "Complete",
+        "",
+        "Change code of " + Logged("doc/b.txt"),
+        "from (Two) to (Two)",
+        "", // same codes: no result
     };
     EXPECT_EQ(LogLines(), log);
     EXPECT_TRUE(App->Showed("You have choosen the same codes !"));
@@ -151,12 +156,13 @@ TEST_F(ViewDecodedTest, EachDecodedCopyGetsTheNextNumberInTemp) {
     EXPECT_TRUE(TempFilesMade);
     ASSERT_EQ(Viewers().size(), 3u);
     EXPECT_EQ(Viewers()[0]->Title, "T:\\A.TXT (Two)");
-    const std::vector<std::string> first = {"Translate", "from T:\\A.TXT (Two)",
-                                            "to   T:\\TMP\\RUX1.TMP (Alternative)", "Complete", ""};
+    const std::vector<std::string> first = {"Translate", "from " + Logged("a.txt") + " (Two)",
+                                            "to   " + Logged("tmp/rux1.tmp") + " (Alternative)",
+                                            "Complete", ""};
     const std::vector<std::string> log = LogLines();
     ASSERT_EQ(log.size(), 15u);
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5), first);
-    EXPECT_EQ(log[12], "to   T:\\TMP\\RUX3.TMP (Alternative)");
+    EXPECT_EQ(log[12], "to   " + Logged("tmp/rux3.tmp") + " (Alternative)");
     std::string dir;
     ASSERT_EQ(dos::GetDir('T', dir), dos::deOk);
     EXPECT_EQ(dir, "T:\\TMP");

@@ -88,6 +88,48 @@ std::string ProgramDataFile(std::string_view extension) {
     return IsPlainFile(installed) ? installed : beside;
 }
 
+namespace {
+
+OwnFilePlace PlaceOf(OwnFilePlace place) {
+    if (place != OwnFilePlace::AsTheProgramDirAllows) return place;
+    return dos::ProgramDirWritable() ? OwnFilePlace::BesideTheProgram : OwnFilePlace::UserDir;
+}
+
+} // namespace
+
+std::string OwnFileToWrite(dos::UserDir kind, std::string_view extension, std::string& problem,
+                           OwnFilePlace place) {
+    problem.clear();
+    const std::string base = ProgramBasePath();
+    if (base.empty()) {
+        problem = "the program's own path is unknown";
+        return {};
+    }
+    const std::string beside = base + std::string(extension);
+    if (PlaceOf(place) == OwnFilePlace::BesideTheProgram) return beside;
+    std::string dir, name, ext;
+    dos::FSplit(base, dir, name, ext);
+    const std::string user = dos::UserDirPath(kind, name, true, problem);
+    if (user.empty()) return {};
+    return dos::WithFinalBackslash(user) + name + std::string(extension);
+}
+
+std::vector<std::string> OwnFilesToRead(dos::UserDir kind, std::string_view extension,
+                                        OwnFilePlace place) {
+    std::vector<std::string> files;
+    const std::string base = ProgramBasePath();
+    if (base.empty()) return files;
+    if (PlaceOf(place) == OwnFilePlace::UserDir) {
+        std::string dir, name, ext, problem;
+        dos::FSplit(base, dir, name, ext);
+        const std::string user = dos::UserDirPath(kind, name, false, problem);
+        if (!user.empty())
+            files.push_back(dos::WithFinalBackslash(user) + name + std::string(extension));
+    }
+    files.push_back(base + std::string(extension));
+    return files;
+}
+
 std::string ProgramBasePath() {
     std::string own = Cut(dos::ProgramPath(), MaxProgramPath);
     // Looking for the program by its own name: another program's file would give the wrong
