@@ -2,6 +2,7 @@
 
 #include "dos/HostFs.h"
 
+#include "dos/Cp866.h"
 #include "dos/DirCache.h"
 #include "dos/DosNames.h"
 
@@ -28,6 +29,14 @@ bool Wanted(std::uint8_t entryAttr, std::uint8_t mask) {
     return (entryAttr & excluded) == 0;
 }
 
+// The host name in code page 866; the alias when the page lacks one of its characters, and
+// the dots of a subdirectory are their own names.
+std::string ShownHostName(const std::string& hostName, const std::string& dosName) {
+    if (hostName.empty()) return dosName;
+    std::string text;
+    return Utf8ToCp866(hostName, text) ? text : dosName;
+}
+
 bool Fill(const std::string& host, const std::string& hostName, const std::string& dosName,
           std::uint8_t mask, SearchRec& rec) {
     struct stat st {};
@@ -38,6 +47,7 @@ bool Fill(const std::string& host, const std::string& hostName, const std::strin
     rec.Time = DosTimeOf(st.st_mtime);
     rec.Size = DosSizeOf(st);
     rec.Name = dosName;
+    rec.LongName = ShownHostName(hostName, dosName);
     return true;
 }
 

@@ -219,6 +219,35 @@ std::optional<std::string> HostPath(std::string_view dosPath) {
     return target.Host();
 }
 
+std::string LongPath(std::string_view dosPath) {
+    std::vector<std::string> parts;
+    char drive = 0;
+    if (!ParseDosPath(dosPath, drive, parts) || !DriveValid(drive)) return std::string(dosPath);
+    std::string text = std::string(1, drive) + ":";
+    std::string dir = DriveHostRoot(drive);
+    bool found = true;
+    for (const std::string& part : parts) {
+        std::optional<std::string> name;
+        std::shared_ptr<const DirView> view;
+        if (found) {
+            view = DirCache::Instance().Get(dir);
+            name = FindIn(dir, view.get(), part);
+        }
+        found = name.has_value();
+        std::string shown = part;
+        if (found) {
+            std::string converted;
+            if (Utf8ToCp866(*name, converted))
+                shown = converted;
+            else if (const DirEntry* e = view ? view->FindHost(*name) : nullptr)
+                shown = e->DosName;
+            dir = JoinHost(dir, *name);
+        }
+        text += "\\" + shown;
+    }
+    return parts.empty() ? text + "\\" : text;
+}
+
 bool SameFile(std::string_view a, std::string_view b) {
     HostTarget ta, tb;
     if (Locate(a, ta) != deOk || Locate(b, tb) != deOk || !ta.Exists || !tb.Exists) return false;

@@ -26,22 +26,60 @@ namespace {
 const char FileListPalette[] = "\x06\x06\x07\x06\x01";
 
 constexpr char CheckMark = '\xFB';
+// Where a long name is cut, as other terminal file managers mark it.
+constexpr char CutMark = '~';
+
+} // namespace
+
+namespace {
+
+// The columns after the extension: the size, the date and time, the attributes.
+int FieldsWidth(std::uint16_t fields) {
+    int width = (fields & dfSize) != 0 ? 8 : 0;
+    if ((fields & dfDate) != 0 && (fields & dfTime) != 0)
+        width += 18;
+    else if ((fields & (dfDate | dfTime)) != 0)
+        width += 9;
+    if ((fields & dfAttr) != 0) width += 5;
+    return width;
+}
+
+// A long name in a column of that width, its end replaced by the mark when it does not fit.
+std::string Fitted(std::string_view name, int width) {
+    if (static_cast<int>(name.size()) <= width) return std::string(name);
+    if (width <= 0) return {};
+    return std::string(name.substr(0, static_cast<std::size_t>(width - 1))) + CutMark;
+}
 
 } // namespace
 
 std::string FileLineText(const TFileEntry& entry, int width) {
     const std::uint16_t fields = DisplayPrefs.DisplayFields;
-    const std::string name = entry.Name.str();
-    const std::string ext = entry.Ext.str();
-    std::string line = (fields & dfSize) != 0 ? FormatStr(" %-8s%-4s %7d", {name, ext, entry.Size})
-                                              : FormatStr(" %-8s%-4s", {name, ext});
+    const bool longName = LongNamesShown() && !entry.LongName.empty();
+    // The name column takes the room the other columns leave, and never less than the eight
+    // characters of a DOS name.
+    const int nameWidth =
+        longName && width >= 0 ? std::max(8, width - 1 - 4 - FieldsWidth(fields)) : 8;
+    const std::string name = longName ? Fitted(entry.ShownName(), nameWidth) : entry.Name.str();
+    const std::string ext = std::string(entry.ShownExt());
+    const std::string nameFormat = " %-" + std::to_string(nameWidth) + "s%-4s";
+    std::string line = (fields & dfSize) != 0
+                           ? FormatStr(nameFormat + " %7d", {name, ext, entry.Size})
+                           : FormatStr(nameFormat, {name, ext});
     if (entry.Tagged) line[0] = CheckMark;
     if ((fields & (dfDate | dfTime)) != 0)
         line += " " + FileTimeText(entry.Time, static_cast<std::uint8_t>((fields >> 1) & 0x03));
     if ((fields & dfAttr) != 0) line += " " + AttrText(entry.Attr);
     if (width >= 0 && static_cast<int>(line.size()) > width)
         line.resize(static_cast<std::size_t>(width));
-    if (DisplayPrefs.DisplayCase == dcLower) LowCaseStr(line);
+    if (DisplayPrefs.DisplayCase == dcLower) {
+        // A long name is shown as the host has it; the case applies to the rest of the line.
+        const std::size_t keep =
+            longName ? std::min(line.size(), static_cast<std::size_t>(1 + nameWidth + 4)) : 0;
+        std::string rest = line.substr(keep);
+        LowCaseStr(rest);
+        line = line.substr(0, keep) + rest;
+    }
     return line;
 }
 
@@ -95,6 +133,8 @@ TFileEntry* CopyEntry(const TFileEntry& e) {
     copy->Attr = e.Attr;
     copy->Size = e.Size;
     copy->Time = e.Time;
+    copy->LongName = e.LongName;
+    copy->LongExt = e.LongExt;
     return copy;
 }
 

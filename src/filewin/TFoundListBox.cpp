@@ -1,5 +1,6 @@
 #include "filewin/TFoundListBox.h"
 
+#include "filewin/protocol/DisplayPrefs.h"
 #include "tv/TCollection.h"
 
 TFoundListBox::TFoundListBox(const TRect& bounds, TScrollBar* scrollBar)
@@ -7,5 +8,9 @@ TFoundListBox::TFoundListBox(const TRect& bounds, TScrollBar* scrollBar)
 
 std::string TFoundListBox::GetText(int item, int maxLen) {
     if (Items == nullptr || item < 0 || item >= Items->GetCount()) return {};
-    return TListBox::GetText(item, maxLen);
+    // The hits keep their DOS paths, which lead back to the files; they show as the lists do.
+    std::string text = ShownPath(TListBox::GetText(item, 255));
+    if (maxLen >= 0 && static_cast<int>(text.size()) > maxLen)
+        text.resize(static_cast<std::size_t>(maxLen));
+    return text;
 }

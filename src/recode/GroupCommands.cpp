@@ -78,10 +78,20 @@ std::string Join(const std::string& dir, const TFileEntry& entry) {
     return dos::WithoutFinalBackslash(dir) + "\\" + entry.FileName();
 }
 
+// Copies into another directory take the sources' host names, so that long names survive;
+// the work directory of an in-place recoding keeps the DOS names, by which the copies go back.
+enum class CopyNames { Dos, Host };
+
+std::string TargetPath(const std::string& dir, const TFileEntry& entry, CopyNames names) {
+    if (names == CopyNames::Dos || entry.LongName.empty()) return Join(dir, entry);
+    return dos::WithoutFinalBackslash(dir) + "\\" + entry.LongName + entry.LongExt;
+}
+
 // Copies every file of the set through one engine, with the progress box; answers the targets
 // that were not written whole.
 std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
-                                 const std::string& sourceDir, const std::string& targetDir) {
+                                 const std::string& sourceDir, const std::string& targetDir,
+                                 CopyNames names) {
     std::int64_t total = 0;
     for (const TFileEntry* e : set)
         total += std::max<std::int32_t>(e->Size, 0);
@@ -92,7 +102,7 @@ std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
         TStatusBoxFeedback feedback;
         TRecodeEngine engine(GroupQueueLimit, feedback);
         for (const TFileEntry* e : set)
-            engine.CopyFile(Join(sourceDir, *e), Join(targetDir, *e));
+            engine.CopyFile(Join(sourceDir, *e), TargetPath(targetDir, *e, names));
         engine.Flush();
         failed = engine.FailedTargets();
     }
@@ -175,7 +185,7 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
                  "Couldn't create RUXTMP.302 directory");
         return;
     }
-    const std::vector<std::string> failed = CopySet(set, dir, work);
+    const std::vector<std::string> failed = CopySet(set, dir, work, CopyNames::Dos);
     const int kept = ReplaceOriginals(dir, work, failed);
     const bool removed = dos::RmDir(work) == dos::deOk;
     if (kept > 0) {
@@ -210,7 +220,7 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
         return;
     }
     if (!ChooseCodes(Subtitle(files))) return;
-    CopySet(set, dir, dest);
+    CopySet(set, dir, dest, CopyNames::Host);
     NotifyDirChanged(dos::WithoutFinalBackslash(dest));
 }
 
@@ -224,6 +234,6 @@ void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
         return;
     }
     if (!ChooseCodes("Current or selected files")) return;
-    CopySet(AllEntries(files), sourceDir, dest);
+    CopySet(AllEntries(files), sourceDir, dest, CopyNames::Host);
     NotifyDirChanged(dest);
 }

@@ -3,6 +3,7 @@
 #include "app/log/OperationLog.h"
 #include "dos/Dos.h"
 #include "fileops/TTextViewWindow.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
@@ -110,7 +111,7 @@ void ViewDecoded(const std::string& path) {
         if (result != rfDone && result != rfShortWrite) return;
         shown = target;
     }
-    OpenTextViewWindow(shown, "*" + path + " (" + CodeName(SourceCode) + ")");
+    OpenTextViewWindow(shown, "*" + ShownPath(path) + " (" + CodeName(SourceCode) + ")");
 }
 
 void RecodeCurrentFile(const std::string& path) {

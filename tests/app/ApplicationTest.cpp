@@ -2,6 +2,7 @@
 
 #include "app/ExitDirectory.h"
 #include "app/THintStatusLine.h"
+#include "dos/Cp866.h"
 #include "fileops/TTextViewWindow.h"
 #include "filewin/protocol/DisplayPrefs.h"
 #include "resources/AppCommands.h"
@@ -118,7 +119,7 @@ TEST_F(AppFixture, ShiftF3GoesToTheFirstEnabledItem) {
     const std::size_t before = Windows().size();
     Press(kbShiftF3);
     ASSERT_EQ(Windows().size(), before + 1);
-    EXPECT_NE(Windows().front()->GetTitle(80).find(".LOG"), std::string::npos);
+    EXPECT_NE(dos::LowerAscii(Windows().front()->GetTitle(80)).find(".log"), std::string::npos);
 }
 
 TEST_F(AppFixture, AViewerInFrontDisablesTheFileCommandsOfTheWindowBehindIt) {
@@ -136,7 +137,7 @@ TEST_F(AppFixture, AViewerInFrontDisablesTheFileCommandsOfTheWindowBehindIt) {
     const std::size_t before = Windows().size();
     Press(kbShiftF3);
     ASSERT_EQ(Windows().size(), before + 1);
-    EXPECT_NE(Windows().front()->GetTitle(80).find(".LOG"), std::string::npos)
+    EXPECT_NE(dos::LowerAscii(Windows().front()->GetTitle(80)).find(".log"), std::string::npos)
         << "Shift+F3 opens the log";
     // Back to the file window: its commands are there again.
     Press(kbAltF3);

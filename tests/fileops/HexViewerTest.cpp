@@ -65,7 +65,7 @@ TEST(HexViewer, WindowShowsWholeRows) {
     app.Flush();
     THexWindow* window = tvtest::FirstView<THexWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->Title, "T:\\HELLO.BIN");
+    EXPECT_EQ(window->Title, "T:\\hello.bin") << "the long name";
     EXPECT_EQ(window->Number, wnNoNumber);
     EXPECT_NE(window->Options & ofTileable, 0);
     EXPECT_EQ(window->GetPalette().Bytes(), std::string(cpCyanWindow));

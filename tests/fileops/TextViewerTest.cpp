@@ -5,6 +5,7 @@
 #include "fileops/TTextLines.h"
 #include "fileops/TTextViewWindow.h"
 #include "fileops/TTextViewer.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "tv/TCollection.h"
 #include "tv/TDeskTop.h"
 #include "tv/TScrollBar.h"
@@ -31,7 +32,7 @@ TEST(TextViewer, ShowsTheFileLineByLine) {
     TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(app.Screens.empty());
-    EXPECT_EQ(window->Title, "T:\\MIXED.TXT");
+    EXPECT_EQ(window->Title, "T:\\mixed.txt") << "the host's name, while long names are shown";
     EXPECT_NE(window->Options & ofTileable, 0);
     EXPECT_EQ(window->Number, wnNoNumber);
     TTextViewer* viewer = window->Viewer();
@@ -71,13 +72,17 @@ TEST(TextViewer, TitleArgument) {
         const char* Argument;
         const char* Title;
     };
-    for (const Case& c : {Case{"", "T:\\A.TXT"}, Case{"*User's manual", "User's manual"},
-                          Case{", 5.3.1998,09:07", "T:\\A.TXT, 5.3.1998,09:07"}, Case{"*", ""}}) {
+    for (const Case& c : {Case{"", "T:\\a.txt"}, Case{"*User's manual", "User's manual"},
+                          Case{", 5.3.1998,09:07", "T:\\a.txt, 5.3.1998,09:07"}, Case{"*", ""}}) {
         TTextViewWindow* window = OpenTextViewWindow(drive.Dos("A.TXT"), c.Argument);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->Title, c.Title) << c.Argument;
     }
     EXPECT_EQ(app.WindowCount(), 4) << "any number of viewers, also on the same file";
+    DisplayPrefs.DisplayFields &= static_cast<std::uint16_t>(~dfLongNames);
+    EXPECT_EQ(OpenTextViewWindow(drive.Dos("A.TXT"), "")->Title, "T:\\A.TXT")
+        << "the DOS path with long names off";
+    ResetDisplayPrefs();
 }
 
 TEST(TextViewer, EmptyFileGivesBlankRows) {

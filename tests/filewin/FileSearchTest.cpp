@@ -78,7 +78,7 @@ TEST_F(FileSearchTest, MatchesOfEachDirectoryComeBeforeItsSubdirectories) {
         EXPECT_EQ(w->Counts->GetText(), "Files found         : 2\rDirectories searched: 2");
         EXPECT_EQ(w->StopButton->Title, "~C~lose");
         EXPECT_TRUE(ScreenShows("Starting from       : " + start + " "));
-        EXPECT_TRUE(ScreenShows("T:\\DOC\\NOTES.TXT"));
+        EXPECT_TRUE(ScreenShows("T:\\doc\\notes.txt")) << "the hits show the host's names";
         w->Close();
     }
 }

@@ -155,6 +155,22 @@ TEST_F(GroupCommandsTest, CopyDecodeCopiesTheFocusedFileIntoTheTypedDirectory) {
     EXPECT_EQ(StatusBox, nullptr);
 }
 
+TEST_F(GroupCommandsTest, CopiesIntoAnotherDirectoryKeepTheLongNames) {
+    LoadResources();
+    Drive.Write("a rather long file name.txt", Text);
+    std::filesystem::create_directory(Drive.Host("out"));
+    auto files = std::make_unique<TFileCollection>();
+    TFileEntry* entry = Entry("ARATHE~1", ".TXT", 256, false);
+    entry->SetLongName("a rather long file name.txt");
+    files->Insert(entry);
+    TargetCode = 2;
+    App->Type("t:\\out");
+    Keys({kbEnter, kbEnter});
+    CopyDecode("T:", *files, 0);
+    EXPECT_EQ(Drive.List("out"), std::vector<std::string>{"a rather long file name.txt"});
+    EXPECT_EQ(Drive.Read("out/a rather long file name.txt"), Flipped);
+}
+
 TEST_F(GroupCommandsTest, AMissingDestinationAsksForWriteAccessWithTheProgressBoxOpen) {
     LoadResources();
     auto files = Files("");

@@ -133,7 +133,7 @@ TEST_F(ViewDecodedTest, APivotCodeFileIsShownItselfWithoutCopyOrLog) {
     Keys({kbEnter});
     ViewDecoded("T:\\A.TXT");
     ASSERT_EQ(Viewers().size(), 1u);
-    EXPECT_EQ(Viewers()[0]->Title, "T:\\A.TXT (Alternative)");
+    EXPECT_EQ(Viewers()[0]->Title, "T:\\a.txt (Alternative)");
     EXPECT_FALSE(TempFilesMade);
     EXPECT_EQ(TempCounter, 0);
     EXPECT_TRUE(LogLines().empty());
@@ -155,7 +155,7 @@ TEST_F(ViewDecodedTest, EachDecodedCopyGetsTheNextNumberInTemp) {
     EXPECT_EQ(Drive.Read("a.txt"), text);
     EXPECT_TRUE(TempFilesMade);
     ASSERT_EQ(Viewers().size(), 3u);
-    EXPECT_EQ(Viewers()[0]->Title, "T:\\A.TXT (Two)");
+    EXPECT_EQ(Viewers()[0]->Title, "T:\\a.txt (Two)");
     const std::vector<std::string> first = {"Translate", "from " + Logged("a.txt") + " (Two)",
                                             "to   " + Logged("tmp/rux1.tmp") + " (Alternative)",
                                             "Complete", ""};
@@ -175,7 +175,7 @@ TEST_F(ViewDecodedTest, ACodeChosenForRecodingIsProposedForViewing) {
     Keys({kbEnter, kbEnter});
     ViewDecoded("T:\\A.TXT");
     ASSERT_EQ(Viewers().size(), 1u);
-    EXPECT_EQ(Viewers()[0]->Title, "T:\\A.TXT (Three)");
+    EXPECT_EQ(Viewers()[0]->Title, "T:\\a.txt (Three)");
     EXPECT_TRUE(Drive.Read("rux1.tmp"));
 }
 
