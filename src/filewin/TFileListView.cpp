@@ -53,13 +53,14 @@ std::string Fitted(std::string_view name, int width) {
 
 } // namespace
 
-std::string FileLineText(const TFileEntry& entry, int width) {
+std::string FileLineText(const TFileEntry& entry, int width, int columns) {
     const std::uint16_t fields = DisplayPrefs.DisplayFields;
+    if (columns < 0) columns = width;
     const bool longName = LongNamesShown() && !entry.LongName.empty();
     // The name column takes the room the other columns leave, and never less than the eight
     // characters of a DOS name.
     const int nameWidth =
-        longName && width >= 0 ? std::max(8, width - 1 - 4 - FieldsWidth(fields)) : 8;
+        longName && columns >= 0 ? std::max(8, columns - 1 - 4 - FieldsWidth(fields)) : 8;
     const std::string name = longName ? Fitted(entry.ShownName(), nameWidth) : entry.Name.str();
     const std::string ext = std::string(entry.ShownExt());
     const std::string nameFormat = " %-" + std::to_string(nameWidth) + "s%-4s";
@@ -121,7 +122,8 @@ void TFileListView::SetState(std::uint16_t aState, bool enable) {
 
 std::string TFileListView::GetText(int item, int maxLen) {
     const TFileEntry* entry = Files->EntryAt(item);
-    return entry != nullptr ? FileLineText(*entry, maxLen) : std::string();
+    // The list shows one character less than its width: the first column is the tag's.
+    return entry != nullptr ? FileLineText(*entry, maxLen, Size.X - 1) : std::string();
 }
 
 namespace {

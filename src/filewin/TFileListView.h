@@ -61,5 +61,7 @@ private:
     bool DropFiles(TEvent& event);
 };
 
-/// The display line of an entry for the current preferences, width characters at most.
-[[nodiscard]] std::string FileLineText(const TFileEntry& entry, int width);
+/// The display line of an entry for the current preferences, width characters at most. Long
+/// names fill a line of `columns` characters (the width when it is negative): the room the
+/// list shows without scrolling.
+[[nodiscard]] std::string FileLineText(const TFileEntry& entry, int width, int columns = -1);

@@ -170,7 +170,9 @@ TEST_F(FileWinTest, ListsTheLongNamesSortedAsTheyAreShown) {
               (std::vector<std::string>{"APPLE.TXT", "CAF_~1.TXT", "CAF_~2.TXT", "MYFILE~1.TXT",
                                         "MYFILEZ.TXT", "ZEBRA.TXT"}))
         << "the shown names, letters of either case alike";
-    EXPECT_EQ(ViewRow(w->FileList, 3).substr(0, 20), "  my file       .txt");
+    const std::string row = ViewRow(w->FileList, 3);
+    EXPECT_EQ(row.substr(0, 18), "  my file     .txt");
+    EXPECT_TRUE(row.ends_with("a\xFA\xFA\xFA")) << "the columns fit the list: " << row;
     DisplayPrefs.DisplayFields &= static_cast<std::uint16_t>(~dfLongNames);
     Message(TProgram::DeskTop, evBroadcast, cmResortFiles, nullptr);
     EXPECT_EQ(Names(w->FileList),
