@@ -1,5 +1,6 @@
 #include "filewin/TFileListView.h"
 
+#include "dos/Cp866.h"
 #include "filewin/TDragView.h"
 #include "filewin/WildcardMatch.h"
 #include "filewin/protocol/Broadcasts.h"
@@ -187,7 +188,20 @@ TFileEntry* TFileListView::FocusedEntry() const {
     return Files->EntryAt(Focused);
 }
 
+void TFileListView::FocusName(const std::string& dosName) {
+    const std::string key = dos::FoldCase(dosName);
+    PendingFocus = dosName;
+    if (!ScanDone) return;
+    PendingFocus.clear();
+    for (int i = 0; i < Files->GetCount(); ++i)
+        if (dos::FoldCase(Files->EntryAt(i)->FileName()) == key) {
+            FocusItemNum(i);
+            return;
+        }
+}
+
 void TFileListView::StartRead() {
+    PendingFocus.clear();
     if (auto* window = dynamic_cast<TWindow*>(Owner); window != nullptr && window->Frame != nullptr)
         window->Frame->DrawView();
     ScanDone = false;
@@ -241,6 +255,7 @@ void TFileListView::HandleFound(dos::DosError result) {
 void TFileListView::FinishRead() {
     ScanRec.State.reset();
     SetRange(Files->GetCount());
+    if (!PendingFocus.empty()) FocusName(PendingFocus);
     DrawView();
     TFileTotals totals;
     totals.Count = Files->GetCount();

@@ -1,10 +1,21 @@
 #include "filewin/TFoundListBox.h"
 
 #include "filewin/protocol/DisplayPrefs.h"
+#include "tv/KeyCodes.h"
 #include "tv/TCollection.h"
 
 TFoundListBox::TFoundListBox(const TRect& bounds, TScrollBar* scrollBar)
     : TListBox(bounds, 1, scrollBar) {}
+
+void TFoundListBox::HandleEvent(TEvent& event) {
+    if (event.What == evKeyDown && CtrlToArrow(event.KeyDown.KeyCode) == kbEnter && Range > 0 &&
+        Focused < Range) {
+        SelectItem(Focused);
+        ClearEvent(event);
+        return;
+    }
+    TListBox::HandleEvent(event);
+}
 
 std::string TFoundListBox::GetText(int item, int maxLen) {
     if (Items == nullptr || item < 0 || item >= Items->GetCount()) return {};

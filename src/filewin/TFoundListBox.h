@@ -1,5 +1,6 @@
 #pragma once
-/// The read-only list of a search window's hits, each a full path.
+/// The list of a search window's hits, each a full path. Enter, like Space and a double click,
+/// chooses the focused hit: the window then shows where it is.
 
 #include "tv/TListBox.h"
 
@@ -10,4 +11,6 @@ public:
     TFoundListBox(const TRect& bounds, TScrollBar* scrollBar);
     /// Empty for an index at or beyond the number of hits.
     std::string GetText(int item, int maxLen) override;
+    /// Enter selects the focused hit rather than pressing the window's default button.
+    void HandleEvent(TEvent& event) override;
 };

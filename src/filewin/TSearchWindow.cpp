@@ -1,7 +1,9 @@
 #include "filewin/TSearchWindow.h"
 
+#include "filewin/ShowFoundFile.h"
 #include "filewin/TFoundListBox.h"
 #include "tv/Commands.h"
+#include "tv/KeyCodes.h"
 #include "tv/TButton.h"
 #include "tv/TLabel.h"
 #include "tv/TParamText.h"
@@ -77,6 +79,22 @@ TSearchWindow::~TSearchWindow() {
 void TSearchWindow::HandleEvent(TEvent& event) {
     if (event.What == evIdleTick) {
         SearchStep();
+        return;
+    }
+    if (event.What == evBroadcast && event.Message.Command == cmListItemSelected &&
+        event.Message.InfoPtr == FoundList) {
+        ClearEvent(event);
+        ShowFoundFile(Hit(FoundList->Focused));
+        return;
+    }
+    if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEsc) {
+        // Esc closes the window as it would a dialog, the search with it, the way the Close
+        // button does.
+        event.What = evCommand;
+        event.Message.Command = cmClose;
+        event.Message.InfoPtr = this;
+        PutEvent(event);
+        ClearEvent(event);
         return;
     }
     if (event.What == evBroadcast && event.Message.Command == cmClose) {
