@@ -15,7 +15,9 @@
 #include "filewin/protocol/DisplayPrefs.h"
 #include "launch/Associations.h"
 #include "launch/ExecuteFile.h"
+#include "recode/DecodedCopies.h"
 #include "recode/RecodeCommands.h"
+#include "recode/TUtf8ScreenDecoder.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
 #include "startup/services/CommandLine.h"
@@ -144,7 +146,9 @@ TRecodeApp::~TRecodeApp() {
                                           "Do you want to delete\r\x03"
                                           "all RUX*.TMP files ?",
                                           mfConfirmation | mfYesButton | mfNoButton);
-        if (answer == cmYes && !TempDir().empty()) RunDosCommand("DEL " + TempDir() + "RUX*.TMP");
+        // Only the copies this run made, as it made them: a pattern handed to a command
+        // processor would also take the user's RUXDATA.TMP or "Rux Report Final.tmp".
+        if (answer == cmYes) DeleteDecodedCopies(TempDir());
     }
     CloseLogFile();
     SetLogErrorHandler(nullptr);
@@ -197,7 +201,12 @@ void TRecodeApp::HandleEvent(TEvent& event) {
         break;
     case cmAbout: ShowAbout(); break;
     case cmManual: ViewManual(); break;
-    case cmViewLog: ViewLog(); break;
+    case cmViewLog: {
+        // The log is written in UTF-8.
+        TUtf8ScreenDecoder utf8;
+        ViewLog(&utf8);
+        break;
+    }
     case cmCloseAll: Message(DeskTop, evBroadcast, cmCloseAll, nullptr); break;
     default: break;
     }

@@ -27,7 +27,9 @@ bool IsProgram(const std::string& host) {
 
 // A bare name is looked up in the host's PATH with the DOS name rules, so NANO.EXE finds nano.
 std::optional<std::string> FindInPath(std::string_view name) {
-    const std::string path = GetEnv("PATH");
+    // The host's own PATH, as the host wrote it: it never becomes text of the system.
+    const char* raw = std::getenv("PATH");
+    const std::string path = raw == nullptr ? std::string() : std::string(raw);
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find(':', start);
@@ -65,10 +67,19 @@ std::vector<std::string> SplitWords(std::string_view tail) {
     return words;
 }
 
+// A word written as a DOS path: with a drive letter or a backslash.
+bool InDosForm(const std::string& word) {
+    const bool drive = word.size() >= 2 && word[1] == ':' &&
+                       ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= 'a' && word[0] <= 'z'));
+    return drive || word.find('\\') != std::string::npos;
+}
+
+// Only a DOS path that names something becomes a host path: an option such as -n stays as
+// typed even where a file of that name exists.
 std::string HostArgument(const std::string& word) {
     HostTarget target;
-    if (!word.empty() && Locate(word, target) == deOk && target.Exists) return target.Host();
-    return IsUtf8Beyond7Bit(word) ? word : Cp866ToUtf8(word);
+    if (InDosForm(word) && Locate(word, target) == deOk && target.Exists) return target.Host();
+    return Cp866ToUtf8(word);
 }
 
 std::string TrimBlanks(std::string_view text) {
@@ -108,7 +119,9 @@ DosError BuiltInCommand(std::string_view tail) {
 
 std::string GetEnv(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
-    return value == nullptr ? std::string() : std::string(value);
+    std::string text;
+    if (value != nullptr) (void)Utf8ToCp866(value, text);
+    return text;
 }
 
 std::string ProgramPath() {
@@ -122,9 +135,9 @@ DosError Exec(std::string_view program, std::string_view commandTail) {
     EnsureDrives();
     if (program.empty()) return deFileNotFound;
     std::string host;
-    if (program.front() == '/' && IsProgram(std::string(program))) {
+    if (program.front() == '/' && IsProgram(Cp866ToUtf8(program))) {
         // A host path, as COMSPEC and SHELL hold them on Linux.
-        host = std::string(program);
+        host = Cp866ToUtf8(program);
     } else if (program.find_first_of("\\/:") != std::string_view::npos) {
         HostTarget target;
         if (const DosError e = Locate(program, target); e != deOk) return e;

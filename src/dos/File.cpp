@@ -3,6 +3,7 @@
 #include "dos/HostFs.h"
 
 #include "dos/DirCache.h"
+#include "dos/HostCalls.h"
 
 #include <atomic>
 #include <cerrno>
@@ -34,15 +35,24 @@ File::~File() {
 }
 
 File::File(File&& other) noexcept
-    : Fd(std::exchange(other.Fd, -1)), HostName(std::move(other.HostName)) {}
+    : Fd(std::exchange(other.Fd, -1)), HostName(std::move(other.HostName)),
+      WriteShort(std::exchange(other.WriteShort, false)) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         if (Fd >= 0) ::close(Fd);
         Fd = std::exchange(other.Fd, -1);
         HostName = std::move(other.HostName);
+        WriteShort = std::exchange(other.WriteShort, false);
     }
     return *this;
+}
+
+void File::Adopt(int fd, std::string hostName) {
+    if (Fd >= 0) ::close(Fd);
+    Fd = fd;
+    HostName = std::move(hostName);
+    WriteShort = false;
 }
 
 DosError File::Open(std::string_view path, OpenMode mode) {
@@ -63,8 +73,7 @@ DosError File::Open(std::string_view path, OpenMode mode) {
         ::close(fd);
         return deAccessDenied;
     }
-    Fd = fd;
-    HostName = host;
+    Adopt(fd, host);
     return deOk;
 }
 
@@ -96,11 +105,13 @@ DosError CreateFile(std::string_view path, bool replace, int& fdOut, std::string
 
 DosError File::Create(std::string_view path) {
     if (Fd >= 0) (void)Close();
+    WriteShort = false;
     return CreateFile(path, true, Fd, HostName);
 }
 
 DosError File::CreateNew(std::string_view path) {
     if (Fd >= 0) (void)Close();
+    WriteShort = false;
     return CreateFile(path, false, Fd, HostName);
 }
 
@@ -121,12 +132,13 @@ DosError File::Write(const void* buffer, std::size_t count, std::size_t& written
     if (Fd < 0) return deInvalidHandle;
     const auto* bytes = static_cast<const char*>(buffer);
     while (written < count) {
-        const ssize_t n = ::write(Fd, bytes + written, count - written);
+        const ssize_t n = host::Write(Fd, bytes + written, count - written);
         if (n > 0) {
             written += static_cast<std::size_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
+        WriteShort = true;
         // A full disk or quota ends the write early; DOS reports that as a short write.
         if (n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return deOk;
         return written > 0 ? deOk : FromErrno(errno);
@@ -153,7 +165,7 @@ DosError File::Size(std::int64_t& size) {
 DosError File::Commit() {
     if (Fd < 0) return deInvalidHandle;
     // The data and what finding it needs (size, blocks); a time stamp may follow later.
-    if (::fdatasync(Fd) != 0 && errno != EINVAL && errno != EROFS) return FromErrno(errno);
+    if (host::DataSync(Fd) != 0 && errno != EINVAL && errno != EROFS) return FromErrno(errno);
     return deOk;
 }
 
@@ -219,10 +231,29 @@ DosError File::SetTime(std::uint32_t packed) {
 
 DosError File::Close() {
     if (Fd < 0) return deInvalidHandle;
-    const int rc = ::close(std::exchange(Fd, -1));
+    const int rc = host::Close(std::exchange(Fd, -1));
     HostName.clear();
     // A close that fails after a write means the data did not all arrive.
     if (rc != 0 && errno != EINTR) return FromErrno(errno);
+    return deOk;
+}
+
+FileStamp StampFrom(const struct stat& st) {
+    FileStamp stamp;
+    stamp.Device = st.st_dev;
+    stamp.Inode = st.st_ino;
+    stamp.Size = st.st_size;
+    stamp.MTimeSec = st.st_mtim.tv_sec;
+    stamp.MTimeNsec = st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+DosError File::Stamp(FileStamp& stamp) const {
+    stamp = FileStamp{};
+    if (Fd < 0) return deInvalidHandle;
+    struct stat st {};
+    if (::fstat(Fd, &st) != 0) return FromErrno(errno);
+    stamp = StampFrom(st);
     return deOk;
 }
 

@@ -18,6 +18,11 @@ bool StatOf(const std::string& host, struct stat& st) {
     return ::stat(host.c_str(), &st) == 0 || ::lstat(host.c_str(), &st) == 0;
 }
 
+bool IsSymLink(const std::string& host) {
+    struct stat st {};
+    return ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 // rename(2) that never replaces an existing entry.
 int RenameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -31,18 +36,50 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }
 
+FileId IdOf(const struct stat& st) {
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// Whether the entry at the host path is still the one of that identity; the entry's own, so a
+// link replaced by another link is another entry.
+bool IsEntry(const std::string& host, const FileId& id) {
+    if (!id.Known()) return true;
+    struct stat st {};
+    return ::lstat(host.c_str(), &st) == 0 && IdOf(st) == id;
+}
+
 } // namespace
 
-DosError Erase(std::string_view path) {
+DosError GetFileId(std::string_view path, FileId& id) {
+    id = FileId{};
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (!target.Exists) return deFileNotFound;
+    struct stat st {};
+    if (::lstat(target.Host().c_str(), &st) != 0) return FromErrno(errno);
+    id = IdOf(st);
+    return deOk;
+}
+
+DosError CheckFileId(std::string_view path, const FileId& id) {
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (!target.Exists || !IsEntry(target.Host(), id)) return deFileNotFound;
+    return deOk;
+}
+
+DosError Erase(std::string_view path, const FileId& id) {
     HostTarget target;
     if (const DosError e = Locate(path, target); e != deOk) return e;
     if (target.IsRoot) return deAccessDenied;
     if (!target.Exists) return deFileNotFound;
     const std::string host = target.Host();
+    if (!IsEntry(host, id)) return deFileNotFound;
     struct stat st {};
     if (!StatOf(host, st)) return FromErrno(errno);
-    // DOS deletes neither directories nor read-only files.
-    if (S_ISDIR(st.st_mode) || (AttrOf(st, target.Name) & faReadOnly) != 0) return deAccessDenied;
+    // DOS deletes neither directories nor read-only files; a link is never read-only itself.
+    const bool readOnly = (AttrOf(st, target.Name) & faReadOnly) != 0 && !IsSymLink(host);
+    if (S_ISDIR(st.st_mode) || readOnly) return deAccessDenied;
     DirCache& cache = DirCache::Instance();
     std::string dosName;
     if (const auto view = cache.Get(target.Dir))
@@ -53,14 +90,33 @@ DosError Erase(std::string_view path) {
     return deOk;
 }
 
+DosError StampOf(std::string_view path, FileStamp& stamp) {
+    stamp = FileStamp{};
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (!target.Exists) return deFileNotFound;
+    struct stat st {};
+    if (::stat(target.Host().c_str(), &st) != 0) return FromErrno(errno);
+    stamp = StampFrom(st);
+    return deOk;
+}
+
+DosError EraseIfUnchanged(std::string_view path, const FileStamp& stamp) {
+    FileStamp now;
+    if (const DosError e = StampOf(path, now); e != deOk) return e;
+    if (!(now == stamp)) return deAccessDenied;
+    return Erase(path);
+}
+
 namespace {
 
 // The new host name follows the creation rule, or, asTyped, is the text exactly as given.
-DosError RenameEntry(std::string_view oldPath, std::string_view newPath, bool asTyped) {
+DosError RenameEntry(std::string_view oldPath, std::string_view newPath, const FileId& id,
+                     bool asTyped) {
     HostTarget from, to;
     if (const DosError e = Locate(oldPath, from); e != deOk) return e;
     if (from.IsRoot) return deAccessDenied;
-    if (!from.Exists) return deFileNotFound;
+    if (!from.Exists || !IsEntry(from.Host(), id)) return deFileNotFound;
     if (const DosError e = Locate(newPath, to, LocateFor::Create); e != deOk) return e;
     if (from.Drive != to.Drive) return deNotSameDevice;
     if (to.IsRoot) return deAccessDenied;
@@ -95,12 +151,12 @@ DosError RenameEntry(std::string_view oldPath, std::string_view newPath, bool as
 
 } // namespace
 
-DosError Rename(std::string_view oldPath, std::string_view newPath) {
-    return RenameEntry(oldPath, newPath, false);
+DosError Rename(std::string_view oldPath, std::string_view newPath, const FileId& id) {
+    return RenameEntry(oldPath, newPath, id, false);
 }
 
-DosError RenameAsTyped(std::string_view oldPath, std::string_view newPath) {
-    return RenameEntry(oldPath, newPath, true);
+DosError RenameAsTyped(std::string_view oldPath, std::string_view newPath, const FileId& id) {
+    return RenameEntry(oldPath, newPath, id, true);
 }
 
 DosError GetFAttr(std::string_view path, std::uint8_t& attr) {
@@ -114,11 +170,21 @@ DosError GetFAttr(std::string_view path, std::uint8_t& attr) {
     return deOk;
 }
 
+DosError GetEntryAttr(std::string_view path, std::uint8_t& attr) {
+    if (const DosError e = GetFAttr(path, attr); e != deOk) return e;
+    HostTarget target;
+    if (Locate(path, target) == deOk && target.Exists && IsSymLink(target.Host()))
+        attr = static_cast<std::uint8_t>(attr & ~faReadOnly);
+    return deOk;
+}
+
 DosError SetFAttr(std::string_view path, std::uint8_t attr) {
     HostTarget target;
     if (const DosError e = Locate(path, target); e != deOk) return e;
     if (!target.Exists) return deFileNotFound;
     const std::string host = target.Host();
+    // chmod would change the target's protection: a link has none of its own to change.
+    if (IsSymLink(host)) return deOk;
     struct stat st {};
     if (::stat(host.c_str(), &st) != 0) return FromErrno(errno);
     // Only read-only has a host counterpart; hidden follows the name, archive and system the

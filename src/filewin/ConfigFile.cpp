@@ -1,19 +1,24 @@
 #include "filewin/ConfigFile.h"
 
 #include "dos/OwnFiles.h"
+#include "dos/SafeReplace.h"
+#include "filewin/ConfigFileFormat.h"
 #include "filewin/protocol/DisplayPrefs.h"
 #include "launch/Associations.h"
 #include "launch/TAssociationList.h"
 #include "resources/AppStrings.h"
 #include "resources/StringKeys.h"
 #include "startup/services/ProgramPaths.h"
+#include "tv/FormatStr.h"
 #include "tv/MessageBox.h"
 #include "tv/TDosStream.h"
+#include "tv/TMemoryStream.h"
 #include "tv/TPalette.h"
 #include "tv/TProgram.h"
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 std::string ConfigSpare;
 
@@ -22,21 +27,11 @@ namespace {
 constexpr std::size_t HeaderSize = sizeof ConfigHeader - 1;
 static_assert(HeaderSize == 24);
 
-// What went wrong, as the stream tells it: it could not be made, or a write failed or stopped
-// short (a full disk).
-std::string StreamProblem(const TStream& s) {
-    if (s.ErrorInfo != 0) return dos::ErrorText(static_cast<dos::DosError>(s.ErrorInfo));
-    if (s.Status == stWriteError) return "the disk is full";
-    return "error " + std::to_string(s.Status);
-}
-
-void ReportWriteError(const std::string& path, const std::string& problem) {
-    MessageBox("Cannot save the configuration to " + path + ": " + problem + ".",
-               mfError | mfOKButton);
-}
-
-void ReportWriteError(const std::string& fileName, const TStream& s) {
-    ReportWriteError(dos::PathForMessage(fileName), StreamProblem(s));
+// The status, and below it the sentence that names the file and the reason, when there is one.
+void ReportWriteError(std::int16_t status, const std::string& reason = {}) {
+    std::string text = FormatStr(AppString(strConfigWriteError), {static_cast<long>(status)});
+    if (!reason.empty()) text += "\r" + reason;
+    MessageBox(text, mfError | mfOKButton);
 }
 
 void ReportInvalid() {
@@ -51,40 +46,40 @@ void StorePrefs(TStream& s, const TDisplayPrefs& p, std::uint16_t screenLines) {
         s.WriteWord(w);
 }
 
-void LoadPrefs(TStream& s, TDisplayPrefs& p, std::uint16_t& screenLines) {
-    p.Mask.LoadFixed(s);
-    p.ShowHidden = s.ReadWord();
-    p.SortKey = s.ReadWord();
-    p.SortDirection = s.ReadWord();
-    p.DisplayCase = s.ReadWord();
-    p.DisplayFields = s.ReadWord();
-    screenLines = s.ReadWord();
-}
-
 } // namespace
 
 void SaveConfig(const std::string& fileName) {
-    TDosStream s(fileName, stCreate);
-    if (s.Status != stOk) {
-        ReportWriteError(fileName, s);
-        return;
-    }
+    // The file is made whole in memory and takes the old one's place in one step: a full disk
+    // or a failed flush leaves the old configuration, never a cut one the next start refuses.
+    TMemoryStream s;
     s.Write(ConfigHeader, HeaderSize);
     StorePrefs(s, DisplayPrefs, ScreenLinesFlag);
     TStr<79>(ConfigSpare).StoreFixed(s);
     s.WriteStr(TProgram::Application != nullptr ? TProgram::Application->GetPalette().Bytes()
                                                 : std::string());
     StoreAssociations(s);
-    s.Flush();
-    // A full disk leaves a file the next start refuses: the user has to know now.
-    if (s.Status != stOk) ReportWriteError(fileName, s);
+    if (s.Status != stOk) {
+        ReportWriteError(s.Status);
+        return;
+    }
+    // The numbers are those a stream would give: no file to write, or the writing failed.
+    dos::SafeReplace replace;
+    if (replace.Begin(fileName) != dos::deOk) {
+        ReportWriteError(stInitError, replace.Message());
+        return;
+    }
+    const std::vector<std::uint8_t>& bytes = s.Bytes();
+    std::size_t written = 0;
+    // A write that fails or falls short makes the commit fail.
+    static_cast<void>(replace.Output().Write(bytes.data(), bytes.size(), written));
+    if (replace.Commit() != dos::deOk) ReportWriteError(stWriteError, replace.Message());
 }
 
 void SaveProgramConfig() {
     std::string problem;
     const std::string fileName = OwnFileToWrite(dos::UserDir::Config, ".CFG", problem);
     if (fileName.empty()) {
-        MessageBox("Cannot save the configuration: " + problem + ".", mfError | mfOKButton);
+        ReportWriteError(stInitError, "No place for the configuration: " + problem + ".");
         return;
     }
     SaveConfig(fileName);
@@ -102,43 +97,23 @@ void LoadProgramConfig() {
 void LoadConfig(const std::string& fileName) {
     TDosStream s(fileName, stOpenRead);
     if (s.Status != stOk) return;
-    char header[HeaderSize];
-    s.Read(header, HeaderSize);
-    if (s.Status != stOk || std::memcmp(header, ConfigHeader, HeaderSize) != 0) {
-        ReportInvalid();
-        return;
-    }
-    // Everything is read before anything is taken over, so that a file that ends early
+    // Everything is read and checked before anything is taken over, so that a damaged file
     // changes nothing.
-    TDisplayPrefs prefs;
-    std::uint16_t screenLines = 0;
-    LoadPrefs(s, prefs, screenLines);
-    TStr<79> spare;
-    spare.LoadFixed(s);
-    const std::string palette = s.ReadStr();
-    if (s.Status != stOk) {
+    TConfigRecord rec;
+    if (!ReadConfigRecord(s, rec)) {
         ReportInvalid();
         return;
     }
-    // A file saved while there was no list ends here.
-    std::unique_ptr<TAssociationList> list;
-    if (s.GetPos() < s.GetSize()) {
-        list = std::make_unique<TAssociationList>(s);
-        if (s.Status != stOk) {
-            ReportInvalid();
-            return;
-        }
-    }
-
-    DisplayPrefs = prefs;
+    DisplayPrefs = rec.Prefs;
     SetExcludeAttr();
-    ScreenLinesFlag = screenLines;
-    ConfigSpare = spare.str();
-    if (list) AdoptAssociations(std::move(list));
+    ScreenLinesFlag = rec.ScreenLines;
+    ConfigSpare = rec.Spare.str();
+    if (rec.Associations) AdoptAssociations(std::move(rec.Associations));
     TProgram* app = TProgram::Application;
     // A palette of another length belongs to another version: the built-in one stays.
-    if (app != nullptr && !palette.empty() && palette.size() == app->GetPalette().Bytes().size()) {
-        app->GetPalette() = TPalette(palette);
+    if (app != nullptr && !rec.Palette.empty() &&
+        rec.Palette.size() == app->GetPalette().Bytes().size()) {
+        app->GetPalette() = TPalette(rec.Palette);
         app->Redraw();
     }
 }

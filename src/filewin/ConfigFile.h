@@ -11,7 +11,7 @@ inline constexpr char ConfigHeader[] = "RUX30 Configuration File";
 /// reason.
 void SaveConfig(const std::string& fileName);
 /// Reads the file at start: a missing file changes nothing silently; a file with another
-/// header, or one that ends before its blocks do, is refused with a message and changes nothing.
+/// header or damaged blocks (ReadConfigRecord) is refused with a message and changes nothing.
 void LoadConfig(const std::string& fileName);
 /// The program's own configuration: saved where the program keeps its files, read from the
 /// first of the user's and the program's files that exists.

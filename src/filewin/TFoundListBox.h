@@ -5,6 +5,7 @@
 #include "tv/TListBox.h"
 
 #include <string>
+#include <vector>
 
 class TFoundListBox : public TListBox {
 public:
@@ -13,4 +14,10 @@ public:
     std::string GetText(int item, int maxLen) override;
     /// Enter selects the focused hit rather than pressing the window's default button.
     void HandleEvent(TEvent& event) override;
+    /// The line at index is a hit's path, not a note about the search.
+    void MarkHit(int index);
+    [[nodiscard]] bool IsHit(int index) const;
+
+private:
+    std::vector<bool> Hits;
 };

@@ -1,7 +1,9 @@
 #include "recode/GroupCommands.h"
 
+#include "app/log/OperationLog.h"
 #include "app/resource/ResourceAccess.h"
 #include "dos/Dos.h"
+#include "dos/WorkFile.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/TStatusBoxFeedback.h"
 #include "filewin/protocol/NotifyDirChanged.h"
@@ -19,6 +21,7 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -59,10 +62,11 @@ const char* Subtitle(const TFileCollection& files) {
 // The code pair dialog of the group commands; false when it was cancelled.
 bool ChooseCodes(const std::string& subtitle) {
     TCodePairData data{static_cast<std::uint16_t>(SourceCode - 1),
-                       static_cast<std::uint16_t>(TargetCode - 1)};
+                       static_cast<std::uint16_t>(TargetCode - 1), LineEndsItem(TargetLineEnds)};
     auto* dialog = new TCodePairDialog("Copy file(s) with decoding", subtitle);
     const std::uint16_t command = TProgram::Application->ExecuteDialog(dialog, &data);
     if (command == cmCancel) return false;
+    TargetLineEnds = LineEndsOfItem(data.Ends);
     if (command == cmYes) {
         CopyOnly = true;
         return true;
@@ -88,10 +92,11 @@ std::string TargetPath(const std::string& dir, const TFileEntry& entry, CopyName
 }
 
 // Copies every file of the set through one engine, with the progress box; answers the targets
-// that were not written whole.
+// that were not written whole. With `held`, the log entries are kept there instead of written.
 std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
                                  const std::string& sourceDir, const std::string& targetDir,
-                                 CopyNames names) {
+                                 CopyNames names,
+                                 std::vector<TRecodeEngine::HeldEntry>* held = nullptr) {
     std::int64_t total = 0;
     for (const TFileEntry* e : set)
         total += std::max<std::int32_t>(e->Size, 0);
@@ -101,6 +106,8 @@ std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
     {
         TStatusBoxFeedback feedback;
         TRecodeEngine engine(GroupQueueLimit, feedback);
+        engine.OfferAll = set.size() > 1;
+        engine.HeldLog = held;
         for (const TFileEntry* e : set)
             engine.CopyFile(Join(sourceDir, *e), TargetPath(targetDir, *e, names));
         engine.Flush();
@@ -126,22 +133,59 @@ bool Contains(const std::vector<std::string>& names, const std::string& path) {
                        [&](const std::string& n) { return dos::FExpand(n) == key; });
 }
 
-// The plain files of a directory, by their DOS names.
+// The file that marks a work directory as a run's own while it works.
+bool IsRunMark(const std::string& path) {
+    const std::optional<std::string> host = dos::HostPath(path);
+    return host &&
+           dos::WorkFile::IsWorkName(host->substr(host->rfind('/') + 1), dos::WorkKind::Mark);
+}
+
+// The plain files of a directory, by their DOS names; the marks of runs are not among them.
 std::vector<std::string> FilesIn(const std::string& dir) {
     std::vector<std::string> names;
     dos::SearchRec rec;
     for (dos::DosError e = dos::FindFirst(dir + "\\*.*", dos::faAnyFile, rec); e == dos::deOk;
          e = dos::FindNext(rec)) {
-        if ((rec.Attr & (dos::faDirectory | dos::faVolumeID)) == 0) names.push_back(rec.Name);
+        if ((rec.Attr & (dos::faDirectory | dos::faVolumeID)) == 0 &&
+            !IsRunMark(dir + "\\" + rec.Name))
+            names.push_back(rec.Name);
     }
     return names;
 }
 
-// Moves the recoded copies over their originals; answers how many stayed in the work directory.
-int ReplaceOriginals(const std::string& dir, const std::string& work,
-                     const std::vector<std::string>& failed) {
+bool Exists(const std::string& path) {
+    std::uint8_t attr = 0;
+    return dos::GetFAttr(path, attr) == dos::deOk;
+}
+
+// A work directory left by a run that was killed: a copy whose original is gone had already
+// taken its place when the run stopped, and goes back there; the others go, as their originals
+// still hold their text. Answers whether the directory is gone.
+bool RecoverLeftWorkDir(const std::string& dir, const std::string& work) {
+    if (!dos::WorkFile::LeftByEndedRun(work, dos::WorkKind::Mark)) return false;
+    for (const std::string& name : FilesIn(work)) {
+        const std::string copy = work + "\\" + name;
+        const std::string original = dir + "\\" + name;
+        if (Exists(original))
+            static_cast<void>(dos::Erase(copy));
+        else
+            static_cast<void>(dos::Rename(copy, original));
+    }
+    dos::SearchRec rec;
+    for (dos::DosError e = dos::FindFirst(work + "\\*.*", dos::faAnyFile, rec); e == dos::deOk;
+         e = dos::FindNext(rec)) {
+        if (IsRunMark(work + "\\" + rec.Name))
+            static_cast<void>(dos::Erase(work + "\\" + rec.Name));
+    }
+    return dos::RmDir(work) == dos::deOk;
+}
+
+// Moves the recoded copies over their originals; answers the copies that stayed in the work
+// directory.
+std::vector<std::string> ReplaceOriginals(const std::string& dir, const std::string& work,
+                                          const std::vector<std::string>& failed) {
     const std::uint32_t now = dos::PackTime(dos::Now());
-    int kept = 0;
+    std::vector<std::string> kept;
     for (const std::string& name : FilesIn(work)) {
         const std::string copy = work + "\\" + name;
         const std::string original = dir + "\\" + name;
@@ -153,7 +197,7 @@ int ReplaceOriginals(const std::string& dir, const std::string& work,
         const dos::DosError erased = dos::Erase(original);
         if ((erased != dos::deOk && erased != dos::deFileNotFound) ||
             dos::Rename(copy, original) != dos::deOk) {
-            ++kept;
+            kept.push_back(copy);
             continue;
         }
         dos::File file;
@@ -180,17 +224,31 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     if (!ChooseCodes(Subtitle(files)) || CopyOnly) return;
 
     const std::string work = dir + "\\" + GroupWorkDirName;
-    if (dos::MkDir(work) != dos::deOk) {
+    // What a killed run left stands in no later run's way.
+    if (dos::MkDir(work) != dos::deOk &&
+        (!RecoverLeftWorkDir(dir, work) || dos::MkDir(work) != dos::deOk)) {
         ErrorBox("\x03"
                  "Couldn't create RUXTMP.302 directory");
         return;
     }
-    const std::vector<std::string> failed = CopySet(set, dir, work, CopyNames::Dos);
-    const int kept = ReplaceOriginals(dir, work, failed);
+    dos::WorkFile mark;
+    static_cast<void>(mark.Create(work, dos::WorkKind::Mark));
+    std::vector<TRecodeEngine::HeldEntry> entries;
+    const std::vector<std::string> failed = CopySet(set, dir, work, CopyNames::Dos, &entries);
+    const std::vector<std::string> kept = ReplaceOriginals(dir, work, failed);
+    // A copy that did not take its original's place is no complete recoding.
+    for (TRecodeEngine::HeldEntry& entry : entries) {
+        for (std::string& line : entry.Lines) {
+            if (line == "Complete" && Contains(kept, entry.Target))
+                line = "Error writing target file";
+            WriteLogLine(line);
+        }
+    }
+    mark.Remove();
     const bool removed = dos::RmDir(work) == dos::deOk;
-    if (kept > 0) {
+    if (!kept.empty()) {
         // Nothing recoded is thrown away: what could not take its original's place stays.
-        ErrorBox(std::to_string(kept) +
+        ErrorBox(std::to_string(kept.size()) +
                  " file(s) could not be replaced; the recoded copies stay in " + work);
     } else if (!removed) {
         ErrorBox("Couldn't remove " + work + " directory");

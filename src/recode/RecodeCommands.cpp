@@ -2,11 +2,14 @@
 
 #include "app/log/OperationLog.h"
 #include "dos/Dos.h"
+#include "fileops/TStatusBoxFeedback.h"
 #include "fileops/TTextViewWindow.h"
 #include "filewin/protocol/DisplayPrefs.h"
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
+#include "recode/DecodedCopies.h"
+#include "recode/LossTexts.h"
 #include "recode/RecodeFile.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TViewCodeDialog.h"
@@ -20,6 +23,8 @@
 #include "tv/TStr.h"
 
 #include <array>
+
+static_assert(rfDeclined == LogResultDeclined);
 
 std::uint8_t TempCounter = 0;
 bool TempFilesMade = false;
@@ -59,6 +64,23 @@ bool SameFileName(const std::string& a, const std::string& b) {
     return dos::SameFile(a, b) || dos::FExpand(a) == dos::FExpand(b);
 }
 
+bool Exists(const std::string& path) {
+    std::uint8_t attr = 0;
+    return dos::GetFAttr(path, attr) == dos::deOk;
+}
+
+// The result's own text, and below it the sentence that names the file and the reason.
+std::string FailureMessage(std::uint8_t result) {
+    const std::string detail = RecodeFailureText();
+    if (detail.empty()) return RecodeResultText(result);
+    return RecodeResultText(result) + "\r" + detail;
+}
+
+// The log's line for the characters a recoding lost; empty when it lost none.
+std::string LostLine(std::uint64_t lost, std::uint8_t targetCode) {
+    return lost > 0 ? LostCharactersText(lost, targetCode) : std::string();
+}
+
 } // namespace
 
 std::string RecodeResultText(std::uint8_t result) {
@@ -72,6 +94,8 @@ std::string RecodeResultText(std::uint8_t result) {
     case rfTempCreate: return "Could not create temporary file in TMP directory";
     case rfReplace: return "Could not replace target file";
     case rfReadError: return "Error reading source file";
+    case rfSourceChanged: return "The file changed while it was recoded";
+    case rfDeclined: return {};
     default: return "Unknown error.";
     }
 }
@@ -90,6 +114,9 @@ void ViewDecoded(const std::string& path) {
     std::string shown = path;
     if (SourceCode != PivotCode) {
         ++TempCounter;
+        // A name that another run, or the user, already has is not proposed.
+        for (int tries = 1; tries < 256 && Exists(DecodedCopyName(TempCounter)); ++tries)
+            ++TempCounter;
         TempFilesMade = true;
         const std::string proposed = DecodedCopyName(TempCounter);
         if (const std::string dir = dos::DirToEnter(TempDir());
@@ -104,11 +131,17 @@ void ViewDecoded(const std::string& path) {
             ErrorBox("The decoded copy cannot replace the file itself.");
             return;
         }
-        const std::uint8_t result = RecodeFile(path, target, SourceCode, PivotCode);
-        LogViewDecoded(path, target, CodeName(SourceCode), result, CodeName(PivotCode));
-        if (result != rfDone) ErrorBox(RecodeResultText(result));
-        // A copy written short is still shown; any other failure left no copy to show.
-        if (result != rfDone && result != rfShortWrite) return;
+        std::uint64_t lost = 0;
+        const std::uint8_t result =
+            RecodeFile(path, target, SourceCode, PivotCode, LineEnds::AsTheyAre, lost);
+        LogViewDecoded(path, target, CodeName(SourceCode), result, CodeName(PivotCode),
+                       LostLine(lost, PivotCode));
+        // A failed copy leaves nothing to show: a copy written short is not kept.
+        if (result != rfDone) {
+            ErrorBox(FailureMessage(result));
+            return;
+        }
+        RememberDecodedCopy(target);
         shown = target;
     }
     OpenTextViewWindow(shown, "*" + ShownPath(path) + " (" + CodeName(SourceCode) + ")");
@@ -117,17 +150,28 @@ void ViewDecoded(const std::string& path) {
 void RecodeCurrentFile(const std::string& path) {
     if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return;
     TCodePairData data{static_cast<std::uint16_t>(SourceCode - 1),
-                       static_cast<std::uint16_t>(TargetCode - 1)};
+                       static_cast<std::uint16_t>(TargetCode - 1), LineEndsItem(TargetLineEnds)};
     auto* dialog =
         new TCodePairDialog("Change code of current file", ShortenPath(path, ShortNameLength));
     // "As is" is taken like OK here.
     if (TProgram::Application->ExecuteDialog(dialog, &data) == cmCancel) return;
     SourceCode = static_cast<std::uint8_t>(data.Source + 1);
     TargetCode = static_cast<std::uint8_t>(data.Target + 1);
+    TargetLineEnds = LineEndsOfItem(data.Ends);
     if (SourceCode == TargetCode) ErrorBox(RecodeResultText(rfSameCode));
 
-    const std::uint8_t result = RecodeFile(path, path, SourceCode, TargetCode);
-    LogChangeCode(path, CodeName(SourceCode), CodeName(TargetCode), result);
-    if (result != rfDone && result != rfSameCode) ErrorBox(RecodeResultText(result));
+    // The new content is complete beside the file when the question comes; No throws it away.
+    TStatusBoxFeedback feedback;
+    const LossCheck check = [&](std::uint64_t count) {
+        return feedback.AskRecodeAnyway(LossQuestionText(count, path, TargetCode), false) ==
+               TRecodeFeedback::Answer::Yes;
+    };
+    std::uint64_t lost = 0;
+    const std::uint8_t result =
+        RecodeFile(path, path, SourceCode, TargetCode, TargetLineEnds, lost, check);
+    LogChangeCode(path, CodeName(SourceCode), CodeName(TargetCode), result,
+                  LostLine(lost, TargetCode));
+    if (result != rfDone && result != rfSameCode && result != rfDeclined)
+        ErrorBox(FailureMessage(result));
     NotifyDirChanged(DirectoryOf(path));
 }

@@ -1,13 +1,14 @@
 #include "recode/RecodeFile.h"
 
 #include "dos/Dos.h"
+#include "dos/SafeReplace.h"
+#include "dos/WorkFile.h"
 #include "recode/CodeTables.h"
 #include "recode/TCodeConverter.h"
 #include "recode/UnicodeMaps.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -19,15 +20,8 @@ namespace {
 std::array<std::uint8_t, RecodeBlockSize> InBuffer;
 std::array<std::uint8_t, TCodeConverter::WorstOutput(RecodeBlockSize)> OutBuffer;
 
-// ToTarget writes the target itself; BesideTarget writes a new file beside it that takes the
-// target's place only when the source was read whole; ReplaceTarget does the same for a file
-// recoded in place, and keeps the old content on any failure.
-enum class Output { ToTarget, BesideTarget, ReplaceTarget };
-
-constexpr int MaxFreeNameTries = 100;
-
-// A file recoded in place goes to the disk in steps of about 4 MiB while it is written, so that
-// its commit at the end waits only for the last step.
+// A file whose old content is replaced goes to the disk in steps of about 4 MiB while it is
+// written, so that the flush before the replace waits only for the last step.
 constexpr std::int64_t WritebackBytes = 4 << 20;
 // Two passes take turns through the temporary file in rounds of this many blocks (6.4 MiB):
 // the first pass fills it from the source, the second empties it into the target. The file
@@ -35,46 +29,31 @@ constexpr std::int64_t WritebackBytes = 4 << 20;
 // still in memory instead of a copy of the whole file.
 constexpr std::int64_t RoundBlocks = 100;
 
-bool Exists(const std::string& path) {
-    std::uint8_t attr = 0;
-    return dos::GetFAttr(path, attr) == dos::deOk;
+std::string FailureText;
+
+std::string ErrorNote(dos::DosError code) {
+    return " (DOS error " + std::to_string(code) + ").";
 }
 
-// Creates a file that did not exist yet: base + ext, else base + a number + ext. An existing
-// file of that name belongs to the user and is never touched.
-std::optional<std::string> CreateFreeFile(const std::string& dir, std::string_view base,
-                                          std::string_view ext, int digits, dos::File& file) {
-    for (int n = 0; n < MaxFreeNameTries; ++n) {
-        std::string name = dir + std::string(base);
-        if (n > 0) {
-            char number[8];
-            std::snprintf(number, sizeof number, "%0*d", digits, n);
-            name += number;
-        }
-        name += ext;
-        if (Exists(name)) continue;
-        if (file.CreateNew(name) == dos::deOk) return name;
-        if (!Exists(name)) return std::nullopt;
+std::uint8_t Failed(std::uint8_t result, std::string text) {
+    FailureText = std::move(text);
+    return result;
+}
+
+std::uint8_t ResultOf(dos::ReplaceFailure failure) {
+    switch (failure) {
+    case dos::ReplaceFailure::None: return rfDone;
+    case dos::ReplaceFailure::Write:
+    case dos::ReplaceFailure::Flush: return rfShortWrite;
+    case dos::ReplaceFailure::Changed: return rfSourceChanged;
+    case dos::ReplaceFailure::Create:
+    case dos::ReplaceFailure::Directory:
+    case dos::ReplaceFailure::ReadOnly: return rfTargetCreate;
+    case dos::ReplaceFailure::Taken:
+    case dos::ReplaceFailure::Rename:
+    case dos::ReplaceFailure::Rewrite: return rfReplace;
     }
-    return std::nullopt;
-}
-
-bool SameFileName(std::string_view a, std::string_view b) {
-    return a == b || dos::SameFile(a, b);
-}
-
-// The file's own DOS name in its directory, whatever text named it (another letter case, a
-// host name): renaming to that name gives the recoded file the source's host name back.
-std::string OwnDosName(const std::string& dir, std::string_view path) {
-    dos::SearchRec rec;
-    const std::uint8_t attr = dos::faReadOnly | dos::faHidden | dos::faSysFile | dos::faArchive;
-    for (dos::DosError e = dos::FindFirst(dir + "*.*", attr, rec); e == dos::deOk;
-         e = dos::FindNext(rec)) {
-        if ((rec.Attr & dos::faDirectory) == 0 && dos::SameFile(dir + rec.Name, path)) {
-            return dir + rec.Name;
-        }
-    }
-    return std::string(path);
+    return rfReplace;
 }
 
 void WriteOut(dos::File& to, std::size_t count, bool& writeShort) {
@@ -105,35 +84,24 @@ std::int64_t Flush(TCodeConverter& converter, dos::File& to, bool& writeShort) {
 }
 
 // The recoding of one file through `first`; with a temporary file, the second pass takes the
-// first one's output from it through `second` into the target, a round at a time. A failure of
-// the first pass (a read error, a short write to the temporary file) ends the recoding and
-// leaves the target as it was.
+// first one's output from it through `second` into the target, a round at a time. The output
+// takes the target's place only when everything was read and written whole, so any failure
+// leaves the target (the source itself, in place) as it was.
 std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConverter& first,
-                     Output mode, dos::File* temp = nullptr, TCodeConverter* second = nullptr) {
+                     dos::File* temp = nullptr, TCodeConverter* second = nullptr,
+                     const LossCheck* check = nullptr) {
     dos::File source;
     std::int64_t size = 0;
-    if (source.Open(input, dos::OpenMode::ReadOnly) != dos::deOk) return rfSourceOpen;
-    if (source.Size(size) != dos::deOk) return rfSourceOpen;
+    if (const dos::DosError e = source.Open(input, dos::OpenMode::ReadOnly); e != dos::deOk)
+        return Failed(rfSourceOpen, "Cannot open " + std::string(input) + ErrorNote(e));
+    if (const dos::DosError e = source.Size(size); e != dos::deOk)
+        return Failed(rfSourceOpen, "Cannot open " + std::string(input) + ErrorNote(e));
 
-    dos::File output;
-    std::string outputName(target);
-    std::string dir, name, ext;
-    if (mode == Output::BesideTarget) {
-        // Nothing can take the place of a directory or a read-only file.
-        std::uint8_t attr = 0;
-        if (dos::GetFAttr(target, attr) == dos::deOk &&
-            (attr & (dos::faDirectory | dos::faReadOnly)) != 0) {
-            return rfTargetCreate;
-        }
-    }
-    if (mode != Output::ToTarget) {
-        dos::FSplit(target, dir, name, ext);
-        std::optional<std::string> free = CreateFreeFile(dir, "ruxtmp", ".txt", 2, output);
-        if (!free) return rfTargetCreate;
-        outputName = *free;
-    } else if (output.Create(target) != dos::deOk) {
-        return rfTargetCreate;
-    }
+    dos::SafeReplace replace;
+    if (replace.Begin(target, &source, input) != dos::deOk)
+        return Failed(ResultOf(replace.Failure()), replace.Message());
+    dos::File& output = replace.Output();
+    const bool flushAhead = replace.ReplacesOldContent();
 
     bool shortWrite = false;
     bool readError = false;
@@ -146,7 +114,7 @@ std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConve
             return got;
         }
         unflushed += produced;
-        if (mode == Output::ReplaceTarget && unflushed >= WritebackBytes) {
+        if (flushAhead && unflushed >= WritebackBytes) {
             static_cast<void>(output.StartWriteback());
             unflushed = 0;
         }
@@ -187,61 +155,50 @@ std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConve
         }
         if (sourceEnded && !readError) Flush(*second, output, shortWrite);
     }
-    static_cast<void>(source.Close());
 
-    if (mode == Output::BesideTarget) {
-        if (output.Close() != dos::deOk) shortWrite = true;
-        if (readError || tempShort) {
-            static_cast<void>(dos::Erase(outputName));
-            return readError ? rfReadError : rfShortWrite;
-        }
-        // A new target whose name was free may itself be the file just written.
-        const std::string finalName = OwnDosName(dir, target);
-        if (!SameFileName(outputName, finalName)) {
-            if (Exists(finalName) && dos::Erase(finalName) != dos::deOk) {
-                static_cast<void>(dos::Erase(outputName));
-                return rfReplace;
-            }
-            if (dos::Rename(outputName, finalName) != dos::deOk) return rfReplace;
-        }
-        return shortWrite ? rfShortWrite : rfDone;
-    }
-    if (tempShort) shortWrite = true;
-
-    if (mode == Output::ReplaceTarget) {
-        // The recoded data must be on the disk before the only other copy goes away.
-        if (!shortWrite && !readError && output.Commit() != dos::deOk) shortWrite = true;
-        if (output.Close() != dos::deOk) shortWrite = true;
-        if (shortWrite || readError) {
-            static_cast<void>(dos::Erase(outputName));
-            return readError ? rfReadError : rfShortWrite;
-        }
-        const std::string finalName = OwnDosName(dir, target);
-        if (dos::Erase(finalName) != dos::deOk) {
-            static_cast<void>(dos::Erase(outputName));
-            return rfReplace;
-        }
-        if (dos::Rename(outputName, finalName) != dos::deOk) return rfReplace;
-        return rfDone;
-    }
-    if (output.Close() != dos::deOk) shortWrite = true;
+    const std::string kept = " " + std::string(target) + " was not replaced.";
     if (readError) {
-        static_cast<void>(dos::Erase(outputName));
-        return rfReadError;
+        replace.Abandon();
+        return Failed(rfReadError, "Error reading " + std::string(input) + ";" + kept);
     }
-    return shortWrite ? rfShortWrite : rfDone;
+    if (tempShort) {
+        replace.Abandon();
+        return Failed(rfShortWrite, "The temporary file in TMP could not be written whole (disk "
+                                    "full?);" +
+                                        kept);
+    }
+    if (shortWrite) {
+        replace.Abandon();
+        return Failed(rfShortWrite, std::string(target) +
+                                        " was not replaced: the new content could not be "
+                                        "written whole (disk full?).");
+    }
+    // Asked once the whole file is converted and safe, before it takes the target's place.
+    const std::uint64_t lost = first.Lost() + (second != nullptr ? second->Lost() : 0);
+    if (lost > 0 && check != nullptr && *check && !(*check)(lost)) {
+        replace.Abandon();
+        return rfDeclined;
+    }
+    // The source stays open until the replace, so that it is checked as the file that was read.
+    if (replace.Commit() != dos::deOk)
+        return Failed(ResultOf(replace.Failure()), replace.Message());
+    static_cast<void>(source.Close());
+    return rfDone;
 }
 
-Output OutputFor(std::string_view source, std::string_view target) {
-    return SameFileName(source, target) ? Output::ReplaceTarget : Output::ToTarget;
-}
+constexpr const char* TablesUnreadable = "Cannot read the code tables.";
 
 } // namespace
 
+const std::string& RecodeFailureText() {
+    return FailureText;
+}
+
 std::uint8_t RecodePass(std::string_view source, std::string_view target, int record) {
+    FailureText.clear();
     TCodeConverter converter;
-    if (converter.PrepareRecord(record) != dos::deOk) return rfReadError;
-    return Convert(source, target, converter, OutputFor(source, target));
+    if (converter.PrepareRecord(record) != dos::deOk) return Failed(rfReadError, TablesUnreadable);
+    return Convert(source, target, converter);
 }
 
 std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
@@ -252,7 +209,14 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
 
 std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
                         std::uint8_t targetCode, LineEnds ends, std::uint64_t& lost) {
+    return RecodeFile(source, target, sourceCode, targetCode, ends, lost, LossCheck());
+}
+
+std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
+                        std::uint8_t targetCode, LineEnds ends, std::uint64_t& lost,
+                        const LossCheck& check) {
     lost = 0;
+    FailureText.clear();
     if (sourceCode == targetCode) return rfSameCode;
     if (sourceCode == 0 || sourceCode > LastCode() || targetCode == 0 || targetCode > LastCode()) {
         return rfUnknownCode;
@@ -264,8 +228,9 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
     if (sourceCode == PivotCode || targetCode == PivotCode ||
         (throughUnicode(sourceCode) && throughUnicode(targetCode))) {
         TCodeConverter converter;
-        if (converter.Prepare(sourceCode, targetCode, ends) != dos::deOk) return rfReadError;
-        const std::uint8_t result = Convert(source, target, converter, OutputFor(source, target));
+        if (converter.Prepare(sourceCode, targetCode, ends) != dos::deOk)
+            return Failed(rfReadError, TablesUnreadable);
+        const std::uint8_t result = Convert(source, target, converter, nullptr, nullptr, &check);
         lost = converter.Lost();
         return result;
     }
@@ -273,24 +238,17 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
     TCodeConverter second;
     if (first.Prepare(sourceCode, PivotCode) != dos::deOk ||
         second.Prepare(PivotCode, targetCode, ends) != dos::deOk) {
-        return rfReadError;
+        return Failed(rfReadError, TablesUnreadable);
     }
 
-    // Two passes through a temporary file in TMP (the current drive's root when TMP is unset).
-    // Its output goes beside the target, which keeps its old content until the source was read
-    // whole.
-    const Output mode = OutputFor(source, target) == Output::ReplaceTarget ? Output::ReplaceTarget
-                                                                           : Output::BesideTarget;
-    dos::File reserved;
-    std::optional<std::string> temp =
-        CreateFreeFile(dos::GetEnv("TMP") + "\\", "RUX", ".TMP", 1, reserved);
-    if (!temp) return rfTempCreate;
-
-    // A file recoded in place is written through its own temporary file beside it, so that the
-    // source survives a failure of either pass.
-    const std::uint8_t result = Convert(source, target, first, mode, &reserved, &second);
-    static_cast<void>(reserved.Close());
-    static_cast<void>(dos::Erase(*temp));
+    // Two passes through a temporary file of this run's own in TMP (TMPDIR or /tmp when TMP is
+    // unset); the target keeps its old content until the source was read whole.
+    const std::string tmp = dos::TemporaryDirectory("TMP");
+    dos::WorkFile temp;
+    if (const dos::DosError e = temp.Create(tmp + "\\", dos::WorkKind::Temporary); e != dos::deOk)
+        return Failed(rfTempCreate, "Cannot create a temporary file in " + tmp + ErrorNote(e));
+    const std::uint8_t result = Convert(source, target, first, &temp.Handle(), &second, &check);
+    temp.Remove();
     lost = first.Lost() + second.Lost();
     return result;
 }

@@ -1,6 +1,7 @@
 #include "startup/BatchMode.h"
 
 #include "recode/CodeTables.h"
+#include "recode/LossTexts.h"
 #include "recode/RecodeFile.h"
 #include "recode/UnicodeMaps.h"
 #include "startup/services/CommandLine.h"
@@ -73,8 +74,7 @@ std::optional<LineEnds> BatchLineEndsSwitch(const std::string& param) {
 }
 
 std::string LostLine(std::uint64_t lost, std::uint8_t targetCode) {
-    return std::to_string(lost) + (lost == 1 ? " character has" : " characters have") +
-           " no counterpart in " + CodeName(targetCode);
+    return LostCharactersText(lost, targetCode);
 }
 
 std::string BatchResultLine(std::uint8_t result) {
@@ -88,6 +88,7 @@ std::string BatchResultLine(std::uint8_t result) {
     case rfTempCreate: return "Could not create temporary file in TMP directory, press ENTER";
     case rfReplace: return "Could not replace target file, press ENTER";
     case rfReadError: return "Error reading source file, press ENTER";
+    case rfSourceChanged: return "Source file changed while it was recoded, press ENTER";
     case BatchBadLineEnds: return "Line ends are /L:LF or /L:CRLF, press ENTER";
     default: return "Recoding failed, press ENTER";
     }
@@ -124,6 +125,8 @@ BatchOutcome RunBatchCommand() {
                           : RecodeFile(BatchSource, BatchTarget, BatchSourceCode, BatchTargetCode,
                                        BatchLineEnds, lost);
     if (lost > 0) out << LostLine(lost, BatchTargetCode) << '\n';
+    // Which file failed and why, above the result line.
+    if (!badEnds && !RecodeFailureText().empty()) out << RecodeFailureText() << '\n';
     out << BatchResultLine(BatchResult) << '\n';
     WaitForEnter();
     return BatchOutcome::Finished;

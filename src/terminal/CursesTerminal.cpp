@@ -139,7 +139,8 @@ bool CursesTerminal::Start() {
                           : open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
         In = fdopen(fd, "r");
-        Out = fdopen(dup(fd), "w");
+        // Neither descriptor may reach a child program: it would hold the terminal open.
+        Out = fdopen(fcntl(fd, F_DUPFD_CLOEXEC, 0), "w");
         OwnFiles = true;
         Fd = fd;
     } else {

@@ -62,6 +62,21 @@ TEST_F(ExecTest, SplitsTheTailAndTurnsDosPathsIntoHostPaths) {
                                          "\n..\\long*.txt\n/x\n\xD0\x9F\xD1\x80\n");
 }
 
+TEST_F(ExecTest, OnlyWordsInDosFormThatNameAPathBecomeHostPaths) {
+    std::filesystem::create_directory(Drive.Root / "work");
+    Drive.Write("work/-n", "x");
+    Drive.Write("work/notes", "x");
+    Drive.Write("work/a.txt", "x");
+    Script("show args", "printf '%s\\n' \"$@\" > \"$ARGS_OUT\"");
+    ::setenv("ARGS_OUT", (Drive.Root / "out.txt").c_str(), 1);
+    ASSERT_EQ(dos::ChDir("D:\\WORK"), dos::deOk);
+    ASSERT_EQ(dos::Exec("D:\\SHOWAR~1.EXE", "-n notes a.txt .\\A.TXT d:a.txt D:\\NONE.TXT"),
+              dos::deOk);
+    const std::string work = (Drive.Root / "work").string();
+    EXPECT_EQ(Drive.Read("out.txt"),
+              "-n\nnotes\na.txt\n" + work + "/a.txt\n" + work + "/a.txt\nD:\\NONE.TXT\n");
+}
+
 TEST_F(ExecTest, BuiltInCommandProcessorDeletesByPattern) {
     for (const char* name : {"rux1.tmp", "RUX22.TMP", "keep.txt", "xrux.tmp", "rux3.tmp.bak"})
         Drive.Write(std::string("temp/") + name, "x");

@@ -63,25 +63,6 @@ TEST(ProgramInfo, FileExists) {
     EXPECT_FALSE(FileExists("Q:\\HERE.TXT"));
 }
 
-TEST(ProgramInfo, TheLogViewReadsTheUtf8OfTheLog) {
-    ScratchDrive drive;
-    RecordingApp app;
-    drive.Write("письмо.txt", "");
-    const std::string log = drive.Dos("RUX.LOG");
-    ASSERT_TRUE(LogFile.Create(log));
-    LogChangeCode(drive.Dos("\xAF\xA8\xE1\xEC\xAC\xAE.TXT"), "\x8A\x8E\x88", "N3", 0);
-    LogFile.Close();
-    ASSERT_TRUE(drive.Read("rux.log").value_or("").find("from (КОИ)") != std::string::npos);
-    ViewLog(log);
-    TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
-    ASSERT_NE(window, nullptr);
-    const std::string first = *window->Viewer()->Lines->LineAt(0);
-    EXPECT_TRUE(first.ends_with("/\xAF\xA8\xE1\xEC\xAC\xAE.txt"))
-        << "the long name in code page 866";
-    EXPECT_EQ(*window->Viewer()->Lines->LineAt(1), "from (\x8A\x8E\x88) to (N3)");
-    LogFile.Close();
-}
-
 TEST(ProgramInfo, LogViewShowsTheLogAsItIsNow) {
     ScratchDrive drive;
     RecordingApp app;

@@ -171,6 +171,22 @@ TEST_F(DeleteRenameTest, CurrentFileIsDeletedOnlyAfterYes) {
     }
 }
 
+TEST_F(DeleteRenameTest, DeletingASymbolicLinkLeavesItsTargetAsItWas) {
+    fs::create_directory(Drive.Host("keep"));
+    Drive.Write("keep/target.txt", "the target");
+    fs::permissions(Drive.Host("keep/target.txt"), fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink("keep/target.txt", Drive.Host("link.txt"));
+    OpenWindow();
+    App.Queue('y');
+    EXPECT_EQ(DeleteOneFile("T:\\LINK.TXT"), 0);
+    // The link is what goes; it has no protection of its own to note or to clear.
+    EXPECT_TRUE(App.Showed("Please confirm deletion of: T:\\LINK.TXT"));
+    EXPECT_FALSE(App.Showed("(File marked as Read-Only)"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Drive.Host("link.txt"))));
+    EXPECT_EQ(fs::status(Drive.Host("keep/target.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+}
+
 TEST_F(DeleteRenameTest, WithTagsTheUserChoosesTaggedCurrentOrNothing) {
     struct Case {
         const char* Name;
@@ -243,9 +259,10 @@ TEST_F(DeleteRenameTest, FailedTaggedDeletionsAreReportedOneByOne) {
     // Each error box opened over the status box showing the file it is about.
     EXPECT_NE(std::find(App.StatusAtBox.begin(), App.StatusAtBox.end(), "Deleting T:\\B.TXT"),
               App.StatusAtBox.end());
-    EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT"}));
-    EXPECT_TRUE(Probe->DirChanged.empty());
-    EXPECT_EQ(TagTotals(), "2 bytes in 2 tagged files");
+    // Entries that no longer name their files: the list is read again.
+    EXPECT_EQ(Probe->DirChanged, (std::vector<std::string>{"T:"}));
+    ReadAll();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"C.TXT"}));
     EXPECT_EQ(StatusBox, nullptr);
     EXPECT_TRUE(ConfirmEach);
 }
@@ -410,6 +427,42 @@ TEST_F(DeleteRenameTest, RenameTakesEffectOnlyWhenDosAcceptsTheName) {
             EXPECT_EQ(entry.FileName(), "A.TXT");
             EXPECT_TRUE(Probe->DirChanged.empty());
         }
+        App.DeskTop->Destroy(Window);
+        App.DeskTop->Destroy(Probe);
+        Window = nullptr;
+        for (const auto& e : fs::directory_iterator(Drive.Root))
+            fs::remove(e.path());
+    }
+}
+
+TEST_F(DeleteRenameTest, AFileReplacedSinceItWasListedIsNeitherDeletedNorRenamed) {
+    for (const char* command : {"delete", "rename"}) {
+        SCOPED_TRACE(command);
+        Drive.Write("a.txt", "listed");
+        Drive.Write("other.txt", "other");
+        OpenWindow();
+        TFileEntry* entry = Files().EntryAt(IndexOf("A.TXT"));
+        ASSERT_NE(entry, nullptr);
+        // Another program puts another file in its place.
+        fs::rename(Drive.Host("other.txt"), Drive.Host("a.txt"));
+        App.Screens.clear();
+        if (std::string(command) == "delete") {
+            App.Queue('y');
+            App.AnswerBoxes(1);
+            DeleteFiles(Window->CurrentDir(), Files(), IndexOf("A.TXT"));
+            EXPECT_TRUE(App.Showed("Error 2 accessing T:\\A.TXT"));
+        } else {
+            App.Type("new.txt");
+            App.Queue(kbEnter);
+            App.AnswerBoxes(1);
+            App.Queue(kbEsc);
+            RenameFile(Window->CurrentDir(), *entry);
+            EXPECT_TRUE(App.Showed("Error 2 renaming file"));
+            EXPECT_FALSE(Drive.Exists("new.txt"));
+        }
+        EXPECT_EQ(Drive.Read("a.txt"), "other");
+        // The list is read again and shows what is there now.
+        EXPECT_EQ(Probe->DirChanged, std::vector<std::string>{"T:"});
         App.DeskTop->Destroy(Window);
         App.DeskTop->Destroy(Probe);
         Window = nullptr;

@@ -1,6 +1,7 @@
 #include "recode/RecodeFile.h"
 
 #include "common/DriveMapping.h"
+#include "dos/HostCalls.h"
 #include "recode/CodeTables.h"
 #include "recode/TestTables.h"
 #include "startup/services/CommandLine.h"
@@ -9,7 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -123,14 +128,21 @@ TEST_F(RecodeFileTest, TwoPassesEqualTwoSeparateRecodingsAndLeaveNoTemporaryFile
     EXPECT_TRUE(Drive.Read("ruxtmp.txt") == Drive.Read("expected.txt"));
 }
 
-TEST_F(RecodeFileTest, TwoPassesWithoutTmpUseTheRootAndKeepAnExistingRuxTmp) {
+TEST_F(RecodeFileTest, TwoPassesWithoutTmpUseTmpdirAndKeepAnExistingRuxTmp) {
     Drive.Write("RUX.TMP", "the user's own");
+    Drive.Write("tdir/RUX.TMP", "the user's own");
     Drive.Write("src.txt", AllBytes());
+    const auto twoStage = [](std::uint8_t b) { return TestMirror(TestFlip(b)); };
+    // Never the drive root, which a user cannot write to: TMPDIR, else /tmp.
+    setenv("TMPDIR", Drive.Host("tdir").c_str(), 1);
     ASSERT_EQ(RecodeFile(Drive.Dos("src.txt"), Drive.Dos("out.txt"), 2, 3), rfDone);
-    EXPECT_TRUE(Drive.Read("out.txt") ==
-                Mapped(AllBytes(), [](std::uint8_t b) { return TestMirror(TestFlip(b)); }));
+    EXPECT_TRUE(Drive.Read("out.txt") == Mapped(AllBytes(), twoStage));
+    EXPECT_EQ(Drive.List("tdir"), std::vector<std::string>{"RUX.TMP"});
+    unsetenv("TMPDIR");
+    ASSERT_EQ(RecodeFile(Drive.Dos("out.txt"), Drive.Dos("back.txt"), 3, 2), rfDone);
     EXPECT_TRUE(Drive.Read("RUX.TMP") == "the user's own");
-    EXPECT_EQ(RootFiles(), (std::vector<std::string>{"RUX.TMP", "out.txt", "src.txt"}));
+    EXPECT_EQ(RootFiles(),
+              (std::vector<std::string>{"RUX.TMP", "back.txt", "out.txt", "src.txt", "tdir"}));
 }
 
 TEST_F(RecodeFileTest, FailuresGetTheirOwnResultAndTouchNoFile) {
@@ -182,22 +194,23 @@ TEST_F(RecodeFileTest, ShortWriteToANewTargetIsReported) {
 TEST_F(RecodeFileTest, TwoPassesReplaceTheTargetOnlyWhenTheSourceWasReadWhole) {
     // A file size limit stands in for a full disk. The temporary file never grows past one
     // round (100 blocks), so a limit below that fails the first pass, and a limit above it fails
-    // only the second one.
+    // only the second one. Either way the target stays as it was.
     struct LimitCase {
         const char* What;
         bool OldTarget;
         std::size_t Limit;
         std::size_t SourceSize;
         std::uint8_t Result;
-        std::size_t Written; // 0: the target is as it was before
     };
     const std::vector<LimitCase> cases = {
         {"first pass fails, old target", true, 2 * RecodeBlockSize + 100, 4 * RecodeBlockSize,
-         rfShortWrite, 0},
+         rfShortWrite},
         {"first pass fails, no target", false, 2 * RecodeBlockSize + 100, 4 * RecodeBlockSize,
-         rfShortWrite, 0},
+         rfShortWrite},
         {"second pass fails, old target", true, 110 * RecodeBlockSize + 9, 150 * RecodeBlockSize,
-         rfShortWrite, 110 * RecodeBlockSize + 9},
+         rfShortWrite},
+        {"second pass fails, no target", false, 110 * RecodeBlockSize + 9, 150 * RecodeBlockSize,
+         rfShortWrite},
     };
     for (const LimitCase& c : cases) {
         std::string source;
@@ -212,15 +225,13 @@ TEST_F(RecodeFileTest, TwoPassesReplaceTheTargetOnlyWhenTheSourceWasReadWhole) {
         }
 
         EXPECT_EQ(result, c.Result) << c.What;
-        std::vector<std::string> files = {"src.txt"};
-        if (c.Written > 0) {
-            const std::string recoded =
-                Mapped(source, [](std::uint8_t b) { return TestMirror(TestFlip(b)); });
-            EXPECT_TRUE(Drive.Read("out.txt") == recoded.substr(0, c.Written)) << c.What;
-        } else if (c.OldTarget) {
+        EXPECT_FALSE(RecodeFailureText().empty()) << c.What;
+        if (c.OldTarget) {
             EXPECT_TRUE(Drive.Read("out.txt") == "old target") << c.What;
         }
-        if (c.OldTarget || c.Written > 0) files = {"out.txt", "src.txt"};
+        const std::vector<std::string> files = c.OldTarget
+                                                   ? std::vector<std::string>{"out.txt", "src.txt"}
+                                                   : std::vector<std::string>{"src.txt"};
         EXPECT_EQ(RootFiles(), files) << c.What;
         static_cast<void>(dos::Erase(Drive.Dos("out.txt")));
     }
@@ -292,6 +303,95 @@ TEST_F(RecodeFileTest, InPlaceKeepsTheUsersRuxTmp) {
     EXPECT_EQ(RootFiles(), (std::vector<std::string>{"letter.txt", "ruxtmp.txt"}));
 }
 
+TEST_F(RecodeFileTest, InPlaceKeepsTheModeEveryHardLinkAndTheSymbolicLink) {
+    const std::string source = AllBytes() + std::string(3 * RecodeBlockSize, '\x90');
+    Drive.Write("a.txt", source);
+    ASSERT_EQ(chmod(Drive.Host("a.txt").c_str(), 0600), 0);
+    std::filesystem::create_hard_link(Drive.Host("a.txt"), Drive.Host("b.txt"));
+    std::filesystem::create_symlink("a.txt", Drive.Host("c.txt"));
+    Drive.Write("tmp/keep", "");
+    setenv("TMP", Drive.Dos("tmp").c_str(), 1);
+    struct stat before {};
+    ASSERT_EQ(stat(Drive.Host("a.txt").c_str(), &before), 0);
+
+    ASSERT_EQ(RecodeFile(Drive.Dos("c.txt"), Drive.Dos("c.txt"), 1, 2), rfDone)
+        << RecodeFailureText();
+    EXPECT_TRUE(Drive.Read("b.txt") == Mapped(source, TestFlip));
+    ASSERT_EQ(RecodeFile(Drive.Dos("a.txt"), Drive.Dos("a.txt"), 2, 3), rfDone)
+        << RecodeFailureText();
+    const std::string expected =
+        Mapped(Mapped(source, TestFlip), [](std::uint8_t b) { return TestMirror(TestFlip(b)); });
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        EXPECT_TRUE(Drive.Read(name) == expected) << name;
+    struct stat after {};
+    ASSERT_EQ(stat(Drive.Host("b.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    EXPECT_TRUE(std::filesystem::is_symlink(Drive.Host("c.txt")));
+    EXPECT_EQ(RootFiles(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "tmp"}));
+    EXPECT_EQ(Drive.List("tmp"), std::vector<std::string>{"keep"});
+}
+
+TEST_F(RecodeFileTest, ASourceChangedWhileItIsRecodedReplacesNothing) {
+    const std::string source(5 * RecodeBlockSize, '\x80');
+    Drive.Write("tmp/keep", "");
+    setenv("TMP", Drive.Dos("tmp").c_str(), 1);
+    struct ChangeCase {
+        const char* What;
+        std::string Target;
+        std::uint8_t Codes[2];
+    };
+    const std::vector<ChangeCase> cases = {
+        {"in place", Drive.Dos("src.txt"), {1, 2}},
+        {"in place, two passes", Drive.Dos("src.txt"), {2, 3}},
+        {"new target", Drive.Dos("out.txt"), {1, 2}},
+    };
+    for (const ChangeCase& c : cases) {
+        Drive.Write("src.txt", source);
+        // Another program appends to the file while the recoding is halfway through it.
+        dos::host::RunBefore(dos::host::Call::Write, 3, [this] {
+            std::ofstream(Drive.Host("src.txt"), std::ios::app) << "appended";
+        });
+        EXPECT_EQ(RecodeFile(Drive.Dos("src.txt"), c.Target, c.Codes[0], c.Codes[1]),
+                  rfSourceChanged)
+            << c.What;
+        dos::host::ClearFailures();
+        EXPECT_NE(RecodeFailureText().find("changed while it was recoded"), std::string::npos)
+            << RecodeFailureText();
+        EXPECT_TRUE(Drive.Read("src.txt") == source + "appended") << c.What;
+        EXPECT_EQ(RootFiles(), (std::vector<std::string>{"src.txt", "tmp"})) << c.What;
+        EXPECT_EQ(Drive.List("tmp"), std::vector<std::string>{"keep"});
+    }
+}
+
+TEST_F(RecodeFileTest, LeftoversOfKilledRunsNeverBlockARecoding) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string dead = std::to_string(child);
+    // What the former naming left, a hundred of them, and what a killed run of today leaves.
+    std::vector<std::string> kept = {"ruxtmp.txt"};
+    for (int n = 1; n < 100; ++n)
+        kept.push_back("ruxtmp" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".txt");
+    for (const std::string& name : kept)
+        Drive.Write(name, "left");
+    Drive.Write("ruxtmp" + dead + "-1.txt", "left by a killed run");
+    Drive.Write("tmp/RUX.TMP", "left");
+    Drive.Write("tmp/rux" + dead + "-4.tmp", "left by a killed run");
+    Drive.Write("letter.txt", "\x80\x81");
+    setenv("TMP", Drive.Dos("tmp").c_str(), 1);
+    ASSERT_EQ(RecodeFile(Drive.Dos("letter.txt"), Drive.Dos("letter.txt"), 2, 3), rfDone)
+        << RecodeFailureText();
+    ASSERT_EQ(RecodeFile(Drive.Dos("letter.txt"), Drive.Dos("letter.txt"), 1, 3), rfDone)
+        << RecodeFailureText();
+    kept.push_back("letter.txt");
+    kept.push_back("tmp");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(RootFiles(), kept);
+    EXPECT_EQ(Drive.List("tmp"), std::vector<std::string>{"RUX.TMP"});
+}
+
 TEST_F(RecodeFileTest, InPlaceShortWriteKeepsTheSource) {
     const std::string source(4 * RecodeBlockSize, '\x80');
     Drive.Write("big.txt", source);
@@ -307,6 +407,56 @@ TEST_F(RecodeFileTest, InPlaceShortWriteKeepsTheSource) {
     EXPECT_EQ(twoPass, rfShortWrite);
     EXPECT_TRUE(Drive.Read("big.txt") == source);
     EXPECT_EQ(RootFiles(), std::vector<std::string>{"big.txt"});
+}
+
+} // namespace
+
+namespace {
+
+// Byte 128 of the pivot code has no counterpart in "Low" (it becomes "A"); "Two" reaches it from
+// 129, through two passes.
+TEST_F(RecodeFileTest, ALossCheckComesOnceWithTheCountBeforeAnythingIsReplaced) {
+    struct Case {
+        const char* Target;
+        std::uint8_t Source;
+        std::string Text, Recoded;
+    };
+    const std::vector<Case> cases = {
+        {"a.txt", 1, "\x80x\x80", "AxA"},   // in place, one pass
+        {"a.txt", 2, "\x81x\x81", "AxA"},   // in place, two passes
+        {"new.txt", 2, "\x81x\x81", "AxA"}, // a target of two passes
+        {"new.txt", 1, "\x80x\x80", "AxA"}, // a target of one pass
+    };
+    for (const Case& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.Target) + " " + std::to_string(c.Source) + " " +
+                         (yes ? "yes" : "no"));
+            Drive.Write("a.txt", c.Text);
+            Drive.Write("new.txt", "old");
+            std::vector<std::uint64_t> asked;
+            const LossCheck check = [&](std::uint64_t lost) {
+                asked.push_back(lost);
+                return yes;
+            };
+            std::uint64_t lost = 0;
+            const std::uint8_t result = RecodeFile("T:\\A.TXT", std::string("T:\\") + c.Target,
+                                                   c.Source, 4, LineEnds::AsTheyAre, lost, check);
+            EXPECT_EQ(result, yes ? rfDone : rfDeclined);
+            EXPECT_EQ(asked, std::vector<std::uint64_t>{2});
+            EXPECT_EQ(lost, 2u);
+            const std::string target = c.Target;
+            EXPECT_EQ(Drive.Read(target), yes ? c.Recoded : target == "a.txt" ? c.Text : "old");
+            EXPECT_EQ(RootFiles(), (std::vector<std::string>{"a.txt", "new.txt"}));
+        }
+    }
+    // Nothing lost, nothing asked.
+    Drive.Write("a.txt", "\x81");
+    std::uint64_t lost = 0;
+    bool asked = false;
+    EXPECT_EQ(RecodeFile("T:\\A.TXT", "T:\\A.TXT", 1, 4, LineEnds::AsTheyAre, lost,
+                         [&](std::uint64_t) { return asked = true; }),
+              rfDone);
+    EXPECT_FALSE(asked);
 }
 
 } // namespace

@@ -52,7 +52,8 @@ protected:
         ResetCodeChoice();
         TempCounter = 0;
         TempFilesMade = false;
-        unsetenv("TEMP");
+        // Decoded copies go to the drive's root, never to the host's /tmp.
+        setenv("TEMP", "T:", 1);
         InitTempDir();
         LogFile.Create(Drive.Dos("rux.log"));
         App = std::make_unique<RecordingApp>(80, 25);

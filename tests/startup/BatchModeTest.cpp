@@ -85,6 +85,7 @@ TEST_F(BatchModeTest, PrintsTheHeaderAndTheLineOfEachResult) {
         std::vector<std::string> Params;
         std::string Header;
         std::string Line;
+        std::string Reason = {};
     };
     const std::vector<BatchCase> cases = {
         {{"/T", a, b, "1", "2"},
@@ -116,17 +117,21 @@ TEST_F(BatchModeTest, PrintsTheHeaderAndTheLineOfEachResult) {
          "Unknown code, press ENTER"},
         {{"/T", "none.txt", "b.txt", "1", "2"},
          "from none.txt (Alternative)\nto   b.txt (Two)\n",
-         "Could not open source file, press ENTER"},
+         "Could not open source file, press ENTER",
+         "Cannot open none.txt (DOS error 2).\n"},
         {{"/T", "a.txt", "no\\b.txt", "1", "2"},
          "from a.txt (Alternative)\nto   no\\b.txt (Two)\n",
-         "Could not create target file, press ENTER"},
+         "Could not create target file, press ENTER",
+         "Cannot create no\\b.txt (DOS error 3).\n"},
         {{"/T", "T:\\RECODE\\TEXTS\\LETTERS\\LETTER01.TXT", "", "1", "2"},
          "from T:\\...\\LETTER01.TXT (Alternative)\nto    (Two)\n",
-         "Could not open source file, press ENTER"},
+         "Could not open source file, press ENTER",
+         "Cannot open T:\\RECODE\\TEXTS\\LETTERS\\LETTER01.TXT (DOS error 3).\n"},
     };
     for (const BatchCase& c : cases) {
         EXPECT_EQ(Run(c.Params), BatchOutcome::Finished);
-        EXPECT_EQ(Out.str(), "Translate\n" + c.Header + c.Line + "\n") << c.Params.size();
+        EXPECT_EQ(Out.str(), "Translate\n" + c.Header + c.Reason + c.Line + "\n")
+            << c.Params.size();
     }
     EXPECT_TRUE(Drive.Read("b.txt") == "\x81"); // from the second complete run
 }
@@ -167,7 +172,7 @@ TEST_F(BatchModeTest, UnicodeLossesAndLineEnds) {
          "\xD0\x80\xD1\xBF",
          rfDone},
         {{"/T", "none.txt", "b.txt", "1", "5"},
-         "Could not open source file, press ENTER\n",
+         "Cannot open none.txt (DOS error 2).\nCould not open source file, press ENTER\n",
          "",
          rfSourceOpen},
     };
@@ -211,6 +216,7 @@ TEST_F(BatchModeTest, EveryResultHasItsLine) {
         {rfTempCreate, "Could not create temporary file in TMP directory, press ENTER"},
         {rfReplace, "Could not replace target file, press ENTER"},
         {rfReadError, "Error reading source file, press ENTER"},
+        {rfSourceChanged, "Source file changed while it was recoded, press ENTER"},
     };
     for (const auto& [result, line] : lines)
         EXPECT_EQ(BatchResultLine(result), line);

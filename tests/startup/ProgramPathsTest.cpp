@@ -1,8 +1,8 @@
 #include "startup/services/ProgramPaths.h"
 
 #include "common/ScratchDrive.h"
-#include "dos/Dos.h"
 #include "dos/Cp866.h"
+#include "dos/Dos.h"
 #include "dos/OwnFiles.h"
 #include "startup/services/CommandLine.h"
 
@@ -123,26 +123,39 @@ TEST_F(UserDirsTest, ADirectoryThatCannotBeMadeIsToldWithItsPathAndTheReason) {
     EXPECT_TRUE(problem.ends_with(": Not a directory")) << problem;
 }
 
-TEST(ProgramPathsTest, TempDirGetsOneBackslashMore) {
+TEST(ProgramPathsTest, TempDirGetsOneBackslashMoreAndIsNeverTheDriveRootByDefault) {
     struct TempCase {
-        const char* Value; // nullptr: unset
+        const char* Value;  // nullptr: unset
+        const char* TmpDir; // nullptr: unset
         const char* TempDir;
     };
+    // C: is the host root here, so host paths have a DOS form on it.
     const std::vector<TempCase> cases = {
-        {"C:\\TEMP", "C:\\TEMP\\"},
-        {"C:\\TEMP\\", "C:\\TEMP\\\\"},
-        {"", ""},
-        {nullptr, ""},
+        {"C:\\TEMP", nullptr, "C:\\TEMP\\"},
+        {"C:\\TEMP\\", nullptr, "C:\\TEMP\\\\"},
+        {"/tmp", nullptr, "C:\\TMP\\"},
+        {"/tmp/", nullptr, "C:\\TMP\\"},
+        {"/", nullptr, "C:\\"},
+        {"", "/var/tmp", "C:\\VAR\\TMP\\"},
+        {nullptr, "/var/tmp", "C:\\VAR\\TMP\\"},
+        {nullptr, nullptr, "C:\\TMP\\"},
     };
+    unsetenv("RUX_DRIVE_C");
+    dos::InitDrives();
     for (const TempCase& c : cases) {
         if (c.Value != nullptr)
             setenv("TEMP", c.Value, 1);
         else
             unsetenv("TEMP");
+        if (c.TmpDir != nullptr)
+            setenv("TMPDIR", c.TmpDir, 1);
+        else
+            unsetenv("TMPDIR");
         InitTempDir();
         EXPECT_EQ(TempDir(), c.TempDir) << (c.Value ? c.Value : "unset");
     }
     unsetenv("TEMP");
+    unsetenv("TMPDIR");
 }
 
 TEST(ProgramPathsTest, BasePathIsTheExecutableWithoutExtension) {

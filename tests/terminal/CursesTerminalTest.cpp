@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -166,6 +167,22 @@ TEST_F(PseudoTerminal, SuspendGivesTheTtyBackAndResumeTakesItAgain) {
     EXPECT_NE(again.find('R'), std::string::npos) << "the screen is drawn again";
     t.Stop();
     EXPECT_TRUE(SameModes());
+}
+
+TEST_F(PseudoTerminal, NoDescriptorOfTheTerminalReachesAChild) {
+    struct stat slave {};
+    ASSERT_EQ(fstat(Slave, &slave), 0);
+    term::CursesTerminal t(Slave);
+    ASSERT_TRUE(t.Start());
+    int held = 0;
+    for (int fd = 0; fd < 1024; ++fd) {
+        struct stat st {};
+        if (fd == Slave || fstat(fd, &st) != 0 || st.st_rdev != slave.st_rdev) continue;
+        ++held;
+        EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "descriptor " << fd;
+    }
+    EXPECT_GE(held, 1);
+    t.Stop();
 }
 
 TEST_F(PseudoTerminal, RestoreTerminalNowUndoesTheModesAndStopStillWorks) {

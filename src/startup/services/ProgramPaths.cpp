@@ -1,6 +1,7 @@
 #include "startup/services/ProgramPaths.h"
 
 #include "dos/Dos.h"
+#include "dos/WorkFile.h"
 #include "startup/services/CommandLine.h"
 
 #include <string_view>
@@ -74,8 +75,11 @@ const std::string& TempDir() {
 }
 
 void InitTempDir() {
-    TempDirText = dos::GetEnv("TEMP");
-    if (!TempDirText.empty()) TempDirText = Cut(TempDirText + "\\", 255);
+    // TEMP unset means TMPDIR, then /tmp; a host path there is the host's whatever the drive.
+    // TEMP itself always gets one backslash more; a directory found for it gets one where needed.
+    const std::string dir = dos::TemporaryDirectory("TEMP");
+    const bool given = dir == dos::GetEnv("TEMP");
+    TempDirText = Cut(given ? dir + "\\" : dos::WithFinalBackslash(dir), 255);
 }
 
 std::string ProgramDataFile(std::string_view extension) {

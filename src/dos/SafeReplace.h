@@ -1,0 +1,104 @@
+#pragma once
+/// Writing a file the user has. The new content goes to a new file beside the destination and
+/// takes the destination's place by one atomic rename once it is whole (and, where it replaces
+/// old content, on the disk): at no moment is the file missing, cut short or half written.
+///
+///     dos::SafeReplace out;
+///     if (out.Begin(target, &source, sourceName) != dos::deOk) report(out.Message());
+///     ... out.Output().Write(...) ...
+///     if (out.Commit() != dos::deOk) report(out.Message());
+///
+/// A destination that is a symbolic link is written through: the file it names gets the new
+/// content and the link stays. A file with other hard links is rewritten in its own inode, so
+/// that every name sees the new content, but only once the whole new content is on the disk.
+/// The replacement keeps the destination's mode, owner and group (as far as the host allows);
+/// a new destination is never readable by more people than its source.
+
+#include "dos/Dos.h"
+#include "dos/WorkFile.h"
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace dos {
+
+enum class ReplaceFailure {
+    None,
+    Create,    ///< no new file could be made beside the destination
+    Directory, ///< the destination is a directory
+    ReadOnly,  ///< the destination is read-only
+    Write,     ///< a write or the close failed, or a write fell short
+    Flush,     ///< the new content could not be flushed to the disk
+    Changed,   ///< the source changed while its new content was written
+    Taken,     ///< a new destination was created by someone else meanwhile
+    Rename,    ///< the new file could not take the destination's place
+    Rewrite,   ///< a file with several links was rewritten only in part
+};
+
+class SafeReplace {
+public:
+    SafeReplace() = default;
+    /// A replace neither committed nor abandoned is abandoned.
+    ~SafeReplace();
+    SafeReplace(const SafeReplace&) = delete;
+    SafeReplace& operator=(const SafeReplace&) = delete;
+
+    /// Starts the new content of `destination`, a DOS path naming a file or a new name. With a
+    /// source (the open file whose content is being written, and its name for the messages),
+    /// the replace is refused if the source changes before it takes effect, and a new
+    /// destination gets no permission the source lacks. A destination that is a device or a
+    /// pipe is written directly: it has no content to keep.
+    DosError Begin(std::string_view destination, const File* source = nullptr,
+                   std::string_view sourceName = {});
+    /// The same for a source that was read earlier and is closed now (the engine reads files
+    /// into memory and writes them later): its DOS name and its stamp when it was read.
+    DosError Begin(std::string_view destination, std::string_view sourceName,
+                   const FileStamp& sourceStamp);
+    /// Where the new content is written.
+    [[nodiscard]] File& Output();
+
+    /// Finish, then Replace.
+    DosError Commit();
+    /// Checks that the new content was written whole and, when it replaces old content, flushes
+    /// it to the disk and closes it.
+    DosError Finish();
+    /// Checks the source, then puts the new content in the destination's place; the directory
+    /// is flushed too unless the caller flushes it later (SafeReplaceBatch).
+    DosError Replace(bool syncDirectory = true);
+    /// Removes the new file; the destination stays as it was.
+    void Abandon();
+
+    [[nodiscard]] ReplaceFailure Failure() const { return Failed; }
+    /// Why Begin, Finish or Replace failed, in a sentence that names the file; empty when
+    /// nothing failed.
+    [[nodiscard]] const std::string& Message() const { return Text; }
+    /// The host directory whose entries Replace changes.
+    [[nodiscard]] const std::string& HostDirectory() const { return Dir; }
+    /// The destination held old content when the replace began.
+    [[nodiscard]] bool ReplacesOldContent() const { return Existed; }
+
+    /// Flushes a host directory's entries to the disk.
+    static void SyncDirectory(const std::string& hostDir);
+
+private:
+    DosError Start(std::string_view destination, const File* source, std::string_view sourceName);
+    DosError Fail(ReplaceFailure failure, DosError code, std::string text);
+    void ApplyOwnership(int fd, mode_t mode, uid_t uid, gid_t gid);
+    DosError RenameIntoPlace();
+    DosError RewriteInPlace();
+    [[nodiscard]] std::string SourceText() const;
+    void Reset();
+
+    WorkFile New;
+    File Direct;
+    std::string DestName, SourceName;
+    std::string Final, Dir, SourceHost;
+    FileStamp DestStamp, SourceStamp;
+    bool Started = false, Finished = false, Done = false;
+    bool Existed = false, DirectWrite = false, Rewrite = false, Watching = false;
+    ReplaceFailure Failed = ReplaceFailure::None;
+    std::string Text;
+};
+
+} // namespace dos
