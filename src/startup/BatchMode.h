@@ -4,6 +4,7 @@
 #include "recode/TCodeConverter.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@ extern std::uint8_t BatchResult;
 /// A sixth parameter beginning with "/L" that is neither "/L:LF" nor "/L:CRLF"; nothing is
 /// recoded. Above every RecodeFile result.
 inline constexpr std::uint8_t BatchBadLineEnds = 16;
+
+/// The usage text of "/?" and --help, up to the line that asks for ENTER.
+void PrintUsage(std::ostream& out);
 
 enum class BatchOutcome { Interactive, Finished };
 

@@ -4,12 +4,14 @@
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
 #include "startup/BatchMode.h"
+#include "startup/LongOptions.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/Console.h"
 #include "startup/services/ProgramPaths.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <termios.h>
 #include <thread>
@@ -39,10 +41,27 @@ int ProgramMain(std::vector<std::string> params) {
     if (params.empty()) params.emplace_back();
     params[0] = dos::ProgramPath();
     SetCommandLine(std::move(params));
+    const FoundOption option = FindLongOption();
+    if (option.Kind == LongOption::Version) {
+        ConsoleOut() << VersionLine() << '\n';
+        ConsoleOut().flush();
+        return 0;
+    }
+    if (option.Kind == LongOption::Unknown) {
+        std::cerr << UnknownOptionLine(option.Text) << '\n';
+        return UsageExitCode;
+    }
     SetDataDir();
     CheckStartMemory();
     FlushKeyboard();
     LoadCodeTables();
+    if (option.Kind == LongOption::Help) {
+        // The usage text lists the codes, so it waits for the code tables; it asks for no ENTER.
+        PrintUsage(ConsoleOut());
+        ConsoleOut() << "       RUX302 --help | --version\n";
+        ConsoleOut().flush();
+        return 0;
+    }
     if (RunBatchCommand() == BatchOutcome::Finished) return BatchResult;
     InitTempDir();
     const int code = RunInteractive();
