@@ -158,8 +158,10 @@ DosError SafeReplace::Start(std::string_view destination, const File* source,
             DirectWrite = true;
             return deOk;
         }
-        // As on DOS, a read-only file is not replaced.
-        if ((dest.st_mode & S_IWUSR) == 0)
+        // As on DOS, a read-only file is not replaced; nor is one this user may not write,
+        // although the directory would let the rename replace it.
+        if ((dest.st_mode & S_IWUSR) == 0 ||
+            ::faccessat(AT_FDCWD, Final.c_str(), W_OK, AT_EACCESS) != 0)
             return Fail(ReplaceFailure::ReadOnly, deAccessDenied, DestName + " is read-only.");
         Rewrite = dest.st_nlink > 1;
         DestStamp = StampFrom(dest);
