@@ -310,6 +310,20 @@ DosError SafeReplace::RewriteInPlace() {
                         "rewritten.");
     }
 
+    // A longer content takes its room first: a disk that cannot hold it then leaves the file
+    // as it was, not cut halfway through the rewriting.
+    struct stat copied {};
+    if (::fstat(in, &copied) == 0 && copied.st_size > st.st_size &&
+        ::fallocate(out, 0, 0, copied.st_size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+        const DosError e = FromErrno(errno);
+        static_cast<void>(::ftruncate(out, st.st_size));
+        ::close(in);
+        ::close(out);
+        return Fail(ReplaceFailure::Rename, e,
+                    DestName + " could not be rewritten: no room for its new content" +
+                        ErrorNote(e));
+    }
+
     std::vector<char> buffer(CopyBlock);
     off_t total = 0;
     bool ok = true;
