@@ -3,6 +3,7 @@
 #include "app/RunInteractive.h"
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
+#include "recode/RecodeFile.h"
 #include "startup/BatchMode.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/Console.h"
@@ -42,7 +43,8 @@ int ProgramMain(std::vector<std::string> params) {
     SetDataDir();
     CheckStartMemory();
     FlushKeyboard();
-    LoadCodeTables();
+    // Without code tables a recoding asked for is not done: a script must not see success.
+    LoadCodeTables(BatchCommandGiven() ? rfUnknownCode : 0);
     if (RunBatchCommand() == BatchOutcome::Finished) return BatchResult;
     InitTempDir();
     const int code = RunInteractive();
