@@ -94,6 +94,10 @@ std::string BatchResultLine(std::uint8_t result) {
     }
 }
 
+bool BatchCommandGiven() {
+    return ParamCount() > 0 && !SwitchOn("/?") && UpperCase(ParamStr(1)) == "/T";
+}
+
 BatchOutcome RunBatchCommand() {
     BatchResult = rfDone;
     if (ParamCount() == 0) return BatchOutcome::Interactive;

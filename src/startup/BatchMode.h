@@ -32,6 +32,8 @@ enum class BatchOutcome { Interactive, Finished };
 /// ConsoleIn(), sets BatchResult and returns Finished; the caller then ends the process with
 /// BatchResult as its exit code.
 [[nodiscard]] BatchOutcome RunBatchCommand();
+/// The command line asks for a one-file recoding ("/T" first, no "/?").
+[[nodiscard]] bool BatchCommandGiven();
 /// A batch code parameter: a number when it starts with a digit (0 unless wholly a number),
 /// else a code name.
 [[nodiscard]] std::uint8_t BatchCode(const std::string& param);

@@ -78,6 +78,12 @@ TEST(ProcessTest, MissingCodeTablesStopAfterEnter) {
     const RunResult codes = RunRux({"//T:\\tables", "/?"});
     EXPECT_EQ(codes.ExitCode, 0);
     EXPECT_EQ(codes.Output, "Could not open file CODES.RUX\nPress ENTER\n");
+    // A recoding asked for and not done is no success for the script that asked.
+    drive.Write("in.txt", "text");
+    const RunResult batch = RunRux({"/T", "T:\\in.txt", "T:\\out.txt", "2", "3", "//T:"});
+    EXPECT_EQ(batch.ExitCode, 3);
+    EXPECT_EQ(batch.Output, "Could not open file TABLES.RUX\nPress ENTER\n");
+    EXPECT_FALSE(drive.Read("out.txt"));
 }
 
 TEST(ProcessTest, MemoryGuardStopsTheStart) {
