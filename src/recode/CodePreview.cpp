@@ -17,7 +17,8 @@ const std::vector<std::pair<char32_t, char>>& ScreenBytes() {
         std::vector<std::pair<char32_t, char>> b;
         for (std::size_t i = 0; i < Cp866HighHalf.size(); ++i)
             b.emplace_back(Cp866HighHalf[i], static_cast<char>(0x80 + i));
-        std::sort(b.begin(), b.end());
+        std::sort(b.begin(), b.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
         return b;
     }();
     return bytes;
@@ -26,7 +27,8 @@ const std::vector<std::pair<char32_t, char>>& ScreenBytes() {
 std::optional<char> Cp866Byte(char32_t c) {
     if (c < 0x80) return static_cast<char>(c);
     const auto& bytes = ScreenBytes();
-    const auto found = std::lower_bound(bytes.begin(), bytes.end(), std::make_pair(c, '\0'));
+    const auto found = std::lower_bound(bytes.begin(), bytes.end(), c,
+                                        [](const auto& b, char32_t x) { return b.first < x; });
     if (found != bytes.end() && found->first == c) return found->second;
     return std::nullopt;
 }
