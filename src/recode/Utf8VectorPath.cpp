@@ -1,5 +1,7 @@
 #include "recode/Utf8VectorPath.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define RUX_UTF8_AVX2 1
@@ -123,6 +125,16 @@ RUX_AVX2 std::size_t DecodeAvx2(const TUtf8DecodeRows& t, const std::uint8_t* in
     const __m256i lostBits = _mm256_broadcastsi128_si256(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.Lost.data())));
     const bool anyLost = _mm256_testz_si256(lostBits, lostBits) == 0;
+    // Where exactly the lost characters become bytes below 128 (a "?" or a Latin look-alike),
+    // the bytes below 128 made of leads are the lost characters.
+    bool lostBelow128 = true;
+    for (std::size_t q = 0; q < 4; ++q) {
+        const auto below = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_loadu_si256(
+            reinterpret_cast<const __m256i*>(t.Cyrillic.data() + 128 + 32 * q))));
+        std::uint32_t flags = 0;
+        std::memcpy(&flags, t.Lost.data() + 4 * q, 4);
+        lostBelow128 = lostBelow128 && below == flags;
+    }
     const __m256i bitOf =
         _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
                          32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
@@ -173,7 +185,10 @@ RUX_AVX2 std::size_t DecodeAvx2(const TUtf8DecodeRows& t, const std::uint8_t* in
                                                     _mm256_blendv_epi8(pair2, pair3, bit5), odd);
         const __m256i result = _mm256_blendv_epi8(v, cyrillic, lead);
 
-        if (anyLost) {
+        if (anyLost && lostBelow128) {
+            lost += static_cast<std::uint64_t>(__builtin_popcount(
+                leads & ~static_cast<std::uint32_t>(_mm256_movemask_epi8(result))));
+        } else if (anyLost) {
             // Byte k / 8 of the lost bits, and in it bit k % 8, for k = (lead & 1) << 6 | the
             // continuation's low six bits.
             const __m256i byteIndex =
