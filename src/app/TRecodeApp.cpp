@@ -51,7 +51,7 @@ TCommandSet FileCommands() {
     TCommandSet set;
     for (std::uint16_t c :
          {cmExecute, cmViewHex, cmViewDecoded, cmRecodeFile, cmAssociate, cmCopyDecode, cmDelete,
-          cmRename, cmUnusedFileCommand, cmReverseTags, cmClearTags, cmTagWildcard})
+          cmRename, cmUnusedFileCommand, cmReverseTags, cmClearTags, cmTagWildcard, cmDetectCode})
         set += c;
     return set;
 }

@@ -220,6 +220,9 @@ private:
                                      const FileId& id = {});
 /// The identity of the entry a path names now.
 [[nodiscard]] DosError GetFileId(std::string_view path, FileId& id);
+/// The identity of what a path leads to, links followed: two paths with one such identity
+/// lead to the same directory or file (a link to a directory gives that directory's).
+[[nodiscard]] DosError GetTargetId(std::string_view path, FileId& id);
 /// Success while the path names the entry of that identity, else error 2 (or the path's own
 /// error); an unknown identity checks nothing.
 [[nodiscard]] DosError CheckFileId(std::string_view path, const FileId& id);

@@ -17,6 +17,7 @@
 #include "tv/TDeskTop.h"
 #include "tv/TDrawBuffer.h"
 #include "tv/TFrame.h"
+#include "tv/TIdleSlice.h"
 #include "tv/TProgram.h"
 #include "tv/TScrollBar.h"
 #include "tv/TWindow.h"
@@ -207,8 +208,9 @@ void TFileListView::StartRead() {
     ScanDone = false;
     Files->FreeAll();
     ScanRec = dos::SearchRec{};
-    HandleFound(
-        dos::FindFirst(Dir.str() + "\\" + DisplayPrefs.Mask.str(), dos::faAnyFile, ScanRec));
+    // The directory read tells which entries are left out; only those listed are looked at.
+    HandleFound(dos::FindFirst(Dir.str() + "\\" + DisplayPrefs.Mask.str(), dos::faAnyFile, ScanRec,
+                               dos::FindDetail::NamesOnly));
     AfterStep();
 }
 
@@ -235,6 +237,8 @@ void TFileListView::HandleFound(dos::DosError result) {
         return;
     }
     if ((ScanRec.Attr & ExcludeAttr) != 0) return;
+    // Size, time and the read-only flag are shown: an entry gone meanwhile is not listed.
+    if (dos::FindDetails(ScanRec) != dos::deOk || (ScanRec.Attr & ExcludeAttr) != 0) return;
     if (Files->GetCount() >= MaxCollectionSize) {
         ScanDone = true;
         return;
@@ -292,7 +296,12 @@ void TFileListView::HandleEvent(TEvent& event) {
     }
     TListViewer::HandleEvent(event);
     switch (event.What) {
-    case evIdleTick: ReadStep(); break;
+    case evIdleTick:
+        for (TIdleSlice slice; !ScanDone;) {
+            ReadStep();
+            if (!slice.More()) break;
+        }
+        break;
     case evBroadcast:
         switch (event.Message.Command) {
         case cmDirFocused:

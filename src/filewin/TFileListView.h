@@ -1,6 +1,6 @@
 #pragma once
-/// The right pane of a file window: the files of the directory the tree focuses, read one
-/// entry per idle tick, with tagging.
+/// The right pane of a file window: the files of the directory the tree focuses, read in the
+/// background (entry after entry while an idle pass's share lasts), with tagging.
 
 #include "dos/Dos.h"
 #include "filewin/protocol/TFileCollection.h"

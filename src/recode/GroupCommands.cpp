@@ -9,6 +9,7 @@
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "filewin/protocol/TFileCollection.h"
 #include "recode/CodeChoice.h"
+#include "recode/TAutoSource.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TRecodeEngine.h"
 #include "tv/Commands.h"
@@ -60,10 +61,12 @@ const char* Subtitle(const TFileCollection& files) {
 }
 
 // The code pair dialog of the group commands; false when it was cancelled.
-bool ChooseCodes(const std::string& subtitle) {
-    TCodePairData data{static_cast<std::uint16_t>(SourceCode - 1),
-                       static_cast<std::uint16_t>(TargetCode - 1), LineEndsItem(TargetLineEnds)};
+// The preview shows the first file of the set.
+bool ChooseCodes(const std::string& subtitle, const std::string& previewPath) {
+    TCodePairData data{SourceItem(), static_cast<std::uint16_t>(TargetCode - 1),
+                       LineEndsItem(TargetLineEnds)};
     auto* dialog = new TCodePairDialog("Copy file(s) with decoding", subtitle);
+    dialog->PreviewPath = previewPath;
     const std::uint16_t command = TProgram::Application->ExecuteDialog(dialog, &data);
     if (command == cmCancel) return false;
     TargetLineEnds = LineEndsOfItem(data.Ends);
@@ -71,9 +74,10 @@ bool ChooseCodes(const std::string& subtitle) {
         CopyOnly = true;
         return true;
     }
-    SourceCode = static_cast<std::uint8_t>(data.Source + 1);
+    TakeSourceItem(data.Source);
     TargetCode = static_cast<std::uint8_t>(data.Target + 1);
-    CopyOnly = SourceCode == TargetCode;
+    // With Auto, each file's own code decides.
+    CopyOnly = !SourceAuto && SourceCode == TargetCode;
     return true;
 }
 
@@ -96,7 +100,8 @@ std::string TargetPath(const std::string& dir, const TFileEntry& entry, CopyName
 std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
                                  const std::string& sourceDir, const std::string& targetDir,
                                  CopyNames names,
-                                 std::vector<TRecodeEngine::HeldEntry>* held = nullptr) {
+                                 std::vector<TRecodeEngine::HeldEntry>* held = nullptr,
+                                 TAutoSource::Use use = TAutoSource::Use::Copy) {
     std::int64_t total = 0;
     for (const TFileEntry* e : set)
         total += std::max<std::int32_t>(e->Size, 0);
@@ -108,8 +113,11 @@ std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
         TRecodeEngine engine(GroupQueueLimit, feedback);
         engine.OfferAll = set.size() > 1;
         engine.HeldLog = held;
-        for (const TFileEntry* e : set)
-            engine.CopyFile(Join(sourceDir, *e), TargetPath(targetDir, *e, names));
+        TAutoSource autoSource(use);
+        for (const TFileEntry* e : set) {
+            if (autoSource.Prepare(Join(sourceDir, *e)))
+                engine.CopyFile(Join(sourceDir, *e), TargetPath(targetDir, *e, names));
+        }
         engine.Flush();
         failed = engine.FailedTargets();
     }
@@ -221,7 +229,7 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     if (files.GetCount() == 0 || !HaveInterface()) return;
     const std::vector<const TFileEntry*> set = FileSet(files, focused);
     if (set.empty()) return;
-    if (!ChooseCodes(Subtitle(files)) || CopyOnly) return;
+    if (!ChooseCodes(Subtitle(files), Join(dir, *set.front())) || CopyOnly) return;
 
     const std::string work = dir + "\\" + GroupWorkDirName;
     // What a killed run left stands in no later run's way.
@@ -234,7 +242,8 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     dos::WorkFile mark;
     static_cast<void>(mark.Create(work, dos::WorkKind::Mark));
     std::vector<TRecodeEngine::HeldEntry> entries;
-    const std::vector<std::string> failed = CopySet(set, dir, work, CopyNames::Dos, &entries);
+    const std::vector<std::string> failed =
+        CopySet(set, dir, work, CopyNames::Dos, &entries, TAutoSource::Use::InPlace);
     const std::vector<std::string> kept = ReplaceOriginals(dir, work, failed);
     // A copy that did not take its original's place is no complete recoding.
     for (TRecodeEngine::HeldEntry& entry : entries) {
@@ -277,7 +286,7 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
         ErrorBox(SameDirText);
         return;
     }
-    if (!ChooseCodes(Subtitle(files))) return;
+    if (!ChooseCodes(Subtitle(files), Join(dir, *set.front()))) return;
     CopySet(set, dir, dest, CopyNames::Host);
     NotifyDirChanged(dos::WithoutFinalBackslash(dest));
 }
@@ -291,7 +300,9 @@ void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
         ErrorBox(SameDirText);
         return;
     }
-    if (!ChooseCodes("Current or selected files")) return;
-    CopySet(AllEntries(files), sourceDir, dest, CopyNames::Host);
+    const std::vector<const TFileEntry*> set = AllEntries(files);
+    if (set.empty()) return;
+    if (!ChooseCodes("Current or selected files", Join(sourceDir, *set.front()))) return;
+    CopySet(set, sourceDir, dest, CopyNames::Host);
     NotifyDirChanged(dest);
 }

@@ -38,6 +38,7 @@ constexpr MenuItemDef RecodeItems[] = {
     {"~E~dit code..", cmRecodeFile, 0x3E00, 107, "F4", false},
     {"Edit code of ~g~roup...", cmRecodeGroup, 0x6B00, 109, "Alt+F4", false},
     {"~C~opy and decode...", cmCopyDecode, 0x4100, 110, "F7", false},
+    {"~D~etect code...", cmDetectCode, 0x5700, 130, "Shift+F4", false},
     {"View ~l~og file", cmViewLog, 0x5600, 128, "Shift+F3", false},
 };
 
@@ -115,6 +116,7 @@ constexpr StringDef Strings[] = {
     {126, "About dialog box"},
     {127, "View user's manual"},
     {128, "View list of program operations"},
+    {130, "Show the current file read in every code, and choose its code"},
     {6000, "File related commands"},
     {6003, "Program options"},
     {6004, "Standard window manipulation commands"},

@@ -3,7 +3,9 @@
 #include "recode/CodeTables.h"
 #include "recode/LossTexts.h"
 #include "recode/RecodeFile.h"
+#include "recode/RepairFile.h"
 #include "recode/UnicodeMaps.h"
+#include "startup/BatchDetect.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/Console.h"
 
@@ -38,8 +40,9 @@ void PrintUsage(std::ostream& out) {
     out << "/L:LF or /L:CRLF: the target gets Unix or DOS line ends\n"
         << "(without it they stay as they are). Characters that the\n"
         << "target code lacks are counted and reported. The exit code\n"
-        << "is 0 when complete, else the number of the failure.\n"
-        << "       RUX302 [/D <2 drive letters>] -\n"
+        << "is 0 when complete, else the number of the failure.\n";
+    PrintDetectUsage(out);
+    out << "       RUX302 [/D <2 drive letters>] -\n"
         << "interactive version of RUX\n"
         << "Drive letters choose 2 drives to show at start\n";
 }
@@ -90,8 +93,15 @@ std::string BatchResultLine(std::uint8_t result) {
     case rfReadError: return "Error reading source file, press ENTER";
     case rfSourceChanged: return "Source file changed while it was recoded, press ENTER";
     case BatchBadLineEnds: return "Line ends are /L:LF or /L:CRLF, press ENTER";
+    case BatchCodeUnclear: return "Source code not clear, press ENTER";
+    case BatchNoRepair: return "No repair found, press ENTER";
+    case rfNotRepairable: return "Not repaired, press ENTER";
     default: return "Recoding failed, press ENTER";
     }
+}
+
+bool BatchCommandGiven() {
+    return ParamCount() > 0 && !SwitchOn("/?") && UpperCase(ParamStr(1)) == "/T";
 }
 
 BatchOutcome RunBatchCommand() {
@@ -104,22 +114,40 @@ BatchOutcome RunBatchCommand() {
         WaitForEnter();
         return BatchOutcome::Finished;
     }
+    if (UpperCase(ParamStr(1)) == "/R") {
+        BatchResult = RunRepairBatch(out, Cut255(ParamStr(2)), Cut255(ParamStr(3)));
+        out << BatchResultLine(BatchResult) << '\n';
+        WaitForEnter();
+        return BatchOutcome::Finished;
+    }
     if (UpperCase(ParamStr(1)) != "/T") return BatchOutcome::Interactive;
 
     BatchSource = Cut255(ParamStr(2));
     BatchTarget = Cut255(ParamStr(3));
     BatchSourceCode = BatchCode(ParamStr(4));
     BatchTargetCode = BatchCode(ParamStr(5));
+    // AUTO: the code found in the file, named in the header as if it had been given.
+    BatchAutoSource detected;
+    if (IsAutoCode(ParamStr(4))) {
+        detected = DetectBatchSource(BatchSource, BatchTargetCode);
+        BatchSourceCode = detected.Code;
+    }
     // A sixth parameter that is not a line-end switch is ignored, as every further one is.
     const std::optional<LineEnds> ends = BatchLineEndsSwitch(ParamStr(6));
     const bool badEnds = !ends && UpperCase(ParamStr(6)).starts_with("/L");
     BatchLineEnds = ends.value_or(LineEnds::AsTheyAre);
     out << "Translate\n"
-        << "from " << ShortenPath(BatchSource, BatchPathWidth) << " (" << CodeName(BatchSourceCode)
-        << ")\n"
+        << "from " << ShortenPath(BatchSource, BatchPathWidth) << " ("
+        << (detected.Result != 0 ? std::string("AUTO") : CodeName(BatchSourceCode)) << ")\n"
         << "to   " << ShortenPath(BatchTarget, BatchPathWidth) << " (" << CodeName(BatchTargetCode)
         << ")\n";
     out.flush();
+    if (detected.Result != 0) {
+        out << detected.Reason << '\n' << BatchResultLine(detected.Result) << '\n';
+        BatchResult = detected.Result;
+        WaitForEnter();
+        return BatchOutcome::Finished;
+    }
     std::uint64_t lost = 0;
     BatchResult = badEnds ? BatchBadLineEnds
                           : RecodeFile(BatchSource, BatchTarget, BatchSourceCode, BatchTargetCode,

@@ -3,6 +3,7 @@
 #include "app/RunInteractive.h"
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
+#include "recode/RecodeFile.h"
 #include "startup/BatchMode.h"
 #include "startup/LongOptions.h"
 #include "startup/services/CommandLine.h"
@@ -54,7 +55,8 @@ int ProgramMain(std::vector<std::string> params) {
     SetDataDir();
     CheckStartMemory();
     FlushKeyboard();
-    LoadCodeTables();
+    // Without code tables a recoding asked for is not done: a script must not see success.
+    LoadCodeTables(BatchCommandGiven() ? rfUnknownCode : 0);
     if (option.Kind == LongOption::Help) {
         // The usage text lists the codes, so it waits for the code tables; it asks for no ENTER.
         PrintUsage(ConsoleOut());

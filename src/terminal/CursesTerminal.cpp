@@ -586,20 +586,26 @@ void CursesTerminal::Flush() {
     const int w = Buffer.Width(), h = Buffer.Height();
     const bool whole = Shown.Width() != w || Shown.Height() != h;
     if (whole) Shown = ScreenBuffer(w, h);
+    bool changed = whole;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Cell& c = Buffer.At(x, y);
             if (!whole && Shown.At(x, y) == c) continue;
             DrawCell(x, y, c);
             Shown.At(x, y) = c;
+            changed = true;
         }
     const bool inside = CursorX >= 0 && CursorY >= 0 && CursorX < w && CursorY < h;
-    if (CursorVisible && inside) {
-        move(CursorY, CursorX);
-        curs_set(CursorBlock ? 2 : 1);
-    } else {
-        curs_set(0);
-    }
+    const int shape = CursorVisible && inside ? (CursorBlock ? 2 : 1) : 0;
+    const bool cursorMoved = shape != ShownCursorShape ||
+                             (shape != 0 && (CursorX != ShownCursorX || CursorY != ShownCursorY));
+    // Nothing to tell the terminal: no output at all.
+    if (!changed && !cursorMoved) return;
+    if (shape != 0) move(CursorY, CursorX);
+    curs_set(shape);
+    ShownCursorX = CursorX;
+    ShownCursorY = CursorY;
+    ShownCursorShape = shape;
     refresh();
 }
 

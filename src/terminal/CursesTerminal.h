@@ -84,6 +84,8 @@ private:
     termios Original{};
     int CursorX = 0, CursorY = 0;
     bool CursorVisible = false, CursorBlock = false;
+    // The cursor as the terminal shows it: place, and 0 hidden, 1 normal, 2 block; -1 unknown.
+    int ShownCursorX = -1, ShownCursorY = -1, ShownCursorShape = -1;
 };
 
 } // namespace term

@@ -5,6 +5,8 @@
 #include "filewin/WildcardMatch.h"
 #include "tv/KeyCodes.h"
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 using fwtest::FileWinTest;
@@ -149,11 +151,17 @@ TEST(WildcardMatchTest, FollowsTheDosRules) {
 TEST_F(FileWinTest, ListLineOnTheScreenShowsTheTagAndEveryField) {
     DisplayPrefs.DisplayFields = 0x00FF & ~dfLongNames; // the DOS names
     MakeFile("README.TXT", 1234, 1995, 3, 7, 12, 34, 56);
+    MakeFile("RO.TXT", 5, 1995, 3, 7, 12, 34, 56);
+    std::filesystem::permissions(Drive.Host("RO.TXT"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     TFileWindow* w = OpenT();
     SelectList(w);
     App->Press(kbSpace);
     const std::string line = " \xFBreadme  .txt    1234  3-07-95 12:34:56 a\xFA\xFA\xFA";
     EXPECT_EQ(ViewRow(w->FileList, 0), line + std::string(49 - line.size(), ' '));
+    // The read-only flag comes from looking at the entry, not from the directory read.
+    const std::string readOnly = "  ro      .txt       5  3-07-95 12:34:56 ar\xFA\xFA";
+    EXPECT_EQ(ViewRow(w->FileList, 1), readOnly + std::string(49 - readOnly.size(), ' '));
 }
 
 TEST_F(FileWinTest, ListsTheLongNamesSortedAsTheyAreShown) {

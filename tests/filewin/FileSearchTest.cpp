@@ -14,6 +14,7 @@
 #include "tv/TMemoryStream.h"
 #include "tv/TParamText.h"
 #include "tv/TResourceFile.h"
+#include "tv/TScreen.h"
 #include "tv/TStaticText.h"
 
 #include <algorithm>
@@ -206,6 +207,29 @@ TEST_F(FileSearchTest, CancelKeepsTheHitsAndCloseRemovesTheWindow) {
     EXPECT_EQ(w->FilesFound, 1);
     App->Press(' ', 0); // Space presses the focused Close button
     EXPECT_EQ(SearchWindows(), 0);
+}
+
+TEST_F(FileSearchTest, TheWindowFollowsAtTheTerminalsPaceAndShowsTheEnd) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        MakeFile(name, 1);
+    TSearchWindow* w = Open("*.TXT", "T:");
+    App->Flush();
+    Tick();
+    Tick();
+    EXPECT_EQ(w->FilesFound, 2);
+    EXPECT_TRUE(ScreenShows("Files found         : 0")) << "within one interval";
+    EXPECT_EQ(w->FoundList->Range, 0);
+    tvtest::FakeNow += TScreen::UpdateIntervalMs;
+    Tick();
+    EXPECT_TRUE(ScreenShows("Files found         : 3"));
+    EXPECT_EQ(w->FoundList->Range, 3);
+    EXPECT_EQ(w->FoundList->Focused, 2) << "the newest hit";
+    // The end shows at once, interval or not.
+    Finish();
+    EXPECT_TRUE(ScreenShows("Files found         : 4"));
+    EXPECT_TRUE(ScreenShows("Directories searched: 1"));
+    EXPECT_TRUE(ScreenShows("T:\\d.txt"));
+    EXPECT_EQ(w->FoundList->Range, 4);
 }
 
 TEST_F(FileSearchTest, EscClosesTheWindowEvenWhileItSearches) {

@@ -197,6 +197,25 @@ TEST_F(PseudoTerminal, RestoreTerminalNowUndoesTheModesAndStopStillWorks) {
     EXPECT_TRUE(SameModes());
 }
 
+TEST_F(PseudoTerminal, AFlushWithNothingNewSendsNothing) {
+    term::CursesTerminal t(Slave);
+    ASSERT_TRUE(t.Start());
+    t.Screen().At(3, 2) = term::Cell{'A', 0x07};
+    t.SetCursor(5, 5, true, false);
+    t.Flush();
+    const std::size_t shown = Output().size();
+    t.Flush();
+    EXPECT_EQ(Output().size(), shown) << "nothing changed";
+    t.SetCursor(6, 5, true, false);
+    t.Flush();
+    EXPECT_GT(Output().size(), shown) << "the cursor moved";
+    const std::size_t moved = Output().size();
+    t.Screen().At(4, 2) = term::Cell{'B', 0x07};
+    t.Flush();
+    EXPECT_GT(Output().size(), moved) << "a cell changed";
+    t.Stop();
+}
+
 TEST_F(PseudoTerminal, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
     setenv("TERM", "vt100", 1);
     {

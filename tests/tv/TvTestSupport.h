@@ -8,6 +8,7 @@
 #include "tv/TApplication.h"
 #include "tv/TDeskTop.h"
 #include "tv/TEventQueue.h"
+#include "tv/TIdleSlice.h"
 #include "tv/TScreen.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,8 @@ struct TerminalHolder {
         FakeNow = 100000;
         TEventQueue::Clock = &FakeClock;
         TEventQueue::Reset();
+        // One step of deferred work per idle pass: tests step reads and searches one by one.
+        TIdleSlice::SliceMs = 0;
     }
     ~TerminalHolder() { TScreen::SetTerminal(nullptr); }
     RecordingTerminal Term;

@@ -53,6 +53,9 @@ void CreateLogFile();
 void CloseLogFile();
 void WriteLogLine(std::string_view text);
 
+/// A DOS path as the entries write it: the host path in UTF-8, shortened to 19 characters.
+[[nodiscard]] std::string LogPath(std::string_view dosPath);
+
 /// RecodeFile's results that the entries tell apart.
 inline constexpr int LogResultDone = 0;
 inline constexpr int LogResultShortWrite = 1;
