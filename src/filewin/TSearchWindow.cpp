@@ -1,7 +1,9 @@
 #include "filewin/TSearchWindow.h"
 
+#include "filewin/ShowFoundFile.h"
 #include "filewin/TFoundListBox.h"
 #include "tv/Commands.h"
+#include "tv/KeyCodes.h"
 #include "tv/TButton.h"
 #include "tv/TIdleSlice.h"
 #include "tv/TLabel.h"
@@ -87,6 +89,23 @@ void TSearchWindow::HandleEvent(TEvent& event) {
         }
         // The window follows the search at the terminal's pace, and shows how it ended.
         if (Behind && (!Levels || TScreen::UpdateDue())) ShowProgress();
+        return;
+    }
+    if (event.What == evBroadcast && event.Message.Command == cmListItemSelected &&
+        event.Message.InfoPtr == FoundList) {
+        ClearEvent(event);
+        // A note (a directory that could not be read) leads nowhere.
+        if (FoundList->IsHit(FoundList->Focused)) ShowFoundFile(Hit(FoundList->Focused));
+        return;
+    }
+    if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEsc) {
+        // Esc closes the window as it would a dialog, the search with it, the way the Close
+        // button does.
+        event.What = evCommand;
+        event.Message.Command = cmClose;
+        event.Message.InfoPtr = this;
+        PutEvent(event);
+        ClearEvent(event);
         return;
     }
     if (event.What == evBroadcast && event.Message.Command == cmClose) {
@@ -203,6 +222,7 @@ bool TSearchWindow::AddLine(const std::string& text) {
 
 void TSearchWindow::AddHit(const std::string& path) {
     if (!AddLine(path.substr(0, MaxHitLength))) return;
+    FoundList->MarkHit(Found.GetCount() - 1);
     ++FilesFound;
 }
 

@@ -34,7 +34,7 @@ std::string DescribeChain(const RepairChain& chain) {
 }
 
 void LogRepair(const std::string& path, const RepairChain& chain, std::uint8_t result) {
-    WriteLogLine("Repair " + Short(path));
+    WriteLogLine("Repair " + LogPath(path));
     WriteLogLine("undone: " + DescribeChain(chain));
     WriteLogLine(result == rfDone ? "Complete" : "Not repaired");
     WriteLogLine("");
@@ -114,7 +114,7 @@ std::uint8_t AutoCodeOfFile(const std::string& path, std::uint8_t target) {
 
 void LogAutoNote(const std::string& path, const std::string& what) {
     WriteLogLine("Translate");
-    WriteLogLine("from " + Short(path) + " (Auto)");
+    WriteLogLine("from " + LogPath(path) + " (Auto)");
     WriteLogLine(what);
     WriteLogLine("");
 }

@@ -86,10 +86,20 @@ std::string Join(const std::string& dir, const TFileEntry& entry) {
     return dos::WithoutFinalBackslash(dir) + "\\" + entry.FileName();
 }
 
+// Copies into another directory take the sources' host names, so that long names survive;
+// the work directory of an in-place recoding keeps the DOS names, by which the copies go back.
+enum class CopyNames { Dos, Host };
+
+std::string TargetPath(const std::string& dir, const TFileEntry& entry, CopyNames names) {
+    if (names == CopyNames::Dos || entry.LongName.empty()) return Join(dir, entry);
+    return dos::WithoutFinalBackslash(dir) + "\\" + entry.LongName + entry.LongExt;
+}
+
 // Copies every file of the set through one engine, with the progress box; answers the targets
 // that were not written whole. With `held`, the log entries are kept there instead of written.
 std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
                                  const std::string& sourceDir, const std::string& targetDir,
+                                 CopyNames names,
                                  std::vector<TRecodeEngine::HeldEntry>* held = nullptr,
                                  TAutoSource::Use use = TAutoSource::Use::Copy) {
     std::int64_t total = 0;
@@ -106,7 +116,7 @@ std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
         TAutoSource autoSource(use);
         for (const TFileEntry* e : set) {
             if (autoSource.Prepare(Join(sourceDir, *e)))
-                engine.CopyFile(Join(sourceDir, *e), Join(targetDir, *e));
+                engine.CopyFile(Join(sourceDir, *e), TargetPath(targetDir, *e, names));
         }
         engine.Flush();
         failed = engine.FailedTargets();
@@ -233,7 +243,7 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     static_cast<void>(mark.Create(work, dos::WorkKind::Mark));
     std::vector<TRecodeEngine::HeldEntry> entries;
     const std::vector<std::string> failed =
-        CopySet(set, dir, work, &entries, TAutoSource::Use::InPlace);
+        CopySet(set, dir, work, CopyNames::Dos, &entries, TAutoSource::Use::InPlace);
     const std::vector<std::string> kept = ReplaceOriginals(dir, work, failed);
     // A copy that did not take its original's place is no complete recoding.
     for (TRecodeEngine::HeldEntry& entry : entries) {
@@ -277,7 +287,7 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
         return;
     }
     if (!ChooseCodes(Subtitle(files), Join(dir, *set.front()))) return;
-    CopySet(set, dir, dest);
+    CopySet(set, dir, dest, CopyNames::Host);
     NotifyDirChanged(dos::WithoutFinalBackslash(dest));
 }
 
@@ -293,6 +303,6 @@ void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
     const std::vector<const TFileEntry*> set = AllEntries(files);
     if (set.empty()) return;
     if (!ChooseCodes("Current or selected files", Join(sourceDir, *set.front()))) return;
-    CopySet(set, sourceDir, dest);
+    CopySet(set, sourceDir, dest, CopyNames::Host);
     NotifyDirChanged(dest);
 }

@@ -4,6 +4,7 @@
 #include "dos/Dos.h"
 #include "fileops/TStatusBoxFeedback.h"
 #include "fileops/TTextViewWindow.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
@@ -148,7 +149,7 @@ void ViewDecoded(const std::string& path) {
         RememberDecodedCopy(target);
         shown = target;
     }
-    OpenTextViewWindow(shown, "*" + path + " (" + CodeName(source) + ")");
+    OpenTextViewWindow(shown, "*" + ShownPath(path) + " (" + CodeName(source) + ")");
 }
 
 void RecodeCurrentFile(const std::string& path) {

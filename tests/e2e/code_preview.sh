@@ -93,9 +93,10 @@ done
 keys M-x
 wait_for "RUX-EXIT=0"
 entries=$(tr -d '\r' < "$log")
-for line in 'from T:\MIX\KOI8.TXT (KOI8-R)' 'from T:\MIX\DOS.TXT (Alternative)' \
-    'from T:\MIX\UTF8.TXT (UTF-8)' 'from T:\MIX\SHORT.TXT (Auto)'; do
-    grep -qF "$line" <<< "$entries" || fail "the log lacks '$line': $entries"
+# The log names the files by their Linux paths, shortened to their last 13 characters.
+for line in 'MIX/koi8.txt (KOI8-R)' 'MIX/dos.txt (Alternative)' 'MIX/utf8.txt (UTF-8)' \
+    'MIX/short.txt (Auto)'; do
+    grep -q "^from .*$line\$" <<< "$entries" || fail "the log lacks '$line': $entries"
 done
 grep -q '^Not recoded: the best two codes' <<< "$entries" || fail "the log does not say why: $entries"
 echo "code preview: ok"

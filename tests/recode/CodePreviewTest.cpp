@@ -6,6 +6,7 @@
 
 #include "dos/Cp866.h"
 #include "fileops/TTextViewWindow.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "recode/CodePreview.h"
 #include "recode/DetectCommands.h"
 #include "recode/GroupCommands.h"
@@ -245,7 +246,7 @@ TEST_F(CodePreviewTest, TheRepairIsARowOfItsOwnAndChoosingItRepairsTheFileInPlac
     EXPECT_TRUE(Drive.Read("letter.txt") == original);
     EXPECT_EQ(SourceCode, Windows1251);
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:"});
-    const std::vector<std::string> log = {"Repair T:\\LETTER.TXT",
+    const std::vector<std::string> log = {"Repair " + Logged("letter.txt"),
                                           "undone: Windows-1251 read as KOI8-R", "Complete", ""};
     EXPECT_EQ(LogLines(), log);
     EXPECT_EQ(Drive.List(), (std::vector<std::string>{"data", "letter.txt", "rux.log"}));
@@ -269,7 +270,7 @@ TEST_F(CodePreviewTest, F3ProposesTheCodeFoundInsteadOfTheLastOneUsed) {
         if (auto* w = dynamic_cast<TTextViewWindow*>(v)) viewers.push_back(w);
     });
     ASSERT_EQ(viewers.size(), 1u);
-    EXPECT_EQ(viewers[0]->Title, "T:\\LETTER.TXT (KOI8-R)");
+    EXPECT_EQ(viewers[0]->Title, ShownPath("T:\\LETTER.TXT") + " (KOI8-R)");
     EXPECT_TRUE(Drive.Read("rux1.tmp") == Screen(Russian));
     EXPECT_EQ(SourceCode, Koi8R);
 }
@@ -338,13 +339,16 @@ TEST_F(CodePreviewTest, AutoInGroupRecodingTakesEachFileFromItsOwnCode) {
             if (log[i] == a && log[i + 1].find(b) != std::string::npos) return true;
         return false;
     };
-    EXPECT_TRUE(logged("from T:\\KOI8.TXT (KOI8-R)", "(Windows-1251)"));
-    EXPECT_TRUE(logged("from T:\\DOS.TXT (Alternative)", "(Windows-1251)"));
-    EXPECT_TRUE(logged("from T:\\UTF8.TXT (UTF-8)", "(Windows-1251)"));
-    EXPECT_TRUE(logged("from T:\\UKR.TXT (Ukrainian KOI8-U)", "(Windows-1251)"));
-    EXPECT_TRUE(logged("from T:\\WIN.TXT (Auto)", "Not recoded: it is in Windows-1251 already"));
-    EXPECT_TRUE(logged("from T:\\CLOSE.TXT (Auto)", "Not recoded: the best two codes"));
-    EXPECT_TRUE(logged("from T:\\ASCII.TXT (Auto)", "Not recoded: it holds no letter"));
+    EXPECT_TRUE(logged("from " + Logged("koi8.txt") + " (KOI8-R)", "(Windows-1251)"));
+    EXPECT_TRUE(logged("from " + Logged("dos.txt") + " (Alternative)", "(Windows-1251)"));
+    EXPECT_TRUE(logged("from " + Logged("utf8.txt") + " (UTF-8)", "(Windows-1251)"));
+    EXPECT_TRUE(logged("from " + Logged("ukr.txt") + " (Ukrainian KOI8-U)", "(Windows-1251)"));
+    EXPECT_TRUE(logged("from " + Logged("win.txt") + " (Auto)",
+                       "Not recoded: it is in Windows-1251 already"));
+    EXPECT_TRUE(
+        logged("from " + Logged("close.txt") + " (Auto)", "Not recoded: the best two codes"));
+    EXPECT_TRUE(
+        logged("from " + Logged("ascii.txt") + " (Auto)", "Not recoded: it holds no letter"));
 }
 
 } // namespace

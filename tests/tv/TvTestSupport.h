@@ -153,6 +153,16 @@ public:
         Mouse(term::InputKind::MouseUp, x, y, 0);
         Pump();
     }
+    /// One turn of the wheel at (x, y): -1 up, 1 down.
+    void Wheel(int x, int y, int direction) {
+        term::InputEvent ev;
+        ev.Kind = term::InputKind::MouseWheel;
+        ev.X = x;
+        ev.Y = y;
+        ev.Wheel = static_cast<std::int8_t>(direction);
+        Term.Feed(ev);
+        Pump();
+    }
     /// Press at from, move cell by cell to to, release there.
     void Drag(TPoint from, TPoint to) {
         FakeNow += 10 * TEventQueue::DoubleDelayMs;
