@@ -93,7 +93,7 @@ done
 keys M-x
 wait_for "RUX-EXIT=0"
 entries=$(tr -d '\r' < "$log")
-# The log names the files by their Linux paths, shortened to their last 13 characters.
+# The log names the host files, shortened to their last characters.
 for line in 'MIX/koi8.txt (KOI8-R)' 'MIX/dos.txt (Alternative)' 'MIX/utf8.txt (UTF-8)' \
     'MIX/short.txt (Auto)'; do
     grep -q "^from .*$line\$" <<< "$entries" || fail "the log lacks '$line': $entries"

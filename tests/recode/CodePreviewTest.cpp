@@ -6,7 +6,6 @@
 
 #include "dos/Cp866.h"
 #include "fileops/TTextViewWindow.h"
-#include "filewin/protocol/DisplayPrefs.h"
 #include "recode/CodePreview.h"
 #include "recode/DetectCommands.h"
 #include "recode/GroupCommands.h"
@@ -270,7 +269,7 @@ TEST_F(CodePreviewTest, F3ProposesTheCodeFoundInsteadOfTheLastOneUsed) {
         if (auto* w = dynamic_cast<TTextViewWindow*>(v)) viewers.push_back(w);
     });
     ASSERT_EQ(viewers.size(), 1u);
-    EXPECT_EQ(viewers[0]->Title, ShownPath("T:\\LETTER.TXT") + " (KOI8-R)");
+    EXPECT_EQ(viewers[0]->Title, "T:\\letter.txt (KOI8-R)");
     EXPECT_TRUE(Drive.Read("rux1.tmp") == Screen(Russian));
     EXPECT_EQ(SourceCode, Koi8R);
 }

@@ -53,7 +53,7 @@ void CreateLogFile();
 void CloseLogFile();
 void WriteLogLine(std::string_view text);
 
-/// A DOS path as the entries write it: its host path in UTF-8, shortened to 19 characters.
+/// A DOS path as the entries write it: the host path in UTF-8, shortened to 19 characters.
 [[nodiscard]] std::string LogPath(std::string_view dosPath);
 
 /// RecodeFile's results that the entries tell apart.
