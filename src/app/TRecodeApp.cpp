@@ -102,11 +102,11 @@ void NewDriveWindow() {
 } // namespace
 
 TAppFiles TAppFiles::OfProgram() {
-    return {ProgramBasePath() + ".EXE", {}};
+    return {ProgramBasePath() + ".EXE", {}, {}};
 }
 
 TRecodeApp::TRecodeApp(const TAppFiles& files)
-    : TApplication(TProgramInit::Deferred), ConfigName(files.Config) {
+    : TApplication(TProgramInit::Deferred), ConfigName(files.Config), LogName(files.Log) {
     OpenResources(files.Resources);
     RegisterStreamTypes();
     Strings = LoadRequired<TStringList>("Strings").release();
@@ -135,7 +135,7 @@ TRecodeApp::TRecodeApp(const TAppFiles& files)
     OpenFileWindow(drives.First);
     OpenFileWindow(drives.Second);
 
-    CreateLogFile();
+    CreateLogFile(LogName);
 }
 
 TRecodeApp::~TRecodeApp() {

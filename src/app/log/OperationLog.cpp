@@ -148,13 +148,15 @@ void SetLogErrorHandler(LogErrorHandler handler) {
 }
 
 std::string LogFileName() {
+    if (!LogFile.FileName().empty()) return LogFile.FileName();
     std::string problem;
     return OwnFileToWrite(dos::UserDir::State, ".LOG", problem);
 }
 
-void CreateLogFile() {
+void CreateLogFile(const std::string& fileName) {
     std::string problem;
-    const std::string name = OwnFileToWrite(dos::UserDir::State, ".LOG", problem);
+    const std::string name =
+        fileName.empty() ? OwnFileToWrite(dos::UserDir::State, ".LOG", problem) : fileName;
     if (name.empty()) {
         if (ErrorHandler()) ErrorHandler()("Cannot create log file: " + problem + ".");
         return;
