@@ -1,6 +1,7 @@
 #pragma once
 /// The recode engine's feedback inside the interface: progress in the open status or progress
-/// box, errors in error boxes, and the Retry/Abort dialog for a file that cannot be opened.
+/// box, errors in error boxes, the Retry/Abort dialog for a file that cannot be opened, the
+/// Yes/All/No/Cancel question before a copy replaces a file, and Esc between files.
 
 #include "recode/feedback/RecodeFeedback.h"
 
@@ -13,8 +14,15 @@ public:
     void Report(const std::string& text) override;
     /// Runs the Retry/Abort dialog; true when Retry ended it.
     bool AskRetry(const std::string& name, const std::string& reason) override;
+    /// Runs the replace question; Esc answers Cancel.
+    ReplaceAnswer AskReplace(const std::string& target) override;
+    /// Reads what was typed meanwhile: after an Esc, asks whether to stop.
+    bool StopRequested() override;
 
     /// The Retry/Abort dialog, titled with the name, not yet run.
     [[nodiscard]] static TDialog* MakeRetryDialog(const std::string& name,
                                                   const std::string& reason);
+    /// The replace question with Yes (cmYes, focused), All (cmOK), No (cmNo) and Cancel
+    /// (cmCancel), not yet run.
+    [[nodiscard]] static TDialog* MakeReplaceDialog(const std::string& target);
 };

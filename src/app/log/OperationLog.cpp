@@ -78,9 +78,16 @@ void OperationLog::Close() {
 }
 
 void OperationLog::WriteLine(std::string_view text) {
-    if (!File.IsOpen()) return;
-    std::string line(text.substr(0, MaxLineLength));
-    line += "\r\n";
+    WriteLines({std::string(text)});
+}
+
+void OperationLog::WriteLines(const std::vector<std::string>& texts) {
+    if (!File.IsOpen() || texts.empty()) return;
+    std::string line;
+    for (const std::string& text : texts) {
+        line += std::string_view(text).substr(0, MaxLineLength);
+        line += "\r\n";
+    }
     std::size_t written = 0;
     const dos::DosError error = File.Write(line.data(), line.size(), written);
     if (error != dos::deOk || written != line.size() || File.Commit() != dos::deOk) {
@@ -112,6 +119,10 @@ void CloseLogFile() {
 
 void WriteLogLine(std::string_view text) {
     LogFile.WriteLine(text);
+}
+
+void WriteLogLines(const std::vector<std::string>& texts) {
+    LogFile.WriteLines(texts);
 }
 
 std::vector<std::string> TranslateEntry(std::string_view sourcePath, std::string_view targetPath,

@@ -28,6 +28,8 @@ public:
 
     /// Appends the text (cut to 255 characters) and CR LF, then pushes it to the disk.
     void WriteLine(std::string_view text);
+    /// The same for many lines, pushed to the disk once: the entries of a group of files.
+    void WriteLines(const std::vector<std::string>& texts);
 
 private:
     void Fail(const std::string& message);
@@ -49,6 +51,7 @@ void SetLogErrorHandler(LogErrorHandler handler);
 void CreateLogFile();
 void CloseLogFile();
 void WriteLogLine(std::string_view text);
+void WriteLogLines(const std::vector<std::string>& texts);
 
 /// RecodeFile's results that the entries tell apart.
 inline constexpr int LogResultDone = 0;

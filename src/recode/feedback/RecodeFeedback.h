@@ -8,7 +8,10 @@
 
 class TRecodeFeedback {
 public:
-    enum class Step { Reading, Writing };
+    /// Reading and writing a file; flushing what was written to the disk (no name); putting a
+    /// written copy in its target's place.
+    enum class Step { Reading, Writing, Flushing, Replacing };
+    enum class ReplaceAnswer { Yes, All, No, Cancel };
 
     virtual ~TRecodeFeedback() = default;
     /// After each chunk: the file read or written and the bytes moved.
@@ -17,4 +20,14 @@ public:
     virtual void Report(const std::string& text) = 0;
     /// The file cannot be opened for the reason given; true to try again, false to give up.
     virtual bool AskRetry(const std::string& name, const std::string& reason) = 0;
+    /// The target of a copy exists: Yes replaces it, All it and every later one of the command,
+    /// No leaves it and skips that file, Cancel ends the command. With no one to ask, nothing is
+    /// replaced.
+    virtual ReplaceAnswer AskReplace(const std::string& target) {
+        static_cast<void>(target);
+        return ReplaceAnswer::No;
+    }
+    /// Asked between files: true when the user wants the work to stop here (what is done stays
+    /// done, the rest stays as it was).
+    virtual bool StopRequested() { return false; }
 };
