@@ -61,10 +61,11 @@ const char* Subtitle(const TFileCollection& files) {
 // The code pair dialog of the group commands; false when it was cancelled.
 bool ChooseCodes(const std::string& subtitle) {
     TCodePairData data{static_cast<std::uint16_t>(SourceCode - 1),
-                       static_cast<std::uint16_t>(TargetCode - 1)};
+                       static_cast<std::uint16_t>(TargetCode - 1), LineEndsItem(TargetLineEnds)};
     auto* dialog = new TCodePairDialog("Copy file(s) with decoding", subtitle);
     const std::uint16_t command = TProgram::Application->ExecuteDialog(dialog, &data);
     if (command == cmCancel) return false;
+    TargetLineEnds = LineEndsOfItem(data.Ends);
     if (command == cmYes) {
         CopyOnly = true;
         return true;
@@ -110,6 +111,7 @@ void CopySetInto(const std::vector<const TFileEntry*>& set, const std::string& s
                  const std::string& targetDir) {
     WithProgressBox(set, [&](TRecodeFeedback& feedback) {
         TRecodeEngine engine(GroupQueueLimit, feedback);
+        engine.OfferAll = set.size() > 1;
         for (const TFileEntry* e : set)
             engine.CopyInto(Join(sourceDir, *e), targetDir);
     });
@@ -125,6 +127,7 @@ std::string CopyDestination(const std::string& typed) {
 
 int RecodeFilesInPlace(const std::vector<std::string>& paths, TRecodeFeedback& feedback) {
     TRecodeEngine engine(GroupQueueLimit, feedback);
+    engine.OfferAll = paths.size() > 1;
     for (const std::string& path : paths)
         engine.RecodeInPlace(path);
     engine.Flush();

@@ -6,6 +6,7 @@
 #include "dos/Dos.h"
 #include "dos/TargetName.h"
 #include "recode/CodeTables.h"
+#include "recode/TCodeConverter.h"
 #include "tv/Objects.h"
 
 #include <cstdint>
@@ -45,9 +46,11 @@ public:
 
     [[nodiscard]] bool Valid() const { return Queue != nullptr; }
 
-    /// Reads the source into memory (recoded from SourceCode to TargetCode unless CopyOnly),
-    /// queues it and flushes when memory runs short. True when the whole file was read. The
-    /// target is asked about when it exists.
+    /// Reads the source into memory (recoded from SourceCode to TargetCode with TargetLineEnds
+    /// unless CopyOnly), queues it and flushes when memory runs short. True when the whole file
+    /// was read. The target is asked about when it exists. A recoding that loses characters is
+    /// asked about once the whole source is converted; No drops the copy (parts already
+    /// written go with their new file) and answers false.
     bool CopyFile(const std::string& source, const std::string& target);
     /// The same into a directory, where the copy takes the source's own host name (its long
     /// name and letter case), never its DOS name.
@@ -80,7 +83,12 @@ public:
     /// was read before is still written).
     [[nodiscard]] bool Stopped() const { return StopAsked || NoMore; }
 
+    /// The loss question offers All, a Yes for the rest of the command (a group of files).
+    bool OfferAll = false;
+
     bool Partial = false;
+    /// Offset in the current source where its next part starts; the target's is its item's
+    /// DstPos, since a recoded part can be longer than its source.
     std::int64_t NextPos = 0;
     std::unique_ptr<TCollectionOf<TCopyItem>> Queue;
     dos::DosError IOErr = dos::deOk;
@@ -107,11 +115,47 @@ private:
     void WriteLog();
     /// Writes the queued items other than the one being read, to make room for it.
     void FlushOthers(TCopyItem* item);
+    /// Makes Converter ready for SourceCode, TargetCode and TargetLineEnds; false when the
+    /// tables cannot be read.
+    bool PrepareConverter();
+    /// The most bytes of the source that the next block may read for the item: at most a chunk,
+    /// and no more than the memory left takes once converted. 0 when nothing fits.
+    [[nodiscard]] std::size_t BlockRoom(std::int64_t remaining, const TCopyItem& item) const;
+    /// Reads the next block of the source into the item's chunks, converted unless AsIs;
+    /// gives the bytes read, or -1 when reading failed and -2 when memory ran out.
+    std::int64_t ReadBlock(dos::File& in, TCopyItem& item, std::size_t want);
+    /// Appends converted data to the item in chunks of at most ChunkSize; false when memory ran
+    /// out.
+    bool Append(TCopyItem& item, const std::uint8_t* data, std::size_t count,
+                std::size_t sourceBytes);
+    /// The loss question of a file read whole; false when the user declined.
+    bool AcceptLoss(TCopyItem& item);
+    /// Ends the copy of a file whose loss the user declined: nothing of it stays.
+    void Decline(TCopyItem* item);
 
     TRecodeFeedback& Feedback;
     /// The chunks' memory, kept for the engine's life; it outlives every item.
     dos::BlockPool Pool;
-    ByteLookup Lookup{};
+    /// The conversion of the file being copied, which lasts through all of its parts.
+    TCodeConverter Converter;
+    /// A conversion prepared once for the codes and line ends it was made for; each file
+    /// starts from a copy of it.
+    TCodeConverter Prepared;
+    struct TConversionKey {
+        std::uint8_t Source = 0;
+        std::uint8_t Target = 0;
+        LineEnds Ends = LineEnds::AsTheyAre;
+        bool operator==(const TConversionKey&) const = default;
+    };
+    std::optional<TConversionKey> PreparedFor;
+    std::vector<std::uint8_t> InBlock;
+    std::vector<std::uint8_t> OutBlock;
+    /// Source bytes read whose output has not come yet, for the progress of writing it.
+    std::size_t CarriedSource = 0;
+    /// The file being read is copied unchanged (CopyOnly, or equal codes).
+    bool AsIs = false;
+    /// All was answered: later losses of this command are not asked about.
+    bool AcceptAllLosses = false;
     std::vector<std::string> Failures;
     std::vector<std::string> PendingLog;
     /// Writing the file being copied in parts failed: its copy ends.

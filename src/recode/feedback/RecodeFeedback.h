@@ -11,6 +11,7 @@ public:
     /// Reading and writing a file; flushing what was written to the disk (no name); putting a
     /// written copy in its target's place.
     enum class Step { Reading, Writing, Flushing, Replacing };
+    enum class Answer { Yes, No, All };
     enum class ReplaceAnswer { Yes, All, No, Cancel };
 
     virtual ~TRecodeFeedback() = default;
@@ -20,6 +21,10 @@ public:
     virtual void Report(const std::string& text) = 0;
     /// The file cannot be opened for the reason given; true to try again, false to give up.
     virtual bool AskRetry(const std::string& name, const std::string& reason) = 0;
+    /// A recoding would lose characters, as the question says: Yes lets it go on, No keeps what
+    /// it would replace. With `offerAll`, All answers Yes for this file and every later one of
+    /// the same command.
+    virtual Answer AskRecodeAnyway(const std::string& question, bool offerAll) = 0;
     /// The target of a copy exists: Yes replaces it, All it and every later one of the command,
     /// No leaves it and skips that file, Cancel ends the command. With no one to ask, nothing is
     /// replaced.
