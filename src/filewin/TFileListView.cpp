@@ -95,6 +95,7 @@ TFileEntry* CopyEntry(const TFileEntry& e) {
     copy->Attr = e.Attr;
     copy->Size = e.Size;
     copy->Time = e.Time;
+    copy->Id = e.Id;
     return copy;
 }
 

@@ -106,15 +106,20 @@ template <typename Run> void WithProgressBox(const std::vector<const TFileEntry*
     CloseStatusBox();
 }
 
-// Copies every file of the set into the directory, each under its own host name.
-void CopySetInto(const std::vector<const TFileEntry*>& set, const std::string& sourceDir,
+// Copies every file of the set into the directory, each under its own host name; answers
+// whether every source was still the entry listed.
+bool CopySetInto(const std::vector<const TFileEntry*>& set, const std::string& sourceDir,
                  const std::string& targetDir) {
+    int missing = 0;
     WithProgressBox(set, [&](TRecodeFeedback& feedback) {
         TRecodeEngine engine(GroupQueueLimit, feedback);
         engine.OfferAll = set.size() > 1;
         for (const TFileEntry* e : set)
-            engine.CopyInto(Join(sourceDir, *e), targetDir);
+            engine.CopyInto(Join(sourceDir, *e), targetDir, e->Id);
+        engine.Flush();
+        missing = engine.MissingCount();
     });
+    return missing == 0;
 }
 
 } // namespace
@@ -125,11 +130,12 @@ std::string CopyDestination(const std::string& typed) {
     return dos::WithFinalBackslash(dest);
 }
 
-int RecodeFilesInPlace(const std::vector<std::string>& paths, TRecodeFeedback& feedback) {
+int RecodeFilesInPlace(const std::vector<std::string>& paths, TRecodeFeedback& feedback,
+                       const std::vector<dos::FileId>& listed) {
     TRecodeEngine engine(GroupQueueLimit, feedback);
     engine.OfferAll = paths.size() > 1;
-    for (const std::string& path : paths)
-        engine.RecodeInPlace(path);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        engine.RecodeInPlace(paths[i], i < listed.size() ? listed[i] : dos::FileId{});
     engine.Flush();
     return static_cast<int>(paths.size()) - engine.CommittedCount();
 }
@@ -141,13 +147,16 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     if (!ChooseCodes(Subtitle(files)) || CopyOnly) return;
 
     std::vector<std::string> paths;
+    std::vector<dos::FileId> listed;
     paths.reserve(set.size());
-    for (const TFileEntry* e : set)
+    for (const TFileEntry* e : set) {
         paths.push_back(Join(dir, *e));
+        listed.push_back(e->Id);
+    }
     // Each recoded copy is written beside its original and takes its place once all of the
     // batch are on the disk; an original whose copy failed keeps its old text.
     WithProgressBox(set, [&](TRecodeFeedback& feedback) {
-        static_cast<void>(RecodeFilesInPlace(paths, feedback));
+        static_cast<void>(RecodeFilesInPlace(paths, feedback, listed));
     });
     NotifyDirChanged(dir);
 }
@@ -174,7 +183,8 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
         return;
     }
     if (!ChooseCodes(Subtitle(files))) return;
-    CopySetInto(set, dir, dest);
+    // A source that was no longer the file listed has its list read again.
+    if (!CopySetInto(set, dir, dest)) NotifyDirChanged(dir);
     NotifyDirChanged(dos::WithoutFinalBackslash(dest));
 }
 
@@ -188,6 +198,6 @@ void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
         return;
     }
     if (!ChooseCodes("Current or selected files")) return;
-    CopySetInto(AllEntries(files), sourceDir, dest);
+    if (!CopySetInto(AllEntries(files), sourceDir, dest)) NotifyDirChanged(sourceDir);
     NotifyDirChanged(dest);
 }

@@ -2,6 +2,8 @@
 /// Recoding and copying many files through the engine: the tagged files of a file list (or its
 /// focused one) in place, into a typed destination, or into the directory they were dropped on.
 
+#include "dos/FileId.h"
+
 #include <string>
 #include <vector>
 
@@ -13,8 +15,11 @@ inline constexpr int GroupQueueLimit = 20;
 
 /// The files recoded in place from SourceCode to TargetCode through one engine: each recoded
 /// copy is written beside its original, all of a batch are flushed to the disk together, then
-/// each takes its original's place. Answers how many files were not replaced.
-int RecodeFilesInPlace(const std::vector<std::string>& paths, TRecodeFeedback& feedback);
+/// each takes its original's place. Answers how many files were not replaced. With the
+/// identities a list showed (in the order of the paths), a path that no longer names its entry
+/// is "File not found." and keeps what it holds.
+int RecodeFilesInPlace(const std::vector<std::string>& paths, TRecodeFeedback& feedback,
+                       const std::vector<dos::FileId>& listed = {});
 
 /// cmRecodeGroup: the tagged files, or the focused one, recoded in place, with the progress
 /// box.

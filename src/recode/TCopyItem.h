@@ -80,6 +80,8 @@ public:
     std::string LostLine;
 
     Placement Where = Placement::Path;
+    /// The entry a list showed for the source, when known.
+    dos::FileId Listed;
     /// The directory of an IntoDir copy, as it was given.
     std::string DstDir;
     /// The target once found (when the source was first opened).

@@ -140,18 +140,21 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
     return Copy(item);
 }
 
-bool TRecodeEngine::CopyInto(const std::string& source, const std::string& destDir) {
+bool TRecodeEngine::CopyInto(const std::string& source, const std::string& destDir,
+                             const dos::FileId& listed) {
     std::string dir, name, ext;
     dos::FSplit(source, dir, name, ext);
     auto* item = new TCopyItem(dos::WithoutFinalBackslash(destDir) + "\\" + name + ext, source);
     item->Where = TCopyItem::Placement::IntoDir;
     item->DstDir = destDir;
+    item->Listed = listed;
     return Copy(item);
 }
 
-bool TRecodeEngine::RecodeInPlace(const std::string& source) {
+bool TRecodeEngine::RecodeInPlace(const std::string& source, const dos::FileId& listed) {
     auto* item = new TCopyItem(source, source);
     item->Where = TCopyItem::Placement::InPlace;
+    item->Listed = listed;
     return Copy(item);
 }
 
@@ -229,6 +232,15 @@ bool TRecodeEngine::Copy(TCopyItem* newItem) {
             (void)in.Seek(NextPos);
             item->CreateNew = false;
         } else {
+            // The name may answer to another file now than the one the list showed.
+            if (dos::CheckFileId(item->SrcName, item->Listed) != dos::deOk) {
+                (void)in.Close();
+                Queue->Delete(item);
+                ++Missing;
+                Show(item->SrcName + ": " + ErrorText(reNotFound));
+                delete item;
+                return false;
+            }
             (void)in.Stamp(item->SrcStamp);
             if (!PlanTarget(*item)) {
                 (void)in.Close();

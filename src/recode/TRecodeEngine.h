@@ -53,11 +53,13 @@ public:
     /// written go with their new file) and answers false.
     bool CopyFile(const std::string& source, const std::string& target);
     /// The same into a directory, where the copy takes the source's own host name (its long
-    /// name and letter case), never its DOS name.
-    bool CopyInto(const std::string& source, const std::string& destDir);
+    /// name and letter case), never its DOS name. With the identity of the entry a list showed,
+    /// a source that is no longer that entry is "File not found." and is not copied.
+    bool CopyInto(const std::string& source, const std::string& destDir,
+                  const dos::FileId& listed = {});
     /// The same with the source as its own target: its recoded copy takes its place, with the
     /// time of the operation.
-    bool RecodeInPlace(const std::string& source);
+    bool RecodeInPlace(const std::string& source, const dos::FileId& listed = {});
     /// Writes every queued item beside its target, flushes them all to the disk together, then
     /// puts each in its target's place; then frees them all but a file being copied in parts.
     void Flush();
@@ -78,6 +80,8 @@ public:
     [[nodiscard]] const std::vector<std::string>& FailedTargets() const { return Failures; }
     /// Copies that took their target's place.
     [[nodiscard]] int CommittedCount() const { return Committed; }
+    /// Sources that were no longer the entries listed: the list they came from is out of date.
+    [[nodiscard]] int MissingCount() const { return Missing; }
     /// The command ends: Esc was confirmed between files (nothing more is read, written or
     /// replaced), or Cancel answered the question about a target (nothing more is read; what
     /// was read before is still written).
@@ -165,6 +169,7 @@ private:
     bool StopAsked = false;
     bool NoMore = false;
     int Committed = 0;
+    int Missing = 0;
     /// The time recoded files in place get, taken once when the first of them is written.
     std::optional<std::uint32_t> OperationTime;
 };

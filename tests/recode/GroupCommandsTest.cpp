@@ -414,4 +414,40 @@ TEST_F(GroupCommandsTest, AnExistingTargetIsReplacedOnlyWhenTheAnswerSaysSo) {
     }
 }
 
+TEST_F(GroupCommandsTest, AFileReplacedSinceItWasListedIsNeitherRecodedNorCopied) {
+    Drive.MakeDir("out");
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "Alt+F4" : "drop");
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            Drive.Write(name, Text);
+        // A and B tagged, as a list shows them with their identities.
+        auto files = std::make_unique<TFileCollection>();
+        for (const char* name : {"A", "B"}) {
+            TFileEntry* e = Entry(name, ".TXT", 256, true);
+            ASSERT_EQ(dos::GetFileId(e->PathIn("T:"), e->Id), dos::deOk);
+            files->Insert(e);
+        }
+        // Another program puts another file under the name B.TXT.
+        Drive.Write("c.txt", "another file");
+        std::filesystem::rename(Drive.Host("c.txt"), Drive.Host("b.txt"));
+        App->Screens.clear();
+        Probe->Dirs.clear();
+        TargetCode = 2;
+        Keys({kbEnter});
+        KeysWhenShown("File not found.", {kbEnter});
+        if (inPlace)
+            RecodeGroup("T:", *files, 0);
+        else
+            DropCopyDecode("T:\\OUT", "T:", *files);
+        EXPECT_TRUE(App->Showed("T:\\B.TXT: File not found."));
+        EXPECT_EQ(Drive.Read("b.txt"), "another file");
+        EXPECT_EQ(Drive.Read(inPlace ? "a.txt" : "out/a.txt"), Flipped);
+        if (!inPlace) {
+            EXPECT_FALSE(Drive.Exists("out/b.txt"));
+        }
+        // The list the files came from is read again.
+        EXPECT_NE(std::find(Probe->Dirs.begin(), Probe->Dirs.end(), "T:"), Probe->Dirs.end());
+    }
+}
+
 } // namespace
