@@ -107,16 +107,32 @@ std::string SafeReplace::SourceText() const {
     return SourceName;
 }
 
-DosError SafeReplace::Begin(std::string_view destination, std::string_view sourceName,
-                            const FileStamp& sourceStamp) {
-    Abandon();
-    Reset();
+bool SafeReplace::WatchSource(std::string_view sourceName, const FileStamp& sourceStamp) {
     HostTarget source;
     if (Locate(sourceName, source) == deOk && source.Exists) {
         SourceHost = source.Host();
         SourceStamp = sourceStamp;
         Watching = true;
+        return true;
     }
+    // A source read earlier that is gone now was removed while it was recoded.
+    return sourceStamp.Inode == 0;
+}
+
+DosError SafeReplace::SourceGone(std::string_view destination, std::string_view sourceName) {
+    Started = true;
+    DestName = destination;
+    SourceName = sourceName;
+    return Fail(ReplaceFailure::Changed, deFileNotFound,
+                SourceText() + " was removed while it was recoded; " +
+                    (DestName == SourceName ? std::string("it") : DestName) + " was not replaced.");
+}
+
+DosError SafeReplace::Begin(std::string_view destination, std::string_view sourceName,
+                            const FileStamp& sourceStamp) {
+    Abandon();
+    Reset();
+    if (!WatchSource(sourceName, sourceStamp)) return SourceGone(destination, sourceName);
     return Start(destination, nullptr, sourceName);
 }
 
@@ -131,12 +147,7 @@ DosError SafeReplace::Begin(const TargetName& destination, std::string_view sour
                             const FileStamp& sourceStamp) {
     Abandon();
     Reset();
-    HostTarget source;
-    if (Locate(sourceName, source) == deOk && source.Exists) {
-        SourceHost = source.Host();
-        SourceStamp = sourceStamp;
-        Watching = true;
-    }
+    if (!WatchSource(sourceName, sourceStamp)) return SourceGone(destination.Path(), sourceName);
     Started = true;
     DestName = destination.Path();
     SourceName = sourceName;

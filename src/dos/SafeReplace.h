@@ -104,6 +104,9 @@ public:
 private:
     DosError Start(std::string_view destination, const File* source, std::string_view sourceName);
     DosError StartAt(const HostTarget& target, const File* source);
+    /// Watches a source read earlier; false when it had a stamp and is gone now.
+    bool WatchSource(std::string_view sourceName, const FileStamp& sourceStamp);
+    DosError SourceGone(std::string_view destination, std::string_view sourceName);
     DosError Fail(ReplaceFailure failure, DosError code, std::string text);
     void ApplyOwnership(int fd, mode_t mode, uid_t uid, gid_t gid);
     DosError RenameIntoPlace();

@@ -443,6 +443,11 @@ bool TRecodeEngine::BeginOutput(TCopyItem& item) {
         }
         IOErr = output->Begin(item.Target, item.SrcName, item.SrcStamp);
         if (IOErr == dos::deOk) break;
+        // A source that changed since it was read is no question of access to the target.
+        if (output->Failure() == dos::ReplaceFailure::Changed) {
+            Show(output->Message());
+            return false;
+        }
         Retry = FileError(item.DstName, reWriteAccess);
         if (!Retry) return false;
     }

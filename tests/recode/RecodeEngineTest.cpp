@@ -448,6 +448,28 @@ TEST_F(EngineTest, AFailedCloseAfterWritingCountsAsAFailedWrite) {
     EXPECT_EQ(CountLog("Complete"), 0);
 }
 
+TEST_F(EngineTest, AFileRecodedInPlaceThatIsRemovedMeanwhileIsNotMadeAgain) {
+    Drive.Write("a.txt", "\x80");
+    Drive.Write("b.txt", "\x80");
+    SourceCode = 1;
+    TargetCode = 2;
+    std::vector<std::string> shown;
+    {
+        ScriptedEngine engine(20);
+        EXPECT_TRUE(engine.RecodeInPlace("T:\\A.TXT"));
+        EXPECT_TRUE(engine.RecodeInPlace("T:\\B.TXT"));
+        std::filesystem::remove(Drive.Host("a.txt"));
+        engine.Flush();
+        EXPECT_EQ(engine.CommittedCount(), 1);
+        shown = engine.Shown;
+    }
+    EXPECT_FALSE(Drive.Exists("a.txt"));
+    EXPECT_EQ(Drive.Read("b.txt"), "\x81");
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         "T:\\A.TXT was removed while it was recoded; it was not replaced."});
+    EXPECT_EQ(Drive.List(), (std::vector<std::string>{"b.txt", "data", "rux.log"}));
+}
+
 TEST_F(EngineTest, ErrorTexts) {
     const std::vector<std::pair<int, std::string>> texts = {
         {-99, "Unable to allocate memory."},
