@@ -17,6 +17,7 @@
 #include "launch/ExecuteFile.h"
 #include "recode/DecodedCopies.h"
 #include "recode/RecodeCommands.h"
+#include "recode/TUtf8ScreenDecoder.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
 #include "startup/services/CommandLine.h"
@@ -101,7 +102,7 @@ void NewDriveWindow() {
 } // namespace
 
 TAppFiles TAppFiles::OfProgram() {
-    return {ProgramBasePath() + ".EXE", ConfigFileName()};
+    return {ProgramBasePath() + ".EXE", {}};
 }
 
 TRecodeApp::TRecodeApp(const TAppFiles& files)
@@ -122,7 +123,10 @@ TRecodeApp::TRecodeApp(const TAppFiles& files)
     Insert(DateView);
 
     ScreenLinesFlag = TScreen::ScreenMode & smFont8x8;
-    LoadConfig(ConfigName);
+    if (ConfigName.empty())
+        LoadProgramConfig();
+    else
+        LoadConfig(ConfigName);
     if (ScreenLinesFlag != (TScreen::ScreenMode & smFont8x8)) ToggleScreenMode();
 
     InstallLogErrorBox();
@@ -189,10 +193,20 @@ void TRecodeApp::HandleEvent(TEvent& event) {
         break;
     case cmSearch: StartSearch(); break;
     case cmDisplayPrefs: DisplayPrefsDialog(); break;
-    case cmSaveConfig: SaveConfig(ConfigName); break;
+    case cmSaveConfig:
+        if (ConfigName.empty())
+            SaveProgramConfig();
+        else
+            SaveConfig(ConfigName);
+        break;
     case cmAbout: ShowAbout(); break;
     case cmManual: ViewManual(); break;
-    case cmViewLog: ViewLog(); break;
+    case cmViewLog: {
+        // The log is written in UTF-8.
+        TUtf8ScreenDecoder utf8;
+        ViewLog(&utf8);
+        break;
+    }
     case cmCloseAll: Message(DeskTop, evBroadcast, cmCloseAll, nullptr); break;
     default: break;
     }
@@ -213,7 +227,10 @@ void TRecodeApp::Idle() {
         DisableCommands(ExitDirCommands());
     } else {
         EnableCommands(ExitDirCommands());
-        if (Message(window, evBroadcast, cmHasCurrentFile, nullptr) != nullptr)
+        // The file commands go to the window in front: with a viewer or a search window there,
+        // they would reach no file window, and Shift+F3 is left to the log as with none.
+        if (window == DeskTop->Current &&
+            Message(window, evBroadcast, cmHasCurrentFile, nullptr) != nullptr)
             EnableCommands(FileCommands());
         else
             DisableCommands(FileCommands());

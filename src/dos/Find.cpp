@@ -2,6 +2,7 @@
 
 #include "dos/HostFs.h"
 
+#include "dos/Cp866.h"
 #include "dos/DirCache.h"
 #include "dos/DosNames.h"
 
@@ -35,6 +36,14 @@ bool Wanted(std::uint8_t entryAttr, std::uint8_t mask) {
     const std::uint8_t excluded =
         static_cast<std::uint8_t>((faHidden | faSysFile | faDirectory) & ~mask);
     return (entryAttr & excluded) == 0;
+}
+
+// The host name in code page 866; the alias when the page lacks one of its characters, and
+// the dots of a subdirectory are their own names.
+std::string ShownHostName(const std::string& hostName, const std::string& dosName) {
+    if (hostName.empty()) return dosName;
+    std::string text;
+    return Utf8ToCp866(hostName, text) ? text : dosName;
 }
 
 // The entry's own identity (a link's, not its target's); attributes, time and size follow a
@@ -83,6 +92,7 @@ bool Fill(FindState& s, const std::string& host, const std::string& hostName, un
                                                    : KindOnly(host, hostName, type, rec);
     if (!seen || !Wanted(rec.Attr, s.Attr)) return false;
     rec.Name = dosName;
+    rec.LongName = ShownHostName(hostName, dosName);
     s.ResultHost = host;
     s.ResultName = hostName;
     return true;

@@ -54,6 +54,9 @@ enum class LocateFor { Use, Create };
 [[nodiscard]] std::string ParentHost(const std::string& hostPath);
 
 void EnsureDrives();
+// Maps the host directory to the last free drive letter, as the program's own directory is
+// when it lies on no drive; 0 when every letter is taken.
+[[nodiscard]] char MapFreeLetter(const std::string& hostDir);
 // Host directory that is current on a drive, empty when the drive is invalid.
 [[nodiscard]] std::string DriveCurrentHost(char letter);
 // True when a drive's current directory is the host directory or lies inside it.

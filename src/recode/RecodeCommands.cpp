@@ -4,6 +4,7 @@
 #include "dos/Dos.h"
 #include "fileops/TStatusBoxFeedback.h"
 #include "fileops/TTextViewWindow.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
@@ -143,7 +144,7 @@ void ViewDecoded(const std::string& path) {
         RememberDecodedCopy(target);
         shown = target;
     }
-    OpenTextViewWindow(shown, "*" + path + " (" + CodeName(SourceCode) + ")");
+    OpenTextViewWindow(shown, "*" + ShownPath(path) + " (" + CodeName(SourceCode) + ")");
 }
 
 void RecodeCurrentFile(const std::string& path) {

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int BatchPathWidth = 19;
 
+} // namespace
+
 void PrintUsage(std::ostream& out) {
     out << "Tarvel v3.02\n"
         << "Command line options\n"
@@ -39,9 +41,10 @@ void PrintUsage(std::ostream& out) {
         << "is 0 when complete, else the number of the failure.\n"
         << "       RUX302 [/D <2 drive letters>] -\n"
         << "interactive version of RUX\n"
-        << "Drive letters choose 2 drives to show at start\n"
-        << "Press ENTER...\n";
+        << "Drive letters choose 2 drives to show at start\n";
 }
+
+namespace {
 
 std::string Cut255(const std::string& text) {
     return text.substr(0, 255);
@@ -91,12 +94,17 @@ std::string BatchResultLine(std::uint8_t result) {
     }
 }
 
+bool BatchCommandGiven() {
+    return ParamCount() > 0 && !SwitchOn("/?") && UpperCase(ParamStr(1)) == "/T";
+}
+
 BatchOutcome RunBatchCommand() {
     BatchResult = rfDone;
     if (ParamCount() == 0) return BatchOutcome::Interactive;
     std::ostream& out = ConsoleOut();
     if (SwitchOn("/?")) {
         PrintUsage(out);
+        out << "Press ENTER...\n";
         WaitForEnter();
         return BatchOutcome::Finished;
     }

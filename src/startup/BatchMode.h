@@ -4,6 +4,7 @@
 #include "recode/TCodeConverter.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -22,12 +23,17 @@ extern std::uint8_t BatchResult;
 /// recoded. Above every RecodeFile result.
 inline constexpr std::uint8_t BatchBadLineEnds = 16;
 
+/// The usage text of "/?" and --help, up to the line that asks for ENTER.
+void PrintUsage(std::ostream& out);
+
 enum class BatchOutcome { Interactive, Finished };
 
 /// Examines the command line. For "/?" or "/T" prints to ConsoleOut(), waits for ENTER on
 /// ConsoleIn(), sets BatchResult and returns Finished; the caller then ends the process with
 /// BatchResult as its exit code.
 [[nodiscard]] BatchOutcome RunBatchCommand();
+/// The command line asks for a one-file recoding ("/T" first, no "/?").
+[[nodiscard]] bool BatchCommandGiven();
 /// A batch code parameter: a number when it starts with a digit (0 unless wholly a number),
 /// else a code name.
 [[nodiscard]] std::uint8_t BatchCode(const std::string& param);

@@ -91,7 +91,11 @@ protected:
 
 private:
     void WaitForInput(TEvent& event);
+    /// An event from the terminal; a key or mouse event makes the next update due at once.
+    static bool TakeInput(TEvent& event, int timeoutMs);
     static bool IdleWorkRequested;
+    /// Input was taken since the last idle pass: that pass shows the answer at once.
+    static bool InputHandled;
     std::uint16_t LastHelpCtx = 0xFFFF;
 };
 

@@ -2,6 +2,8 @@
 
 #include "app/ExitDirectory.h"
 #include "app/THintStatusLine.h"
+#include "dos/Cp866.h"
+#include "fileops/TTextViewWindow.h"
 #include "filewin/protocol/DisplayPrefs.h"
 #include "resources/AppCommands.h"
 #include "resources/ResourceTables.h"
@@ -117,7 +119,31 @@ TEST_F(AppFixture, ShiftF3GoesToTheFirstEnabledItem) {
     const std::size_t before = Windows().size();
     Press(kbShiftF3);
     ASSERT_EQ(Windows().size(), before + 1);
-    EXPECT_NE(Windows().front()->GetTitle(80).find(".LOG"), std::string::npos);
+    EXPECT_NE(dos::LowerAscii(Windows().front()->GetTitle(80)).find(".log"), std::string::npos);
+}
+
+TEST_F(AppFixture, AViewerInFrontDisablesTheFileCommandsOfTheWindowBehindIt) {
+    Drive.Write("a.txt", "text\r\n");
+    Start();
+    Press(kbTab); // to the list of the front window, whose current file is a.txt
+    App->Idle();
+    ASSERT_TRUE(TView::CommandEnabled(cmViewHex));
+    Press(kbCtrlF3);
+    ASSERT_NE(dynamic_cast<TTextViewWindow*>(TProgram::DeskTop->Current), nullptr);
+    App->Idle();
+    for (std::uint16_t c : {cmViewHex, cmRecodeFile, cmDelete, cmRename, cmTagWildcard})
+        EXPECT_FALSE(TView::CommandEnabled(c)) << c;
+    EXPECT_TRUE(TView::CommandEnabled(cmExitToDir));
+    const std::size_t before = Windows().size();
+    Press(kbShiftF3);
+    ASSERT_EQ(Windows().size(), before + 1);
+    EXPECT_NE(dos::LowerAscii(Windows().front()->GetTitle(80)).find(".log"), std::string::npos)
+        << "Shift+F3 opens the log";
+    // Back to the file window: its commands are there again.
+    Press(kbAltF3);
+    Press(kbAltF3);
+    App->Idle();
+    EXPECT_TRUE(TView::CommandEnabled(cmViewHex));
 }
 
 TEST_F(AppFixture, StartUpWindowsAreTiledByTheFirstIdlePass) {

@@ -88,4 +88,23 @@ TEST_F(IdentityTest, ALinkIsItsOwnEntry) {
     EXPECT_TRUE(Drive.Exists("link.txt"));
 }
 
+TEST_F(IdentityTest, ATargetIdentityFollowsLinksToWhatTheyName) {
+    Drive.MakeDir("docs/sub");
+    std::filesystem::create_directory_symlink("..", Drive.Root / "docs/sub/up");
+    std::filesystem::create_directory_symlink("docs", Drive.Root / "alias");
+    dos::FileId docs, up, alias, sub;
+    ASSERT_EQ(dos::GetTargetId("D:\\DOCS", docs), dos::deOk);
+    ASSERT_EQ(dos::GetTargetId("D:\\DOCS\\SUB\\UP", up), dos::deOk);
+    ASSERT_EQ(dos::GetTargetId("D:\\ALIAS", alias), dos::deOk);
+    ASSERT_EQ(dos::GetTargetId("D:\\DOCS\\SUB", sub), dos::deOk);
+    EXPECT_EQ(up, docs);
+    EXPECT_EQ(alias, docs);
+    EXPECT_NE(sub, docs);
+    dos::FileId own;
+    ASSERT_EQ(dos::GetFileId("D:\\ALIAS", own), dos::deOk);
+    EXPECT_NE(own, alias) << "the link's own identity is another";
+    EXPECT_EQ(dos::GetTargetId("D:\\NOWHERE", own), dos::deFileNotFound);
+    EXPECT_FALSE(own.Known());
+}
+
 } // namespace

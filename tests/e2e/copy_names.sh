@@ -18,7 +18,7 @@ wait_for "SRC"
 keys Down Down
 wait_for "T:\\SRC\\*.*"
 keys Tab
-wait_for "longna~1.tex"
+wait_for "long name other"
 
 copy() { # copy ANSWER: F7 into T:\DST, as is, answering the replace question
     keys F7

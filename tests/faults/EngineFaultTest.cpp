@@ -12,6 +12,7 @@
 #include "recode/TRecodeEngine.h"
 #include "recode/TestTables.h"
 #include "recode/feedback/RecodeFeedback.h"
+#include "startup/services/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,8 @@ protected:
         return engine.CommittedCount();
     }
 
-    // The targets of the log's entries that say "Complete", as the log names them.
+    // The targets of the log's entries that say "Complete", as the log names them (host paths,
+    // shortened).
     [[nodiscard]] std::vector<std::string> LoggedComplete() const {
         const std::string log = Drive.Read("rux.log").value_or("");
         std::vector<std::string> targets;
@@ -132,10 +134,8 @@ protected:
             if (!inPlace) {
                 ASSERT_TRUE(Drive.Read(Names[i]) == Originals[i]) << Names[i];
             }
-            const bool logged =
-                std::find(complete.begin(), complete.end(),
-                          inPlace ? Drive.Dos(Names[i]) : Drive.Dos("out\\" + Names[i])) !=
-                complete.end();
+            const bool logged = std::find(complete.begin(), complete.end(),
+                                          ShortenPath(Drive.Host(target), 19)) != complete.end();
             // Complete is never logged for a file that did not take its place.
             if (logWhole || logged) {
                 ASSERT_EQ(logged, now == recoded) << target;

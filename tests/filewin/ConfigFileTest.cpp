@@ -11,6 +11,11 @@
 #include "tv/RegisterViews.h"
 #include "tv/TPalette.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 class ConfigFileTest : public fwtest::FileWinTest {
@@ -91,6 +96,38 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
     EXPECT_EQ(ConfigSpare, "spare");
     ASSERT_EQ(Associations->GetCount(), 1);
     EXPECT_EQ(Associations->ItemAt(0)->CommandText(), "EDIT.EXE");
+}
+
+TEST_F(ConfigFileTest, AFileSavedByRux302StillLoadsWithLongNamesOn) {
+    // Run outside CTest, the fixture is found from this file's own path.
+    const char* source = std::getenv("RUX_SOURCE_DIR");
+    const std::string root = source != nullptr
+                                 ? std::string(source) + "/tests/filewin"
+                                 : std::filesystem::path(__FILE__).parent_path().string();
+    std::ifstream in(root + "/data/saved-by-3.02.cfg", std::ios::binary);
+    ASSERT_TRUE(in) << "the fixture";
+    WriteFile(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_GT(FileBytes().size(), 129u);
+    LoadConfig(ConfigName);
+    EXPECT_TRUE(App->Screens.empty()) << "no message";
+    EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*");
+    EXPECT_EQ(DisplayPrefs.ShowHidden, 1);
+    EXPECT_EQ(DisplayPrefs.SortKey, skSize);
+    EXPECT_EQ(DisplayPrefs.SortDirection, sdDescending);
+    EXPECT_EQ(DisplayPrefs.DisplayCase, dcUpper);
+    EXPECT_EQ(DisplayPrefs.DisplayFields, 0x00FF);
+    EXPECT_TRUE(LongNamesShown()) << "the fields word of that version has the bit set";
+    ASSERT_EQ(Associations->GetCount(), 1);
+    EXPECT_EQ(Associations->ItemAt(0)->CommandText(), "/usr/bin/less");
+
+    // Long names off is stored in the same word, in the same layout.
+    DisplayPrefs.DisplayFields = 0x00FF & ~dfLongNames;
+    SaveConfig(ConfigName);
+    EXPECT_EQ(FileBytes().size(), 285u) << "the layout of that version";
+    EXPECT_EQ(FileBytes().substr(45, 2), std::string("\xEF\0", 2));
+    ResetDisplayPrefs();
+    LoadConfig(ConfigName);
+    EXPECT_FALSE(LongNamesShown());
 }
 
 TEST_F(ConfigFileTest, MissingFileChangesNothingSilently) {

@@ -64,7 +64,7 @@ TEST_F(GroupCommandsTest, RecodeGroupRecodesTheTaggedFilesInPlace) {
               (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", "data", "rux.log"}));
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:"});
     EXPECT_EQ(CountLog("Translate"), 3);
-    EXPECT_EQ(CountLog("to   T:\\C.TXT (Two)"), 1);
+    EXPECT_EQ(CountLog("to   " + Logged("c.txt") + " (Two)"), 1);
     EXPECT_EQ(CountLog("Complete"), 3);
 }
 
@@ -274,9 +274,25 @@ TEST_F(GroupCommandsTest, CopyDecodeCopiesTheFocusedFileIntoTheTypedDirectory) {
     EXPECT_EQ(Drive.ModTime("out/d.txt"), OldTime);
     EXPECT_EQ(Drive.Read("d.txt"), Text);
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:\\OUT"});
-    EXPECT_EQ(CountLog("from T:\\D.TXT (Alternative)"), 1);
+    EXPECT_EQ(CountLog("from " + Logged("d.txt") + " (Alternative)"), 1);
     EXPECT_TRUE(App->Showed("Copy File(s) with decoding"));
     EXPECT_EQ(StatusBox, nullptr);
+}
+
+TEST_F(GroupCommandsTest, CopiesIntoAnotherDirectoryKeepTheLongNames) {
+    LoadResources();
+    Drive.Write("a rather long file name.txt", Text);
+    std::filesystem::create_directory(Drive.Host("out"));
+    auto files = std::make_unique<TFileCollection>();
+    TFileEntry* entry = Entry("ARATHE~1", ".TXT", 256, false);
+    entry->SetLongName("a rather long file name.txt");
+    files->Insert(entry);
+    TargetCode = 2;
+    App->Type("t:\\out");
+    Keys({kbEnter, kbEnter});
+    CopyDecode("T:", *files, 0);
+    EXPECT_EQ(Drive.List("out"), std::vector<std::string>{"a rather long file name.txt"});
+    EXPECT_EQ(Drive.Read("out/a rather long file name.txt"), Flipped);
 }
 
 TEST_F(GroupCommandsTest, AMissingDestinationAsksForWriteAccessWithTheProgressBoxOpen) {
@@ -377,8 +393,8 @@ TEST_F(GroupCommandsTest, ACopyKeepsItsNameAndNeverWritesIntoAnotherFileOfTheSam
     EXPECT_EQ(Drive.Read("out/README.TXT"), Flipped);
     EXPECT_EQ(Drive.Read("out/long name zzz unrelated.text"), "unrelated");
     EXPECT_FALSE(App->Showed("exists already"));
-    // The log's short form of the target ends in the long name, not in the alias.
-    EXPECT_EQ(CountLog("to   T:\\...me other.text (Two)"), 1);
+    // The log names the target by its long name, not by the alias.
+    EXPECT_EQ(CountLog("to   " + Logged("out/long name other.text") + " (Two)"), 1);
 }
 
 TEST_F(GroupCommandsTest, AnExistingTargetIsReplacedOnlyWhenTheAnswerSaysSo) {

@@ -126,8 +126,13 @@ TEST_F(RecodeCurrentFileTest, RecodesInPlaceLogsAndTellsTheDirectory) {
     EXPECT_EQ(TargetCode, 2);
     EXPECT_EQ(Probe->Dirs, (std::vector<std::string>{"T:", "T:\\DOC"}));
     const std::vector<std::string> log = {
-        "Change code of T:\\A.TXT",      "from (Alternative) to (Two)", "Complete", "",
-        "Change code of T:\\DOC\\B.TXT", "from (Two) to (Two)",         "", // same codes: no result
+        "Change code of " + Logged("a.txt"),
+        "from (Alternative) to (Two)",
+        "Complete",
+        "",
+        "Change code of " + Logged("doc/b.txt"),
+        "from (Two) to (Two)",
+        "", // same codes: no result
     };
     EXPECT_EQ(LogLines(), log);
     EXPECT_TRUE(App->Showed("You have choosen the same codes !"));
@@ -178,17 +183,17 @@ TEST_F(RecodeCurrentFileTest, ALossyRecodingAsksFirstNoKeepsTheFileYesWritesItBo
     EXPECT_FALSE(App->Showed("Recode anyway?"));
 
     const std::vector<std::string> log = {
-        "Change code of T:\\A.TXT",
+        "Change code of " + Logged("a.txt"),
         "from (Alternative) to (Low)",
         "2 characters have no counterpart in Low",
         "Cancelled",
         "",
-        "Change code of T:\\A.TXT",
+        "Change code of " + Logged("a.txt"),
         "from (Alternative) to (Low)",
         "2 characters have no counterpart in Low",
         "Complete",
         "",
-        "Change code of T:\\B.TXT",
+        "Change code of " + Logged("b.txt"),
         "from (Alternative) to (Low)",
         "Complete",
         "",
@@ -236,7 +241,7 @@ TEST_F(ViewDecodedTest, APivotCodeFileIsShownItselfWithoutCopyOrLog) {
     Keys({kbEnter});
     ViewDecoded("T:\\A.TXT");
     ASSERT_EQ(Viewers().size(), 1u);
-    EXPECT_EQ(Viewers()[0]->Title, "T:\\A.TXT (Alternative)");
+    EXPECT_EQ(Viewers()[0]->Title, "T:\\a.txt (Alternative)");
     EXPECT_FALSE(TempFilesMade);
     EXPECT_EQ(TempCounter, 0);
     EXPECT_TRUE(LogLines().empty());
@@ -258,13 +263,14 @@ TEST_F(ViewDecodedTest, EachDecodedCopyGetsTheNextNumberInTemp) {
     EXPECT_EQ(Drive.Read("a.txt"), text);
     EXPECT_TRUE(TempFilesMade);
     ASSERT_EQ(Viewers().size(), 3u);
-    EXPECT_EQ(Viewers()[0]->Title, "T:\\A.TXT (Two)");
-    const std::vector<std::string> first = {"Translate", "from T:\\A.TXT (Two)",
-                                            "to   T:\\TMP\\RUX1.TMP (Alternative)", "Complete", ""};
+    EXPECT_EQ(Viewers()[0]->Title, "T:\\a.txt (Two)");
+    const std::vector<std::string> first = {"Translate", "from " + Logged("a.txt") + " (Two)",
+                                            "to   " + Logged("tmp/rux1.tmp") + " (Alternative)",
+                                            "Complete", ""};
     const std::vector<std::string> log = LogLines();
     ASSERT_EQ(log.size(), 15u);
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5), first);
-    EXPECT_EQ(log[12], "to   T:\\TMP\\RUX3.TMP (Alternative)");
+    EXPECT_EQ(log[12], "to   " + Logged("tmp/rux3.tmp") + " (Alternative)");
     std::string dir;
     ASSERT_EQ(dos::GetDir('T', dir), dos::deOk);
     EXPECT_EQ(dir, "T:\\TMP");
@@ -278,12 +284,12 @@ TEST_F(ViewDecodedTest, AUtf8FileIsDecodedIntoThePivotCodeAndItsLossesLogged) {
     ViewDecoded("T:\\U.TXT");
     EXPECT_EQ(Drive.Read("rux1.tmp"), "\x9Fx?");
     ASSERT_EQ(Viewers().size(), 1u);
-    EXPECT_EQ(Viewers()[0]->Title, "T:\\U.TXT (UTF-8)");
+    EXPECT_EQ(Viewers()[0]->Title, "T:\\u.txt (UTF-8)");
     EXPECT_EQ(SourceCode, TestUtf8Code);
     EXPECT_FALSE(App->Showed("Recode anyway?"));
     const std::vector<std::string> log = {"Translate",
-                                          "from T:\\U.TXT (UTF-8)",
-                                          "to   T:\\RUX1.TMP (Alternative)",
+                                          "from " + Logged("u.txt") + " (UTF-8)",
+                                          "to   " + Logged("rux1.tmp") + " (Alternative)",
                                           "1 character has no counterpart in Alternative",
                                           "Complete",
                                           ""};
@@ -297,7 +303,7 @@ TEST_F(ViewDecodedTest, ACodeChosenForRecodingIsProposedForViewing) {
     Keys({kbEnter, kbEnter});
     ViewDecoded("T:\\A.TXT");
     ASSERT_EQ(Viewers().size(), 1u);
-    EXPECT_EQ(Viewers()[0]->Title, "T:\\A.TXT (Three)");
+    EXPECT_EQ(Viewers()[0]->Title, "T:\\a.txt (Three)");
     EXPECT_TRUE(Drive.Read("rux1.tmp"));
 }
 

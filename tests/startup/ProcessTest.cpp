@@ -78,12 +78,53 @@ TEST(ProcessTest, MissingCodeTablesStopAfterEnter) {
     const RunResult codes = RunRux({"//T:\\tables", "/?"});
     EXPECT_EQ(codes.ExitCode, 0);
     EXPECT_EQ(codes.Output, "Could not open file CODES.RUX\nPress ENTER\n");
+    // A recoding asked for and not done is no success for the script that asked.
+    drive.Write("in.txt", "text");
+    const RunResult batch = RunRux({"/T", "T:\\in.txt", "T:\\out.txt", "2", "3", "//T:"});
+    EXPECT_EQ(batch.ExitCode, 3);
+    EXPECT_EQ(batch.Output, "Could not open file TABLES.RUX\nPress ENTER\n");
+    EXPECT_FALSE(drive.Read("out.txt"));
 }
 
 TEST(ProcessTest, MemoryGuardStopsTheStart) {
     const RunResult run = RunRux({"/?"}, "RUX_HEAP_BYTES=1000");
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Output, "Not enough memory for Pandrel variables\n");
+}
+
+TEST(ProcessTest, LongOptionsPrintPlainLinesWithoutTheInterface) {
+    const RunResult version = RunRux({"--version"});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Output, "RUX 3.02\n");
+
+    const RunResult help = RunRux({"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_TRUE(help.Output.starts_with("Tarvel v3.02\nCommand line options\n")) << help.Output;
+    EXPECT_NE(help.Output.find("2 Windows-1251\n"), std::string::npos) << "the codes are listed";
+    EXPECT_NE(help.Output.find("--version"), std::string::npos);
+    EXPECT_EQ(help.Output.find("Press ENTER"), std::string::npos) << "nothing waits for ENTER";
+    EXPECT_EQ(help.Output.find('\x1B'), std::string::npos) << "the terminal is not touched";
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--colour"}, {"/D", "C", "--x"}}) {
+        const RunResult unknown = RunRux(args);
+        EXPECT_EQ(unknown.ExitCode, 2);
+        EXPECT_EQ(unknown.Output,
+                  "rux: unknown option " + args.back() + " (rux --help lists the options)\n");
+    }
+    // The usage of "/?" stays as it was, ENTER included.
+    const RunResult usage = RunRux({"/?"});
+    EXPECT_TRUE(usage.Output.ends_with("Drive letters choose 2 drives to show at start\n"
+                                       "Press ENTER...\n"));
+    EXPECT_EQ(usage.Output.find("--help"), std::string::npos);
+}
+
+TEST(ProcessTest, TheFilesOfABatchRecodingAreNoOptions) {
+    ScratchDrive drive('T', DriveRole::Current);
+    drive.Write("--in.txt", "text\r\n");
+    const RunResult run = RunRux({"/T", "T:\\--in.txt", "--out.txt", "1", "2"});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_NE(run.Output.find("Complete, press ENTER"), std::string::npos) << run.Output;
 }
 
 } // namespace
