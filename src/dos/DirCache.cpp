@@ -190,6 +190,15 @@ void DirCache::Trim() {
     }
 }
 
+bool DirCache::UpToDate(const std::string& hostDir) const {
+    const auto it = Slots.find(hostDir);
+    struct stat st {};
+    if (it == Slots.end() || !it->second.View || ::stat(hostDir.c_str(), &st) != 0) return false;
+    const Slot& slot = it->second;
+    return slot.Device == st.st_dev && slot.Inode == st.st_ino &&
+           slot.MTimeSec == st.st_mtim.tv_sec && slot.MTimeNsec == st.st_mtim.tv_nsec;
+}
+
 void DirCache::Invalidate(const std::string& hostDir) {
     Slots.erase(hostDir);
 }

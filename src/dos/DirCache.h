@@ -27,6 +27,9 @@ public:
     // Brings a kept view up to date after an entry was added or removed here, without reading
     // the directory. An empty name means none.
     void Changed(const std::string& hostDir, const std::string& removed, const std::string& added);
+    // Whether the kept view of the directory is up to date now: a change about to be made here
+    // may then be brought into it in place (Changed), else the view must be read again.
+    [[nodiscard]] bool UpToDate(const std::string& hostDir) const;
     void Clear();
 
     void RememberDeleted(const std::string& hostDir, const std::string& dosName,

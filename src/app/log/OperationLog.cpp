@@ -123,9 +123,16 @@ void OperationLog::Close() {
 }
 
 void OperationLog::WriteLine(std::string_view text) {
-    if (!File.IsOpen()) return;
-    std::string line(Chars(text, 0, MaxLineLength));
-    line += "\r\n";
+    WriteLines({std::string(text)});
+}
+
+void OperationLog::WriteLines(const std::vector<std::string>& texts) {
+    if (!File.IsOpen() || texts.empty()) return;
+    std::string line;
+    for (const std::string& text : texts) {
+        line += Chars(text, 0, MaxLineLength);
+        line += "\r\n";
+    }
     std::size_t written = 0;
     dos::DosError error = File.Write(line.data(), line.size(), written);
     if (error == dos::deOk) error = File.Commit();
@@ -170,6 +177,10 @@ void CloseLogFile() {
 
 void WriteLogLine(std::string_view text) {
     LogFile.WriteLine(text);
+}
+
+void WriteLogLines(const std::vector<std::string>& texts) {
+    LogFile.WriteLines(texts);
 }
 
 std::vector<std::string> TranslateEntry(std::string_view sourcePath, std::string_view targetPath,

@@ -30,6 +30,8 @@ public:
 
     /// Appends the UTF-8 text (cut to 255 characters) and CR LF, then pushes it to the disk.
     void WriteLine(std::string_view text);
+    /// The same for many lines, pushed to the disk once: the entries of a group of files.
+    void WriteLines(const std::vector<std::string>& texts);
 
 private:
     void Fail(const std::string& message);
@@ -53,6 +55,7 @@ void SetLogErrorHandler(LogErrorHandler handler);
 void CreateLogFile(const std::string& fileName = {});
 void CloseLogFile();
 void WriteLogLine(std::string_view text);
+void WriteLogLines(const std::vector<std::string>& texts);
 
 /// A DOS path as the entries write it: the host path in UTF-8, shortened to 19 characters.
 [[nodiscard]] std::string LogPath(std::string_view dosPath);
