@@ -4,6 +4,7 @@
 
 #include "dos/DirCache.h"
 #include "dos/HostCalls.h"
+#include "dos/ReplaceWatcher.h"
 
 #include <array>
 #include <atomic>
@@ -251,7 +252,14 @@ DosError SafeReplace::Replace(bool syncDirectory) {
         }
     }
     if (!DirectWrite) {
-        if (const DosError e = Rewrite ? RewriteInPlace() : RenameIntoPlace(); e != deOk) return e;
+        // The undo store keeps the old content at this moment.
+        ReplaceWatcher* watcher = CurrentReplaceWatcher();
+        const ReplaceNotice notice{DestName, Existed ? Final : std::string(), New.HostPath(),
+                                   Rewrite};
+        if (watcher != nullptr) watcher->BeforeReplace(notice);
+        const DosError e = Rewrite ? RewriteInPlace() : RenameIntoPlace();
+        if (watcher != nullptr) watcher->AfterReplace(notice, e == deOk);
+        if (e != deOk) return e;
         if (syncDirectory) SyncDirectory(Dir);
         DirCache::Instance().Invalidate(Dir);
     }

@@ -1,0 +1,28 @@
+#pragma once
+/// An advisory lock on a file of the program's own, so that two runs of RUX take turns at the
+/// files they share (the undo store). The lock goes when the object does, and when the process
+/// ends in any way.
+
+#include "dos/Dos.h"
+
+#include <string>
+
+namespace dos {
+
+class HostFileLock {
+public:
+    HostFileLock() = default;
+    ~HostFileLock();
+    HostFileLock(const HostFileLock&) = delete;
+    HostFileLock& operator=(const HostFileLock&) = delete;
+
+    /// Creates the file when needed (private) and waits until the lock is ours.
+    [[nodiscard]] DosError Acquire(const std::string& hostPath);
+    void Release();
+    [[nodiscard]] bool Held() const { return Fd >= 0; }
+
+private:
+    int Fd = -1;
+};
+
+} // namespace dos

@@ -1,0 +1,36 @@
+#pragma once
+/// Who is told when a safe replace is about to drop a file's old content, and when it did: the
+/// undo store keeps the old content at that moment. One watcher at a time, for the whole
+/// process; a replace with no watcher set goes on as before.
+
+#include <string>
+
+namespace dos {
+
+struct ReplaceNotice {
+    /// The destination as the caller named it (DOS form).
+    std::string Destination;
+    /// The host file that holds the old content now (symbolic links followed); empty for a new
+    /// name.
+    std::string OldContent;
+    /// The host file that holds the complete new content.
+    std::string NewContent;
+    /// The old file keeps its inode and gets the new content written into it (it has other hard
+    /// links), so a link to it would not keep the old content.
+    bool RewrittenInItsInode = false;
+};
+
+class ReplaceWatcher {
+public:
+    virtual ~ReplaceWatcher() = default;
+    /// Right before the new content takes the destination's place.
+    virtual void BeforeReplace(const ReplaceNotice& notice) = 0;
+    /// Right after, whether or not the replace took place.
+    virtual void AfterReplace(const ReplaceNotice& notice, bool replaced) = 0;
+};
+
+/// Sets the watcher (null for none); answers the one it replaces.
+ReplaceWatcher* SetReplaceWatcher(ReplaceWatcher* watcher);
+[[nodiscard]] ReplaceWatcher* CurrentReplaceWatcher();
+
+} // namespace dos

@@ -1,0 +1,146 @@
+#include "recode/undo/UndoRecorder.h"
+
+#include "dos/StateFiles.h"
+#include "recode/undo/UndoJournal.h"
+
+#include <ctime>
+
+namespace {
+
+std::string ErrorNote(dos::DosError e) {
+    return " (DOS error " + std::to_string(e) + ")";
+}
+
+} // namespace
+
+UndoRecorder::UndoRecorder(std::string kind, std::string where, UndoStore* store)
+    : Store(store), Kind(std::move(kind)), Where(std::move(where)) {
+    Off = UndoStoreLimits.MaxOperations <= 0;
+    if (Off) return;
+    if (Store == nullptr) {
+        OwnStore = std::make_unique<UndoStore>();
+        Store = OwnStore.get();
+    }
+    Previous = dos::SetReplaceWatcher(this);
+}
+
+UndoRecorder::~UndoRecorder() {
+    End();
+}
+
+void UndoRecorder::SetCodes(std::string source, std::string target) {
+    Source = std::move(source);
+    Target = std::move(target);
+}
+
+bool UndoRecorder::Start() {
+    if (Off || Broken || Ended) return false;
+    if (Id != 0) return true;
+    const std::string dir = Store->Directory();
+    dos::DosError e = dir.empty() ? dos::dePathNotFound : Store->Open();
+    if (e == dos::deOk) {
+        UndoEntry entry;
+        entry.Id = Store->History().LastId() + 1;
+        entry.Time = static_cast<std::int64_t>(std::time(nullptr));
+        entry.Kind = Kind;
+        entry.Where = Where;
+        // The record comes before the directory: a directory that no record names is what a
+        // crash left, and goes.
+        e = Store->Append(OperationRecord(entry), false);
+        if (e == dos::deOk) e = dos::MakePrivateDirectory(Store->OperationDirectory(entry.Id));
+        if (e == dos::deOk) Id = entry.Id;
+    }
+    Store->Unlock();
+    if (e != dos::deOk) {
+        Broken = true;
+        Trouble.push_back("The undo store " + (dir.empty() ? std::string("(no directory)") : dir) +
+                          " cannot be used" + ErrorNote(e) +
+                          "; the recoded files cannot be restored.");
+        return false;
+    }
+    return true;
+}
+
+std::string UndoRecorder::Keep(const dos::ReplaceNotice& notice, UndoFile& file) {
+    if (const dos::DosError e =
+            dos::DigestHostFile(notice.NewContent, file.NewDigest, file.NewSize);
+        e != dos::deOk)
+        return "cannot be read back" + ErrorNote(e);
+    if (std::int64_t size = 0;
+        dos::HostFileSize(notice.OldContent, size) == dos::deOk && size > UndoStoreLimits.MaxBytes)
+        return "is larger than the undo store may hold";
+    dos::KeptBy by = dos::KeptBy::Copy;
+    const dos::DosError e = dos::KeepHostFile(notice.OldContent, Store->KeptPath(Id, file.Index),
+                                              !notice.RewrittenInItsInode, by, file.KeptSize);
+    if (e != dos::deOk) return "could not be kept" + ErrorNote(e);
+    file.How = by == dos::KeptBy::Link ? KeptAs::Link : KeptAs::Copy;
+    return {};
+}
+
+void UndoRecorder::BeforeReplace(const dos::ReplaceNotice& notice) {
+    PendingName.clear();
+    // Only old content is kept: a new file has nothing to restore.
+    if (notice.OldContent.empty() || !Start()) return;
+    UndoFile file;
+    file.Index = NextIndex++;
+    file.DosPath = notice.Destination;
+    file.HostPath = dos::HostPath(notice.Destination).value_or(notice.OldContent);
+    file.SourceCode = Source;
+    file.TargetCode = Target;
+    file.How = KeptAs::NotKept;
+    const std::string problem = Keep(notice, file);
+    if (!problem.empty())
+        Trouble.push_back("The old content of " + notice.Destination + " " + problem +
+                          "; undo cannot restore it.");
+    // Written before the new content takes the file's place, so that a crash right after
+    // loses no record.
+    dos::DosError e = Store->Lock();
+    if (e == dos::deOk) e = Store->Append(FileRecord(Id, file), false);
+    Store->Unlock();
+    if (e != dos::deOk) {
+        static_cast<void>(dos::RemoveHostFile(Store->KeptPath(Id, file.Index)));
+        Trouble.push_back("The undo journal in " + Store->Directory() + " cannot be written" +
+                          ErrorNote(e) + "; undo cannot restore " + notice.Destination + ".");
+        return;
+    }
+    PendingName = notice.Destination;
+    PendingIndex = file.Index;
+    PendingKept = file.How != KeptAs::NotKept;
+    ++Count;
+}
+
+void UndoRecorder::AfterReplace(const dos::ReplaceNotice& notice, bool replaced) {
+    if (PendingName.empty() || PendingName != notice.Destination) return;
+    PendingName.clear();
+    if (replaced) return;
+    --Count;
+    if (Store->Lock() == dos::deOk)
+        static_cast<void>(Store->Append(WithdrawnRecord(Id, PendingIndex), false));
+    Store->Unlock();
+    if (PendingKept) Store->RemoveKeptFile(Id, PendingIndex);
+}
+
+bool UndoRecorder::AroundMove(std::string_view original, std::string_view copy,
+                              const std::function<bool()>& move) {
+    const dos::ReplaceNotice notice{std::string(original),
+                                    dos::HostPath(original).value_or(std::string()),
+                                    dos::HostPath(copy).value_or(std::string()), false};
+    const bool watched = !Off && !Ended && !notice.OldContent.empty();
+    if (watched) BeforeReplace(notice);
+    const bool moved = move();
+    if (watched) AfterReplace(notice, moved);
+    return moved;
+}
+
+void UndoRecorder::End() {
+    if (Ended) return;
+    Ended = true;
+    if (Off) return;
+    dos::SetReplaceWatcher(Previous);
+    if (Id == 0) return;
+    if (Store->Open() == dos::deOk) {
+        static_cast<void>(Store->FlushJournal());
+        Store->Prune(UndoStoreLimits, Id);
+    }
+    Store->Unlock();
+}
