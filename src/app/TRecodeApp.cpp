@@ -17,6 +17,7 @@
 #include "launch/ExecuteFile.h"
 #include "recode/DecodedCopies.h"
 #include "recode/RecodeCommands.h"
+#include "recode/UndoCommands.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
 #include "startup/services/CommandLine.h"
@@ -193,6 +194,9 @@ void TRecodeApp::HandleEvent(TEvent& event) {
     case cmAbout: ShowAbout(); break;
     case cmManual: ViewManual(); break;
     case cmViewLog: ViewLog(); break;
+    case cmUndoRecoding: UndoLastRecoding(); break;
+    case cmRecodingHistory: ShowRecodingHistory(); break;
+    case cmUndoSettings: EditUndoSettings(); break;
     case cmCloseAll: Message(DeskTop, evBroadcast, cmCloseAll, nullptr); break;
     default: break;
     }

@@ -16,7 +16,8 @@ public:
     HostFileLock(const HostFileLock&) = delete;
     HostFileLock& operator=(const HostFileLock&) = delete;
 
-    /// Creates the file when needed (private) and waits until the lock is ours.
+    /// Creates the file when needed (private) and waits until the lock is ours, for ten
+    /// seconds at most (error 5 then).
     [[nodiscard]] DosError Acquire(const std::string& hostPath);
     void Release();
     [[nodiscard]] bool Held() const { return Fd >= 0; }

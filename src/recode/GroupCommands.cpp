@@ -9,8 +9,11 @@
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "filewin/protocol/TFileCollection.h"
 #include "recode/CodeChoice.h"
+#include "recode/CodeTables.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TRecodeEngine.h"
+#include "recode/UndoCommands.h"
+#include "recode/undo/UndoRecorder.h"
 #include "tv/Commands.h"
 #include "tv/MessageBox.h"
 #include "tv/TDialog.h"
@@ -74,6 +77,14 @@ bool ChooseCodes(const std::string& subtitle) {
     TargetCode = static_cast<std::uint8_t>(data.Target + 1);
     CopyOnly = SourceCode == TargetCode;
     return true;
+}
+
+// A copy "as is" changes no code.
+void SetUndoCodes(UndoRecorder& undo) {
+    if (CopyOnly)
+        undo.SetCodes("as is", "as is");
+    else
+        undo.SetCodes(CodeName(SourceCode), CodeName(TargetCode));
 }
 
 // The directory may be a file window's, whose root is "C:": it means the root here.
@@ -171,7 +182,8 @@ bool RecoverLeftWorkDir(const std::string& dir, const std::string& work) {
 // Moves the recoded copies over their originals; answers the copies that stayed in the work
 // directory.
 std::vector<std::string> ReplaceOriginals(const std::string& dir, const std::string& work,
-                                          const std::vector<std::string>& failed) {
+                                          const std::vector<std::string>& failed,
+                                          UndoRecorder& undo) {
     const std::uint32_t now = dos::PackTime(dos::Now());
     std::vector<std::string> kept;
     for (const std::string& name : FilesIn(work)) {
@@ -182,9 +194,15 @@ std::vector<std::string> ReplaceOriginals(const std::string& dir, const std::str
             (void)dos::Erase(copy);
             continue;
         }
-        const dos::DosError erased = dos::Erase(original);
-        if ((erased != dos::deOk && erased != dos::deFileNotFound) ||
-            dos::Rename(copy, original) != dos::deOk) {
+        bool moved = false;
+        // Once the original is erased, its old content lives on in the undo store only.
+        undo.AroundMove(original, copy, [&] {
+            const dos::DosError erased = dos::Erase(original);
+            moved = (erased == dos::deOk || erased == dos::deFileNotFound) &&
+                    dos::Rename(copy, original) == dos::deOk;
+            return erased == dos::deOk;
+        });
+        if (!moved) {
             kept.push_back(copy);
             continue;
         }
@@ -222,8 +240,11 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     dos::WorkFile mark;
     static_cast<void>(mark.Create(work, dos::WorkKind::Mark));
     std::vector<TRecodeEngine::HeldEntry> entries;
+    UndoRecorder undo("Group", dir);
+    undo.SetCodes(CodeName(SourceCode), CodeName(TargetCode));
     const std::vector<std::string> failed = CopySet(set, dir, work, &entries);
-    const std::vector<std::string> kept = ReplaceOriginals(dir, work, failed);
+    const std::vector<std::string> kept = ReplaceOriginals(dir, work, failed, undo);
+    undo.End();
     // A copy that did not take its original's place is no complete recoding.
     for (TRecodeEngine::HeldEntry& entry : entries) {
         for (std::string& line : entry.Lines) {
@@ -241,6 +262,7 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     } else if (!removed) {
         ErrorBox("Couldn't remove " + work + " directory");
     }
+    ShowUndoProblems(undo);
     NotifyDirChanged(dir);
 }
 
@@ -266,7 +288,14 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
         return;
     }
     if (!ChooseCodes(Subtitle(files))) return;
-    CopySet(set, dir, dest);
+    {
+        // Files copied over existing ones can be undone.
+        UndoRecorder undo("Copy", dos::WithoutFinalBackslash(dest));
+        SetUndoCodes(undo);
+        CopySet(set, dir, dest);
+        undo.End();
+        ShowUndoProblems(undo);
+    }
     NotifyDirChanged(dos::WithoutFinalBackslash(dest));
 }
 
@@ -280,6 +309,12 @@ void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
         return;
     }
     if (!ChooseCodes("Current or selected files")) return;
-    CopySet(AllEntries(files), sourceDir, dest);
+    {
+        UndoRecorder undo("Copy", dest);
+        SetUndoCodes(undo);
+        CopySet(AllEntries(files), sourceDir, dest);
+        undo.End();
+        ShowUndoProblems(undo);
+    }
     NotifyDirChanged(dest);
 }

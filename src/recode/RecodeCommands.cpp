@@ -10,6 +10,8 @@
 #include "recode/RecodeFile.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TViewCodeDialog.h"
+#include "recode/UndoCommands.h"
+#include "recode/undo/UndoRecorder.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/ProgramPaths.h"
 #include "tv/Commands.h"
@@ -145,8 +147,12 @@ void RecodeCurrentFile(const std::string& path) {
     TargetCode = static_cast<std::uint8_t>(data.Target + 1);
     if (SourceCode == TargetCode) ErrorBox(RecodeResultText(rfSameCode));
 
+    UndoRecorder undo("Edit code", path);
+    undo.SetCodes(CodeName(SourceCode), CodeName(TargetCode));
     const std::uint8_t result = RecodeFile(path, path, SourceCode, TargetCode);
+    undo.End();
     LogChangeCode(path, CodeName(SourceCode), CodeName(TargetCode), result);
     if (result != rfDone && result != rfSameCode) ErrorBox(FailureMessage(result));
+    ShowUndoProblems(undo);
     NotifyDirChanged(DirectoryOf(path));
 }

@@ -3,6 +3,7 @@
 #include "recode/CodeTables.h"
 #include "recode/RecodeFile.h"
 #include "recode/UnicodeMaps.h"
+#include "recode/undo/UndoRecorder.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/Console.h"
 
@@ -117,10 +118,15 @@ BatchOutcome RunBatchCommand() {
         << ")\n";
     out.flush();
     std::uint64_t lost = 0;
+    UndoRecorder undo("Batch", BatchTarget);
+    undo.SetCodes(CodeName(BatchSourceCode), CodeName(BatchTargetCode));
     BatchResult = badEnds ? BatchBadLineEnds
                           : RecodeFile(BatchSource, BatchTarget, BatchSourceCode, BatchTargetCode,
                                        BatchLineEnds, lost);
+    undo.End();
     if (lost > 0) out << LostLine(lost, BatchTargetCode) << '\n';
+    for (const std::string& problem : undo.Problems())
+        out << problem << '\n';
     // Which file failed and why, above the result line.
     if (!badEnds && !RecodeFailureText().empty()) out << RecodeFailureText() << '\n';
     out << BatchResultLine(BatchResult) << '\n';

@@ -11,6 +11,14 @@ std::string ErrorNote(dos::DosError e) {
     return " (DOS error " + std::to_string(e) + ")";
 }
 
+// The path in the DOS form the interface shows, whatever text named it (a host path typed on
+// the command line, another letter case).
+std::string ShownPath(std::string_view path) {
+    if (const auto host = dos::HostPath(path))
+        if (const auto shown = dos::DosPathOfHost(*host)) return *shown;
+    return std::string(path);
+}
+
 } // namespace
 
 UndoRecorder::UndoRecorder(std::string kind, std::string where, UndoStore* store)
@@ -43,7 +51,7 @@ bool UndoRecorder::Start() {
         entry.Id = Store->History().LastId() + 1;
         entry.Time = static_cast<std::int64_t>(std::time(nullptr));
         entry.Kind = Kind;
-        entry.Where = Where;
+        entry.Where = ShownPath(Where);
         // The record comes before the directory: a directory that no record names is what a
         // crash left, and goes.
         e = Store->Append(OperationRecord(entry), false);
@@ -83,8 +91,8 @@ void UndoRecorder::BeforeReplace(const dos::ReplaceNotice& notice) {
     if (notice.OldContent.empty() || !Start()) return;
     UndoFile file;
     file.Index = NextIndex++;
-    file.DosPath = notice.Destination;
     file.HostPath = dos::HostPath(notice.Destination).value_or(notice.OldContent);
+    file.DosPath = dos::DosPathOfHost(file.HostPath).value_or(notice.Destination);
     file.SourceCode = Source;
     file.TargetCode = Target;
     file.How = KeptAs::NotKept;
@@ -122,8 +130,11 @@ void UndoRecorder::AfterReplace(const dos::ReplaceNotice& notice, bool replaced)
 
 bool UndoRecorder::AroundMove(std::string_view original, std::string_view copy,
                               const std::function<bool()>& move) {
-    const dos::ReplaceNotice notice{std::string(original),
-                                    dos::HostPath(original).value_or(std::string()),
+    std::string old = dos::HostPath(original).value_or(std::string());
+    // Nothing is there to keep when the original is gone already.
+    if (std::int64_t size = 0; !old.empty() && dos::HostFileSize(old, size) != dos::deOk)
+        old.clear();
+    const dos::ReplaceNotice notice{std::string(original), old,
                                     dos::HostPath(copy).value_or(std::string()), false};
     const bool watched = !Off && !Ended && !notice.OldContent.empty();
     if (watched) BeforeReplace(notice);
