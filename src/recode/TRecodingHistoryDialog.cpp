@@ -1,6 +1,7 @@
 #include "recode/TRecodingHistoryDialog.h"
 
 #include "recode/UndoCommands.h"
+#include "recode/UndoEntryText.h"
 #include "recode/undo/UndoStore.h"
 #include "startup/services/CommandLine.h"
 #include "tv/Commands.h"
@@ -9,12 +10,10 @@
 #include "tv/TScrollBar.h"
 #include "tv/TStaticText.h"
 
-#include <cstdio>
-#include <ctime>
-
 namespace {
 
 constexpr int ShortNameLength = 19;
+constexpr std::size_t TimeWidth = 16;
 constexpr std::size_t KindWidth = 9;
 constexpr std::size_t CodesWidth = 18;
 
@@ -22,32 +21,6 @@ std::string Padded(std::string text, std::size_t width) {
     if (text.size() > width) text.resize(width);
     text.resize(width, ' ');
     return text;
-}
-
-std::string TimeText(std::int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    char text[20] = "";
-    if (::localtime_r(&t, &tm) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
-    return Padded(text, 16);
-}
-
-// "KOI8-R>UTF-8" when every file went the same way.
-std::string CodesText(const UndoEntry& e) {
-    if (e.Files.empty()) return {};
-    const UndoFile& first = e.Files.front();
-    for (const UndoFile& f : e.Files)
-        if (f.SourceCode != first.SourceCode || f.TargetCode != first.TargetCode)
-            return "several codes";
-    return first.SourceCode + ">" + first.TargetCode;
-}
-
-std::string StateText(const UndoEntry& e) {
-    const std::size_t back = e.RestoredCount();
-    if (back == e.Files.size()) return "undone";
-    if (back > 0 || e.Undone)
-        return std::to_string(back) + " of " + std::to_string(e.Files.size()) + " back";
-    return std::to_string(e.Files.size()) + (e.Files.size() == 1 ? " file" : " files");
 }
 
 } // namespace
@@ -66,9 +39,9 @@ void THistoryLines::SelectItem(int item) {
 }
 
 std::string TRecodingHistoryDialog::Line(const UndoEntry& e) {
-    return TimeText(e.Time) + " " + Padded(e.Kind, KindWidth) + " " +
+    return Padded(UndoTimeText(e), TimeWidth) + " " + Padded(e.Kind, KindWidth) + " " +
            Padded(ShortenPath(e.Where, ShortNameLength), ShortNameLength) + " " +
-           Padded(CodesText(e), CodesWidth) + " " + StateText(e);
+           Padded(UndoCodesText(e), CodesWidth) + " " + UndoStateText(e);
 }
 
 TRecodingHistoryDialog::TRecodingHistoryDialog()

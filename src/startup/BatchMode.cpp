@@ -4,6 +4,8 @@
 #include "recode/RecodeFile.h"
 #include "recode/UnicodeMaps.h"
 #include "recode/undo/UndoRecorder.h"
+#include "startup/TreeCommand.h"
+#include "startup/UndoCommand.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/Console.h"
 
@@ -26,6 +28,10 @@ void PrintUsage(std::ostream& out) {
         << "\n"
         << "Usage: RUX302 /? for this help screen\n"
         << "       RUX302 /T <source> <target> <source code> <target code> [/L:LF|/L:CRLF]\n"
+        << "       RUX302 /G <directory> <mask> <source code|AUTO> <target code> [/L:..]\n"
+        << "recodes in place every file of the tree whose name matches the mask\n"
+        << "       RUX302 /U [LIST | <number>]\n"
+        << "undoes the last recoding (or the one of that number); LIST shows them\n"
         << "codes are numbers or names of supported codes:\n"
         << "1 - Alternative, and other from file CODES.RUX\n"
         << "with number 2, 3 etc., then UTF-8\n";
@@ -99,6 +105,15 @@ BatchOutcome RunBatchCommand() {
     if (SwitchOn("/?")) {
         PrintUsage(out);
         WaitForEnter();
+        return BatchOutcome::Finished;
+    }
+    // The tree and undo commands print their lines and end; they wait for nobody.
+    if (UpperCase(ParamStr(1)) == "/G") {
+        BatchResult = RunTreeCommand();
+        return BatchOutcome::Finished;
+    }
+    if (UpperCase(ParamStr(1)) == "/U") {
+        BatchResult = RunUndoCommand();
         return BatchOutcome::Finished;
     }
     if (UpperCase(ParamStr(1)) != "/T") return BatchOutcome::Interactive;

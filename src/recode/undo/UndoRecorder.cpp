@@ -41,6 +41,11 @@ void UndoRecorder::SetCodes(std::string source, std::string target) {
     Target = std::move(target);
 }
 
+void UndoRecorder::SetCodesFor(const std::string& destination, std::string source,
+                               std::string target) {
+    if (!Off) CodesOf[destination] = {std::move(source), std::move(target)};
+}
+
 bool UndoRecorder::Start() {
     if (Off || Broken || Ended) return false;
     if (Id != 0) return true;
@@ -95,6 +100,11 @@ void UndoRecorder::BeforeReplace(const dos::ReplaceNotice& notice) {
     file.DosPath = dos::DosPathOfHost(file.HostPath).value_or(notice.Destination);
     file.SourceCode = Source;
     file.TargetCode = Target;
+    if (const auto it = CodesOf.find(notice.Destination); it != CodesOf.end()) {
+        file.SourceCode = it->second.first;
+        file.TargetCode = it->second.second;
+        CodesOf.erase(it);
+    }
     file.How = KeptAs::NotKept;
     const std::string problem = Keep(notice, file);
     if (!problem.empty())

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class UndoRecorder : public dos::ReplaceWatcher {
@@ -31,6 +33,9 @@ public:
 
     /// The codes the next files are recoded from and to (names).
     void SetCodes(std::string source, std::string target);
+    /// The codes of one file, by the name the safe replace is given: files written in a batch
+    /// are replaced later, each with codes of its own.
+    void SetCodesFor(const std::string& destination, std::string source, std::string target);
 
     void BeforeReplace(const dos::ReplaceNotice& notice) override;
     void AfterReplace(const dos::ReplaceNotice& notice, bool replaced) override;
@@ -71,4 +76,5 @@ private:
     std::uint32_t PendingIndex = 0;
     bool PendingKept = false;
     std::vector<std::string> Trouble;
+    std::unordered_map<std::string, std::pair<std::string, std::string>> CodesOf;
 };

@@ -1,0 +1,37 @@
+#pragma once
+/// The source code AUTO: each file's code found from its first bytes. The detector is one
+/// function, so that the commands that take AUTO do not depend on how it decides.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+/// What a detector says of a text.
+struct SourceGuess {
+    enum class Verdict {
+        /// The code is clear.
+        Code,
+        /// No byte above 127: every code reads it alike.
+        Ascii,
+        /// Two codes fit about equally well.
+        Unclear,
+        /// No Cyrillic text in any code.
+        NoCyrillic,
+    };
+    Verdict Answer = Verdict::Unclear;
+    std::uint8_t Code = 0;
+    /// What the user is told of an unclear answer ("KOI8-R or Windows-1251").
+    std::string Note;
+};
+
+/// Looks at no more than the first AutoSampleBytes of a file.
+inline constexpr std::size_t AutoSampleBytes = 65536;
+
+using SourceDetector = std::function<SourceGuess(std::span<const std::uint8_t> sample)>;
+
+/// The detector of this build; empty when there is none, and AUTO is then refused.
+[[nodiscard]] SourceDetector BuiltInDetector();
+/// Whether a code parameter is AUTO (letters of either case).
+[[nodiscard]] bool IsAutoCode(const std::string& param);
