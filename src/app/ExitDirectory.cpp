@@ -1,5 +1,6 @@
 #include "app/ExitDirectory.h"
 
+#include "dos/Cp866.h"
 #include "dos/Dos.h"
 
 #include <fstream>
@@ -18,6 +19,6 @@ void ChangeToExitDir(std::string dir) {
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     // The file is the shell's, named in host form by the user's environment.
-    std::ofstream out(pwdFile, std::ios::trunc);
+    std::ofstream out(dos::Cp866ToUtf8(pwdFile), std::ios::trunc);
     out << path << '\n';
 }

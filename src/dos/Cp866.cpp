@@ -111,17 +111,6 @@ std::string Cp866ToUtf8(std::string_view cp866) {
     return out;
 }
 
-bool IsUtf8Beyond7Bit(std::string_view text) {
-    bool beyond = false;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        char32_t cp = 0;
-        if (!DecodeOne(text, pos, cp)) return false;
-        if (cp >= 0x80) beyond = true;
-    }
-    return beyond;
-}
-
 unsigned char Cp866Upper(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
     if (c >= 0xA0 && c <= 0xAF) return static_cast<unsigned char>(c - 0x20);

@@ -1,5 +1,7 @@
 #pragma once
-/// Code page 866, the character set of the DOS view, against the host's UTF-8.
+/// Code page 866, the character set of the DOS view, against the host's UTF-8. Host text is
+/// converted once, where it enters; nothing guesses from its bytes whether text is UTF-8, since
+/// code page 866 text can be valid UTF-8 by chance (сон is E1 AE AD).
 
 #include <string>
 #include <string_view>
@@ -11,8 +13,6 @@ namespace dos {
 bool Utf8ToCp866(std::string_view utf8, std::string& cp866);
 /// Code page 866 bytes as UTF-8.
 [[nodiscard]] std::string Cp866ToUtf8(std::string_view cp866);
-/// True for valid UTF-8 that holds at least one character outside ASCII.
-[[nodiscard]] bool IsUtf8Beyond7Bit(std::string_view text);
 /// Upper and lower case of one byte of code page 866, Latin and Cyrillic letters alike.
 [[nodiscard]] unsigned char Cp866Upper(unsigned char c);
 [[nodiscard]] unsigned char Cp866Lower(unsigned char c);

@@ -1,7 +1,6 @@
 #include "dos/DirCache.h"
 
 #include "dos/Cp866.h"
-#include "dos/DosNames.h"
 
 #include <algorithm>
 #include <ctime>
@@ -9,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace dos {
 
@@ -22,68 +22,78 @@ std::string DeletedKey(const std::string& hostDir, std::string_view dosName) {
     return hostDir + '\0' + FoldCase(dosName);
 }
 
+unsigned char TypeOf(mode_t mode) {
+    if (S_ISREG(mode)) return DT_REG;
+    if (S_ISDIR(mode)) return DT_DIR;
+    if (S_ISLNK(mode)) return DT_LNK;
+    if (S_ISFIFO(mode)) return DT_FIFO;
+    if (S_ISSOCK(mode)) return DT_SOCK;
+    if (S_ISCHR(mode)) return DT_CHR;
+    if (S_ISBLK(mode)) return DT_BLK;
+    return DT_UNKNOWN;
+}
+
+// Only a name without extension can turn into a program name, so only those cost a stat.
+// `path` is the entry's name in the directory `dirFd`, or its whole path.
+bool IsProgram(int dirFd, const std::string& path, const DirEntry& e) {
+    if (e.HostName.find('.') != std::string::npos) return false;
+    if (e.Type != DT_REG && e.Type != DT_LNK && e.Type != DT_UNKNOWN) return false;
+    struct stat st {};
+    return ::fstatat(dirFd, path.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
 } // namespace
 
-std::shared_ptr<const DirView> DirCache::List(const std::string& hostDir) {
+void DirCache::Refresh(const std::string& hostDir, DirView& view) {
     DIR* dir = ::opendir(hostDir.c_str());
-    if (dir == nullptr) return std::make_shared<DirView>();
+    if (dir == nullptr) {
+        view.Listed = false;
+        return;
+    }
     const int dirFd = ::dirfd(dir);
-    std::vector<HostName> names;
+    std::vector<DirEntry> read;
+    read.reserve(view.Size());
     while (const dirent* d = ::readdir(dir)) {
         const std::string_view name = d->d_name;
         if (name == "." || name == "..") continue;
-        HostName h{std::string(name), false};
-        // Only a name without extension can turn into a program name, so only those cost a stat.
-        if (name.find('.') == std::string_view::npos &&
-            (d->d_type == DT_REG || d->d_type == DT_LNK || d->d_type == DT_UNKNOWN)) {
-            struct stat st {};
-            if (::fstatat(dirFd, d->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) &&
-                (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0)
-                h.Program = true;
-        }
-        names.push_back(std::move(h));
+        read.push_back({std::string(name), std::string(), d->d_type, false});
     }
+    std::sort(read.begin(), read.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.HostName < b.HostName; });
+
+    // Both in host name order: one walk finds what came and what went.
+    std::vector<std::string> gone;
+    std::vector<DirEntry> came;
+    auto kept = view.Begin();
+    for (DirEntry& r : read) {
+        for (; kept != view.End() && kept->HostName < r.HostName; ++kept)
+            gone.push_back(kept->HostName);
+        if (kept != view.End() && kept->HostName == r.HostName) {
+            // Another kind of entry under the same name is another entry.
+            const bool same =
+                kept->Type == r.Type || r.Type == DT_UNKNOWN || kept->Type == DT_UNKNOWN;
+            ++kept;
+            if (same) continue;
+            gone.push_back(r.HostName);
+        }
+        r.Program = IsProgram(dirFd, r.HostName, r);
+        came.push_back(std::move(r));
+    }
+    for (; kept != view.End(); ++kept)
+        gone.push_back(kept->HostName);
     ::closedir(dir);
-    std::sort(names.begin(), names.end(),
-              [](const HostName& a, const HostName& b) { return a.Name < b.Name; });
-    return Build(hostDir, std::move(names));
+
+    for (const std::string& name : gone)
+        view.Remove(name);
+    if (!came.empty()) view.Add(std::move(came), BookOf(hostDir));
+    view.Listed = true;
 }
 
-std::shared_ptr<const DirView> DirCache::Build(const std::string& hostDir,
-                                               std::vector<HostName> names) {
-    auto view = std::make_shared<DirView>();
-    const auto known = Aliases.find(hostDir);
-    std::vector<bool> isAlias;
-    std::vector<std::string> dosNames =
-        AssignDosNames(names, known == Aliases.end() ? nullptr : &known->second, &isAlias);
-
-    AliasMemory aliases;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (isAlias[i]) aliases.emplace(AliasKey(names[i]), dosNames[i]);
-    if (known != Aliases.end()) {
-        AliasCount -= known->second.size();
-        Aliases.erase(known);
-        AliasOrder.remove(hostDir);
-    }
-    if (!aliases.empty()) {
-        AliasCount += aliases.size();
-        Aliases.emplace(hostDir, std::move(aliases));
-        AliasOrder.push_back(hostDir);
-    }
-    while (AliasCount > MaxKeptAliases && AliasOrder.size() > 1) {
-        const auto oldest = Aliases.find(AliasOrder.front());
-        AliasCount -= oldest->second.size();
-        Aliases.erase(oldest);
-        AliasOrder.pop_front();
-    }
-
-    view->Entries.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        view->Entries.push_back(
-            {std::move(names[i].Name), std::move(dosNames[i]), names[i].Program});
-    view->Listed = true;
-    view->Index();
-    return view;
+AliasBook& DirCache::BookOf(const std::string& hostDir) {
+    Book& book = Books[hostDir];
+    book.LastUse = UseCounter;
+    return book.Aliases;
 }
 
 void DirCache::Changed(const std::string& hostDir, const std::string& removed,
@@ -96,31 +106,24 @@ void DirCache::Changed(const std::string& hostDir, const std::string& removed,
         Slots.erase(it);
         return;
     }
-    std::vector<HostName> names;
-    names.reserve(slot.View->Entries.size() + 1);
-    for (const DirEntry& e : slot.View->Entries)
-        if (e.HostName != removed) names.push_back({e.HostName, e.Program});
-    if (!added.empty()) {
-        const auto at = std::lower_bound(
-            names.begin(), names.end(), added,
-            [](const HostName& a, const std::string& name) { return a.Name < name; });
-        if (at == names.end() || at->Name != added) {
-            HostName h{added, false};
-            struct stat entry {};
-            if (added.find('.') == std::string::npos &&
-                ::stat((hostDir + "/" + added).c_str(), &entry) == 0 && S_ISREG(entry.st_mode) &&
-                (entry.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0)
-                h.Program = true;
-            names.insert(at, std::move(h));
-        }
+    DirView& view = *slot.View;
+    if (!removed.empty()) view.Remove(removed);
+    if (!added.empty() && view.FindHost(added) == nullptr) {
+        DirEntry entry{added, std::string(), DT_UNKNOWN, false};
+        const std::string host = hostDir + "/" + added;
+        struct stat es {};
+        if (::lstat(host.c_str(), &es) == 0) entry.Type = TypeOf(es.st_mode);
+        entry.Program = IsProgram(AT_FDCWD, host, entry);
+        std::vector<DirEntry> one;
+        one.push_back(std::move(entry));
+        view.Add(std::move(one), BookOf(hostDir));
     }
-    slot.View = Build(hostDir, std::move(names));
     slot.Device = st.st_dev;
     slot.Inode = st.st_ino;
     slot.MTimeSec = st.st_mtim.tv_sec;
     slot.MTimeNsec = st.st_mtim.tv_nsec;
     // Our own change is in the view, but another program may change the directory within the
-    // same tick: the view is listed once more when the margin has passed.
+    // same tick: the directory is read once more when the margin has passed.
     slot.Settled = false;
 }
 
@@ -128,9 +131,9 @@ std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
     struct stat st {};
     if (::stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
     // Directory times tick coarsely (a clock tick, a whole second on some file systems), so a
-    // change just after a listing can leave the time as it was. A view listed within that
+    // change just after a reading can leave the time as it was. A view read within that
     // margin of the directory's last change is used until the margin has passed and then
-    // listed once more.
+    // read once more.
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::int64_t margin = st.st_mtim.tv_nsec != 0 ? 50'000'000 : 2'000'000'000;
@@ -139,16 +142,18 @@ std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
         (now.tv_nsec - st.st_mtim.tv_nsec);
     Slot& slot = Slots[hostDir];
     slot.LastUse = ++UseCounter;
-    if (slot.View && slot.Device == st.st_dev && slot.Inode == st.st_ino &&
-        slot.MTimeSec == st.st_mtim.tv_sec && slot.MTimeNsec == st.st_mtim.tv_nsec &&
+    const bool sameDir = slot.View && slot.Device == st.st_dev && slot.Inode == st.st_ino;
+    if (sameDir && slot.MTimeSec == st.st_mtim.tv_sec && slot.MTimeNsec == st.st_mtim.tv_nsec &&
         (slot.Settled || age < margin))
         return slot.View;
-    slot.View = List(hostDir);
+    // Another directory under the same path starts a view of its own.
+    if (!sameDir) slot.View = std::make_shared<DirView>();
+    Refresh(hostDir, *slot.View);
     if (!slot.View->Listed) {
-        // Permissions may change without the directory's time: try again next time.
-        std::shared_ptr<const DirView> unlisted = slot.View;
+        // Permissions may change without the directory's time: try again next time. What was
+        // listed before is not shown as if it were still there.
         Slots.erase(hostDir);
-        return unlisted;
+        return std::make_shared<DirView>();
     }
     slot.Device = st.st_dev;
     slot.Inode = st.st_ino;
@@ -168,6 +173,20 @@ void DirCache::Trim() {
             });
         Slots.erase(oldest);
     }
+    std::size_t aliases = 0;
+    for (const auto& [dir, book] : Books)
+        aliases += book.Aliases.Size();
+    // A directory whose view is kept keeps its aliases; of the others the least used go.
+    while (aliases > MaxKeptAliases) {
+        auto oldest = Books.end();
+        for (auto it = Books.begin(); it != Books.end(); ++it)
+            if (Slots.count(it->first) == 0 &&
+                (oldest == Books.end() || it->second.LastUse < oldest->second.LastUse))
+                oldest = it;
+        if (oldest == Books.end()) break;
+        aliases -= oldest->second.Aliases.Size();
+        Books.erase(oldest);
+    }
 }
 
 void DirCache::Invalidate(const std::string& hostDir) {
@@ -176,19 +195,24 @@ void DirCache::Invalidate(const std::string& hostDir) {
 
 void DirCache::Clear() {
     Slots.clear();
-    Aliases.clear();
-    AliasOrder.clear();
-    AliasCount = 0;
+    Books.clear();
     Deleted.clear();
     DeletedOrder.clear();
 }
 
 void DirCache::RememberDeleted(const std::string& hostDir, const std::string& dosName,
                                const std::string& hostName) {
-    const std::string key = DeletedKey(hostDir, dosName);
-    if (Deleted.insert_or_assign(key, hostName).second) DeletedOrder.emplace_back(key, hostName);
-    while (Deleted.size() > MaxDeletedNames && !DeletedOrder.empty()) {
-        Deleted.erase(DeletedOrder.front().first);
+    std::string key = DeletedKey(hostDir, dosName);
+    const std::uint64_t number = ++DeletionCounter;
+    Deleted.insert_or_assign(key, Deletion{hostName, number});
+    DeletedOrder.emplace_back(std::move(key), number);
+    // The order may also hold names forgotten or remembered again since; only the newest
+    // remembering of a name counts.
+    while (!DeletedOrder.empty() &&
+           (Deleted.size() > MaxDeletedNames || DeletedOrder.size() > 2 * MaxDeletedNames)) {
+        const auto& [oldKey, oldNumber] = DeletedOrder.front();
+        const auto it = Deleted.find(oldKey);
+        if (it != Deleted.end() && it->second.Number == oldNumber) Deleted.erase(it);
         DeletedOrder.pop_front();
     }
 }
@@ -197,13 +221,11 @@ std::optional<std::string> DirCache::DeletedName(const std::string& hostDir,
                                                  std::string_view dosName) const {
     const auto it = Deleted.find(DeletedKey(hostDir, dosName));
     if (it == Deleted.end()) return std::nullopt;
-    return it->second;
+    return it->second.HostName;
 }
 
 void DirCache::ForgetDeleted(const std::string& hostDir, std::string_view dosName) {
-    const std::string key = DeletedKey(hostDir, dosName);
-    if (Deleted.erase(key) == 0) return;
-    DeletedOrder.remove_if([&](const auto& p) { return p.first == key; });
+    Deleted.erase(DeletedKey(hostDir, dosName));
 }
 
 DirCache& DirCache::Instance() {

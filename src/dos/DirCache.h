@@ -1,9 +1,10 @@
 #pragma once
-// The DOS view of host directories, kept while the host directory stays unchanged, and the
-// memory of deleted names that lets a recreated file take its old host name back.
+// The DOS view of host directories, kept while the host directory stays unchanged and brought
+// up to date entry by entry, the aliases given in each directory, and the memory of deleted
+// names that lets a recreated file take its old host name back.
 
+#include "dos/AliasBook.h"
 #include "dos/DirView.h"
-#include "dos/DosNames.h"
 
 #include <cstdint>
 #include <list>
@@ -12,18 +13,18 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace dos {
 
 class DirCache {
 public:
-    // The view of a host directory, listed again when its inode or modification time changed.
+    // The view of a host directory. When its inode or modification time changed, the
+    // directory is read again and the view takes the differences: entries still there keep
+    // their names.
     [[nodiscard]] std::shared_ptr<const DirView> Get(const std::string& hostDir);
-    // Drops the view after a change made here (file times may be too coarse to show it).
     void Invalidate(const std::string& hostDir);
-    // Brings a kept view up to date after an entry was added or removed here, without listing
-    // the directory again. An empty name means none.
+    // Brings a kept view up to date after an entry was added or removed here, without reading
+    // the directory. An empty name means none.
     void Changed(const std::string& hostDir, const std::string& removed, const std::string& added);
     void Clear();
 
@@ -38,27 +39,37 @@ public:
 
 private:
     struct Slot {
-        std::shared_ptr<const DirView> View;
+        std::shared_ptr<DirView> View;
         std::uint64_t Device = 0, Inode = 0;
         std::int64_t MTimeSec = 0, MTimeNsec = 0;
-        // Whether the listing came late enough after the last change to have seen all of it.
+        // Whether the last reading came late enough after the last change to have seen all
+        // of it.
         bool Settled = false;
         std::uint64_t LastUse = 0;
     };
     std::unordered_map<std::string, Slot> Slots;
     std::uint64_t UseCounter = 0;
-    // Deleted names by directory and folded DOS name, oldest first for trimming.
-    std::list<std::pair<std::string, std::string>> DeletedOrder;
-    std::unordered_map<std::string, std::string> Deleted;
 
-    // Aliases given in each directory, kept longer than the views, the oldest dropped first.
-    std::unordered_map<std::string, AliasMemory> Aliases;
-    std::list<std::string> AliasOrder;
-    std::size_t AliasCount = 0;
+    // The aliases of each directory outlive its view, the least used dropped first.
+    struct Book {
+        AliasBook Aliases;
+        std::uint64_t LastUse = 0;
+    };
+    std::unordered_map<std::string, Book> Books;
 
-    std::shared_ptr<const DirView> List(const std::string& hostDir);
-    // The view of host names already in host name order.
-    std::shared_ptr<const DirView> Build(const std::string& hostDir, std::vector<HostName> names);
+    // Deleted names by directory and folded DOS name, with the number of their remembering;
+    // the order lists them oldest first for trimming.
+    struct Deletion {
+        std::string HostName;
+        std::uint64_t Number = 0;
+    };
+    std::unordered_map<std::string, Deletion> Deleted;
+    std::list<std::pair<std::string, std::uint64_t>> DeletedOrder;
+    std::uint64_t DeletionCounter = 0;
+
+    // Reads the directory into the view: new entries are named, those gone are dropped.
+    void Refresh(const std::string& hostDir, DirView& view);
+    AliasBook& BookOf(const std::string& hostDir);
     void Trim();
 };
 

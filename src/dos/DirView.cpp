@@ -1,47 +1,101 @@
 #include "dos/DirView.h"
 
+#include "dos/AliasBook.h"
 #include "dos/Cp866.h"
+#include "dos/DosNames.h"
+
+#include <functional>
 
 namespace dos {
 
+namespace {
+
+// The form under which a host name answers to text that ignores case, if it has one.
+bool Folded(const std::string& hostName, std::string& folded) {
+    if (!Utf8ToCp866(hostName, folded)) return false;
+    for (char& ch : folded)
+        ch = static_cast<char>(Cp866Upper(static_cast<unsigned char>(ch)));
+    return true;
+}
+
+std::size_t KeyOf(const std::string& folded) {
+    return std::hash<std::string>{}(folded);
+}
+
+} // namespace
+
 const DirEntry* DirView::FindHost(std::string_view hostName) const {
-    const auto it = ByHost.find(hostName);
-    return it == ByHost.end() ? nullptr : &Entries[it->second];
+    const auto it = Entries.find(hostName);
+    return it == Entries.end() ? nullptr : &*it;
 }
 
 const DirEntry* DirView::FindDos(std::string_view dosName) const {
     const auto it = ByDos.find(FoldCase(dosName));
-    return it == ByDos.end() ? nullptr : &Entries[it->second];
+    return it == ByDos.end() ? nullptr : it->second;
 }
 
 const DirEntry* DirView::Find(std::string_view component) const {
-    // DOS text holds code page 866 bytes, text typed on a Linux command line holds UTF-8:
-    // each step tries the form the text can be.
-    const bool utf8 = IsUtf8Beyond7Bit(component);
-    std::string asUtf8;
-    std::string asCp866;
-    if (utf8)
-        Utf8ToCp866(component, asCp866);
-    else
-        asUtf8 = Cp866ToUtf8(component);
-
-    if (const DirEntry* e = FindHost(component)) return e;
-    if (!utf8 && asUtf8 != component)
-        if (const DirEntry* e = FindHost(asUtf8)) return e;
-    if (const DirEntry* e = FindDos(utf8 ? std::string_view(asCp866) : component)) return e;
-    const auto it = ByHostLower.find(LowerAscii(utf8 ? component : std::string_view(asUtf8)));
-    return it == ByHostLower.end() ? nullptr : &Entries[it->second];
+    // The text is code page 866 whatever bytes it holds: read as UTF-8, a name such as
+    // "сон.txt" (E1 AE AD) would be another one.
+    if (const DirEntry* e = FindHost(Cp866ToUtf8(component))) return e;
+    if (const DirEntry* e = FindDos(component)) return e;
+    const std::string wanted = FoldCase(component);
+    const DirEntry* first = nullptr;
+    std::string folded;
+    const auto [from, to] = ByFolded.equal_range(KeyOf(wanted));
+    for (auto it = from; it != to; ++it)
+        if ((first == nullptr || it->second->HostName < first->HostName) &&
+            Folded(it->second->HostName, folded) && folded == wanted)
+            first = it->second;
+    return first;
 }
 
-void DirView::Index() {
-    ByHost.reserve(Entries.size());
-    ByDos.reserve(Entries.size());
-    ByHostLower.reserve(Entries.size());
-    for (std::size_t i = 0; i < Entries.size(); ++i) {
-        ByHost.emplace(Entries[i].HostName, i);
-        ByDos.emplace(FoldCase(Entries[i].DosName), i);
-        ByHostLower.emplace(LowerAscii(Entries[i].HostName), i);
+DirView::Position DirView::After(std::string_view hostName) const {
+    return Entries.upper_bound(hostName);
+}
+
+void DirView::Add(std::vector<DirEntry> entries, AliasBook& book) {
+    std::vector<HostName> names;
+    names.reserve(entries.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (FindHost(entries[i].HostName) != nullptr) continue;
+        names.push_back({entries[i].HostName, entries[i].Program});
+        if (kept != i) entries[kept] = std::move(entries[i]);
+        ++kept;
     }
+    entries.resize(kept);
+    const std::vector<std::string> dosNames = AssignDosNames(
+        names, book, [this](const std::string& folded) { return ByDos.count(folded) != 0; });
+    ByDos.reserve(ByDos.size() + entries.size());
+    std::string key;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].DosName = dosNames[i];
+        const auto [it, added] = Entries.insert(std::move(entries[i]));
+        if (!added) continue;
+        ++Changes;
+        const DirEntry* e = &*it;
+        ByDos.emplace(FoldCase(e->DosName), e);
+        if (Folded(e->HostName, key)) ByFolded.emplace(KeyOf(key), e);
+    }
+}
+
+void DirView::Remove(std::string_view hostName) {
+    const auto it = Entries.find(hostName);
+    if (it == Entries.end()) return;
+    const DirEntry* e = &*it;
+    ByDos.erase(FoldCase(e->DosName));
+    std::string key;
+    if (Folded(e->HostName, key)) {
+        const auto [from, to] = ByFolded.equal_range(KeyOf(key));
+        for (auto f = from; f != to; ++f)
+            if (f->second == e) {
+                ByFolded.erase(f);
+                break;
+            }
+    }
+    Entries.erase(it);
+    ++Changes;
 }
 
 } // namespace dos

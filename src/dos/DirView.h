@@ -1,6 +1,12 @@
 #pragma once
-// One host directory as the DOS view sees it: host names in order with their DOS names.
+// One host directory as the DOS view sees it: host names in order with their DOS names. The
+// view follows the directory's changes entry by entry, so a change costs the same in a
+// directory of ten entries or of a hundred thousand, and a search that holds the view sees
+// the directory as it is.
 
+#include <cstddef>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,31 +14,60 @@
 
 namespace dos {
 
+class AliasBook;
+
 struct DirEntry {
     std::string HostName;
     std::string DosName;
+    // The entry type the directory read gave (DT_REG, DT_DIR, DT_LNK...; DT_UNKNOWN where the
+    // file system gives none).
+    unsigned char Type = 0;
     bool Program = false;
 };
 
-// One directory listed once; never changed after it is made, so searches may hold it.
 class DirView {
+    struct HostOrder {
+        using is_transparent = void;
+        bool operator()(const DirEntry& a, const DirEntry& b) const {
+            return a.HostName < b.HostName;
+        }
+        bool operator()(const DirEntry& a, std::string_view b) const { return a.HostName < b; }
+        bool operator()(std::string_view a, const DirEntry& b) const { return a < b.HostName; }
+    };
+    using EntrySet = std::set<DirEntry, HostOrder>;
+
 public:
-    // Host name order.
-    std::vector<DirEntry> Entries;
     // False when the directory could not be listed; lookups then try the exact host name only.
     bool Listed = false;
 
-    // The entry a DOS path component names: exact host name, DOS name ignoring case, host name
-    // ignoring case.
+    // The entry a DOS path component (code page 866) names: the host name that is exactly the
+    // text, the DOS name ignoring case, the host name ignoring case.
     [[nodiscard]] const DirEntry* Find(std::string_view component) const;
     [[nodiscard]] const DirEntry* FindHost(std::string_view hostName) const;
     [[nodiscard]] const DirEntry* FindDos(std::string_view dosName) const;
-    void Index();
+
+    // Host name order. A position stays valid while Version() is unchanged; After() gives
+    // the entry that follows a host name, present or not, so that a search goes on where it
+    // was whatever changed meanwhile.
+    using Position = EntrySet::const_iterator;
+    [[nodiscard]] Position Begin() const { return Entries.begin(); }
+    [[nodiscard]] Position End() const { return Entries.end(); }
+    [[nodiscard]] Position After(std::string_view hostName) const;
+    [[nodiscard]] std::size_t Size() const { return Entries.size(); }
+    [[nodiscard]] std::uint64_t Version() const { return Changes; }
+
+    // New entries in host name order, without their DOS names: the book names them. Entries
+    // already present are left as they are.
+    void Add(std::vector<DirEntry> entries, AliasBook& book);
+    void Remove(std::string_view hostName);
 
 private:
-    std::unordered_map<std::string_view, std::size_t> ByHost;
-    std::unordered_map<std::string, std::size_t> ByDos;
-    std::unordered_map<std::string, std::size_t> ByHostLower;
+    EntrySet Entries;
+    std::uint64_t Changes = 0;
+    std::unordered_map<std::string, const DirEntry*> ByDos;
+    // By a hash of the host name's code page 866 form, case folded; names the page cannot
+    // show exactly can only be typed by their DOS names.
+    std::unordered_multimap<std::size_t, const DirEntry*> ByFolded;
 };
 
 } // namespace dos

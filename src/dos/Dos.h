@@ -7,6 +7,8 @@
 /// page 866 and the host side that only src/dos sees have headers of their own, and so have the
 /// safe replacing of a file (SafeReplace.h, SafeReplaceBatch.h) and work files (WorkFile.h).
 
+#include "dos/FileId.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -59,7 +61,9 @@ struct DateTime {
 // ---- Paths ----------------------------------------------------------------------------------
 
 /// The full upper-case DOS form: "X:\DIR\NAME.EXT", relative to the drive's current directory,
-/// "/" and "\" both separators, "." and ".." resolved. A root is "X:\".
+/// "/" and "\" both separators, "." and ".." resolved. A root is "X:\". A host path ("/tmp")
+/// takes the drive that holds it most closely; on no drive it stays a host path, unchanged
+/// but for its separators, dots and a final "/".
 [[nodiscard]] std::string FExpand(std::string_view path);
 /// Directory (with its trailing "\" or ":" if any), name, extension with its dot.
 void FSplit(std::string_view path, std::string& dir, std::string& name, std::string& ext);
@@ -74,9 +78,10 @@ void FSplit(std::string_view path, std::string& dir, std::string& name, std::str
 [[nodiscard]] std::string DirToEnter(std::string_view dir);
 
 /// The host path that a DOS path names, resolving each component by the DOS name rules
-/// (exact host name, then DOS name, then host name ignoring case). The last component may
-/// be missing (it is then the host name a new entry of that name would be created with).
-/// Empty when the drive is invalid or a directory on the way does not exist.
+/// (exact host name, then DOS name, then host name ignoring case). A path that starts with
+/// "/" is a host path whatever the current drive; its components follow the same rules. The last
+/// component may be missing (it is then the host name a new entry of that name would be created
+/// with). Empty when the drive is invalid or a directory on the way does not exist.
 [[nodiscard]] std::optional<std::string> HostPath(std::string_view dosPath);
 /// True when both DOS paths name the same existing host file (device and inode).
 [[nodiscard]] bool SameFile(std::string_view a, std::string_view b);
@@ -112,12 +117,28 @@ struct SearchRec {
     std::uint32_t Time = 0;
     std::int32_t Size = 0;
     std::string Name;            ///< the DOS name, such as README.TXT or LONGFI~1.TXT
+    FileId Id;                   ///< the host entry the name stands for
     std::shared_ptr<void> State; ///< the search in progress
 };
 
+enum class FindDetail {
+    /// Each result looked at: attributes, time, size and identity.
+    Full,
+    /// Names and kinds of entry as the directory read gives them, each entry looked at only
+    /// where the file system does not tell its kind (and for links): Attr holds directory,
+    /// hidden, system and archive but never read-only; Time, Size and Id are zero.
+    NamesOnly
+};
+
 /// Searches for a DOS wildcard path ("C:\DOS\*.TXT") with an attribute mask.
-[[nodiscard]] DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
+[[nodiscard]] DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec,
+                                 FindDetail detail = FindDetail::Full);
 [[nodiscard]] DosError FindNext(SearchRec& rec);
+/// Completes the last result of a names-only search as a full search gives it.
+[[nodiscard]] DosError FindDetails(SearchRec& rec);
+/// Whether a directory's entries can be listed: 3 when it does not exist, 5 when the host
+/// refuses to list it (a search in it then simply finds nothing).
+[[nodiscard]] DosError CanListDir(std::string_view dosDir);
 
 // ---- Files -----------------------------------------------------------------------------------
 
@@ -176,13 +197,22 @@ private:
     bool WriteShort = false;
 };
 
-[[nodiscard]] DosError Erase(std::string_view path);
+/// With a known identity, only the entry of that identity is erased or renamed: when the path
+/// names another entry or none (renamed away, replaced, another file holding the alias), the
+/// result is error 2 and nothing changes.
+[[nodiscard]] DosError Erase(std::string_view path, const FileId& id = {});
 /// The stamp of an existing file (a symbolic link followed).
 [[nodiscard]] DosError StampOf(std::string_view path, FileStamp& stamp);
 /// Deletes the file only while it is still the one that had that stamp; error 5 when it changed.
 [[nodiscard]] DosError EraseIfUnchanged(std::string_view path, const FileStamp& stamp);
 /// Renames or moves within one drive; an existing target is error 5.
-[[nodiscard]] DosError Rename(std::string_view oldPath, std::string_view newPath);
+[[nodiscard]] DosError Rename(std::string_view oldPath, std::string_view newPath,
+                              const FileId& id = {});
+/// The identity of the entry a path names now.
+[[nodiscard]] DosError GetFileId(std::string_view path, FileId& id);
+/// Success while the path names the entry of that identity, else error 2 (or the path's own
+/// error); an unknown identity checks nothing.
+[[nodiscard]] DosError CheckFileId(std::string_view path, const FileId& id);
 [[nodiscard]] DosError GetFAttr(std::string_view path, std::uint8_t& attr);
 /// The attributes of the entry itself: a symbolic link has no protection of its own, so it is
 /// never read-only, whatever its target is.
@@ -192,7 +222,7 @@ private:
 
 // ---- Environment, program, execution -------------------------------------------------------
 
-/// Empty when unset.
+/// Empty when unset. The host's UTF-8 value as code page 866 text.
 [[nodiscard]] std::string GetEnv(std::string_view name);
 /// The running executable in DOS form with ".EXE", for example C:\OPT\RUX\RUX.EXE.
 [[nodiscard]] std::string ProgramPath();

@@ -1,9 +1,9 @@
 #include "dos/DosNames.h"
 
+#include "dos/AliasBook.h"
 #include "dos/Cp866.h"
 
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace dos {
@@ -68,23 +68,37 @@ std::string AliasKey(const HostName& entry) {
     return key;
 }
 
-std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries,
-                                        const AliasMemory* kept, std::vector<bool>* isAlias) {
+void AliasParts(std::string_view form, std::string& stem, std::string& tail) {
+    std::string_view base, ext;
+    SplitExtension(form, base, ext);
+    stem = AliasPart(base, 6);
+    if (stem.empty()) stem.assign(1, '_');
+    tail = AliasPart(ext, 3);
+}
+
+std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries, AliasBook& book,
+                                        const std::function<bool(const std::string&)>& taken,
+                                        std::vector<bool>* isAlias) {
     std::vector<std::string> names(entries.size());
     std::vector<std::string> forms(entries.size());
     std::vector<bool> needAlias(entries.size(), false);
     std::vector<bool> done(entries.size(), false);
     std::unordered_set<std::string> claimed;
     claimed.reserve(entries.size() * 2);
+    const auto claim = [&](const std::string& name) {
+        std::string folded = FoldCase(name);
+        return !taken(folded) && claimed.insert(std::move(folded)).second;
+    };
 
-    // Aliases already given stay where they are.
-    if (kept != nullptr && !kept->empty()) {
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const auto it = kept->find(AliasKey(entries[i]));
-            if (it != kept->end() && claimed.insert(FoldCase(it->second)).second) {
-                names[i] = it->second;
-                done[i] = needAlias[i] = true;
-            }
+    std::vector<std::string> keys(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keys[i] = AliasKey(entries[i]);
+
+    // Aliases given before come back to their entries.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (const std::string* alias = book.Given(keys[i]); alias && claim(*alias)) {
+            names[i] = *alias;
+            done[i] = needAlias[i] = true;
         }
     }
 
@@ -94,52 +108,37 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries,
         const HostName& e = entries[i];
         const bool exact = Utf8ToCp866(e.Name, forms[i]);
         if (e.Program && e.Name.find('.') == std::string::npos) forms[i] += ".EXE";
-        if (exact && IsValid83(forms[i]) && claimed.insert(FoldCase(forms[i])).second)
+        if (exact && IsValid83(forms[i]) && claim(forms[i]))
             names[i] = UpperAscii(forms[i]);
         else
             needAlias[i] = true;
     }
 
-    // Aliases are numbered in host name order; the next number per stem keeps a directory of
-    // many similar long names linear.
-    std::unordered_map<std::string, unsigned> nextNumber;
+    // New aliases are numbered in host name order.
+    const auto held = [&](const std::string& folded) {
+        return taken(folded) || claimed.count(folded) != 0;
+    };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!needAlias[i] || done[i]) continue;
-        std::string_view base, ext;
-        SplitExtension(forms[i], base, ext);
-        std::string stem = AliasPart(base, 6);
-        if (stem.empty()) stem = "_";
-        const std::string tail = AliasPart(ext, 3);
-        const std::string key = FoldCase(stem) + "." + FoldCase(tail);
-        unsigned& n = nextNumber.try_emplace(key, 1).first->second;
-        for (;; ++n) {
-            const std::string number = "~" + std::to_string(n);
-            std::string alias = stem.substr(0, std::min(stem.size(), 8 - number.size())) + number;
-            if (!tail.empty()) alias += "." + tail;
-            if (claimed.insert(FoldCase(alias)).second) {
-                names[i] = alias;
-                ++n;
-                break;
-            }
-        }
+        names[i] = book.Give(keys[i], forms[i], held);
+        claimed.insert(FoldCase(names[i]));
     }
     if (isAlias != nullptr) *isAlias = std::move(needAlias);
     return names;
 }
 
+std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries) {
+    AliasBook book;
+    return AssignDosNames(entries, book, [](const std::string&) { return false; });
+}
+
 bool HasLowerCase(std::string_view given) {
-    // Host text typed as UTF-8: only its Latin letters can be looked at.
-    const bool utf8 = IsUtf8Beyond7Bit(given);
-    for (const char ch : given) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (utf8 ? (c >= 'a' && c <= 'z') : Cp866IsLower(c)) return true;
-    }
+    for (const char ch : given)
+        if (Cp866IsLower(static_cast<unsigned char>(ch))) return true;
     return false;
 }
 
 std::string CreationHostName(std::string_view given) {
-    if (IsUtf8Beyond7Bit(given))
-        return HasLowerCase(given) ? std::string(given) : LowerAscii(given);
     std::string text(given);
     if (!HasLowerCase(given))
         for (char& ch : text)

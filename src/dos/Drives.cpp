@@ -223,10 +223,13 @@ DosError ChDir(std::string_view path) {
     if (const DosError e = Locate(path, target); e != deOk) return e;
     if (!target.Exists) return dePathNotFound;
     const std::string host = target.Host();
-    if (!IsDirectory(host)) return dePathNotFound;
+    // DOS has no current directory outside its drives.
+    if (!IsDirectory(host) || target.Drive == 0) return dePathNotFound;
     DriveTable& t = Table();
     t.Drives[IndexOf(target.Drive)].Current = host;
-    if (path.size() >= 2 && path[1] == ':') t.Current = target.Drive;
+    // A host path names its drive as a drive letter does.
+    if ((path.size() >= 2 && path[1] == ':') || (!path.empty() && path.front() == '/'))
+        t.Current = target.Drive;
     if (t.Current == target.Drive && ::chdir(host.c_str()) != 0)
         return FromErrno(errno, dePathNotFound);
     return deOk;

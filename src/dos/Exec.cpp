@@ -27,7 +27,9 @@ bool IsProgram(const std::string& host) {
 
 // A bare name is looked up in the host's PATH with the DOS name rules, so NANO.EXE finds nano.
 std::optional<std::string> FindInPath(std::string_view name) {
-    const std::string path = GetEnv("PATH");
+    // The host's own PATH, as the host wrote it: it never becomes text of the system.
+    const char* raw = std::getenv("PATH");
+    const std::string path = raw == nullptr ? std::string() : std::string(raw);
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find(':', start);
@@ -77,7 +79,7 @@ bool InDosForm(const std::string& word) {
 std::string HostArgument(const std::string& word) {
     HostTarget target;
     if (InDosForm(word) && Locate(word, target) == deOk && target.Exists) return target.Host();
-    return IsUtf8Beyond7Bit(word) ? word : Cp866ToUtf8(word);
+    return Cp866ToUtf8(word);
 }
 
 std::string TrimBlanks(std::string_view text) {
@@ -117,7 +119,9 @@ DosError BuiltInCommand(std::string_view tail) {
 
 std::string GetEnv(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
-    return value == nullptr ? std::string() : std::string(value);
+    std::string text;
+    if (value != nullptr) (void)Utf8ToCp866(value, text);
+    return text;
 }
 
 std::string ProgramPath() {
@@ -131,9 +135,9 @@ DosError Exec(std::string_view program, std::string_view commandTail) {
     EnsureDrives();
     if (program.empty()) return deFileNotFound;
     std::string host;
-    if (program.front() == '/' && IsProgram(std::string(program))) {
+    if (program.front() == '/' && IsProgram(Cp866ToUtf8(program))) {
         // A host path, as COMSPEC and SHELL hold them on Linux.
-        host = std::string(program);
+        host = Cp866ToUtf8(program);
     } else if (program.find_first_of("\\/:") != std::string_view::npos) {
         HostTarget target;
         if (const DosError e = Locate(program, target); e != deOk) return e;

@@ -35,14 +35,45 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }
 
+FileId IdOf(const struct stat& st) {
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// Whether the entry at the host path is still the one of that identity; the entry's own, so a
+// link replaced by another link is another entry.
+bool IsEntry(const std::string& host, const FileId& id) {
+    if (!id.Known()) return true;
+    struct stat st {};
+    return ::lstat(host.c_str(), &st) == 0 && IdOf(st) == id;
+}
+
 } // namespace
 
-DosError Erase(std::string_view path) {
+DosError GetFileId(std::string_view path, FileId& id) {
+    id = FileId{};
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (!target.Exists) return deFileNotFound;
+    struct stat st {};
+    if (::lstat(target.Host().c_str(), &st) != 0) return FromErrno(errno);
+    id = IdOf(st);
+    return deOk;
+}
+
+DosError CheckFileId(std::string_view path, const FileId& id) {
+    HostTarget target;
+    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (!target.Exists || !IsEntry(target.Host(), id)) return deFileNotFound;
+    return deOk;
+}
+
+DosError Erase(std::string_view path, const FileId& id) {
     HostTarget target;
     if (const DosError e = Locate(path, target); e != deOk) return e;
     if (target.IsRoot) return deAccessDenied;
     if (!target.Exists) return deFileNotFound;
     const std::string host = target.Host();
+    if (!IsEntry(host, id)) return deFileNotFound;
     struct stat st {};
     if (!StatOf(host, st)) return FromErrno(errno);
     // DOS deletes neither directories nor read-only files; a link is never read-only itself.
@@ -76,11 +107,11 @@ DosError EraseIfUnchanged(std::string_view path, const FileStamp& stamp) {
     return Erase(path);
 }
 
-DosError Rename(std::string_view oldPath, std::string_view newPath) {
+DosError Rename(std::string_view oldPath, std::string_view newPath, const FileId& id) {
     HostTarget from, to;
     if (const DosError e = Locate(oldPath, from); e != deOk) return e;
     if (from.IsRoot) return deAccessDenied;
-    if (!from.Exists) return deFileNotFound;
+    if (!from.Exists || !IsEntry(from.Host(), id)) return deFileNotFound;
     if (const DosError e = Locate(newPath, to, LocateFor::Create); e != deOk) return e;
     if (from.Drive != to.Drive) return deNotSameDevice;
     if (to.IsRoot) return deAccessDenied;

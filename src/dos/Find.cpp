@@ -5,6 +5,8 @@
 #include "dos/DirCache.h"
 #include "dos/DosNames.h"
 
+#include <dirent.h>
+
 namespace dos {
 
 namespace {
@@ -14,11 +16,18 @@ struct FindState {
     std::string Dir;
     std::string Pattern;
     std::uint8_t Attr = 0;
+    FindDetail Detail = FindDetail::Full;
     bool Subdirectory = false;
     /// A name without wildcards names one entry.
     std::optional<DirEntry> Single;
     int Dots = 0; // "." and ".." given so far
-    std::size_t Next = 0;
+    bool Started = false;
+    std::string Last; // host name of the entry looked at last
+    // Where the search is, while the view has not changed since.
+    DirView::Position Next;
+    std::uint64_t Version = 0;
+    // The result given last, for FindDetails.
+    std::string ResultHost, ResultName;
 };
 
 bool Wanted(std::uint8_t entryAttr, std::uint8_t mask) {
@@ -28,16 +37,54 @@ bool Wanted(std::uint8_t entryAttr, std::uint8_t mask) {
     return (entryAttr & excluded) == 0;
 }
 
-bool Fill(const std::string& host, const std::string& hostName, const std::string& dosName,
-          std::uint8_t mask, SearchRec& rec) {
+// The entry's own identity (a link's, not its target's); attributes, time and size follow a
+// link to what it names, a dangling link counts as itself.
+bool LookAt(const std::string& host, const std::string& hostName, SearchRec& rec) {
     struct stat st {};
-    if (::stat(host.c_str(), &st) != 0 && ::lstat(host.c_str(), &st) != 0) return false;
-    const std::uint8_t attr = AttrOf(st, hostName);
-    if (!Wanted(attr, mask)) return false;
-    rec.Attr = attr;
+    if (::lstat(host.c_str(), &st) != 0) return false;
+    rec.Id = FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        if (::stat(host.c_str(), &target) == 0) st = target;
+    }
+    rec.Attr = AttrOf(st, hostName);
     rec.Time = DosTimeOf(st.st_mtime);
     rec.Size = DosSizeOf(st);
+    return true;
+}
+
+// The attributes the directory read tells without looking at the entry.
+bool KindOnly(const std::string& host, const std::string& hostName, unsigned char type,
+              SearchRec& rec) {
+    std::uint8_t attr = 0;
+    switch (type) {
+    case DT_REG: attr = faArchive; break;
+    case DT_DIR: attr = faDirectory; break;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+        struct stat st {};
+        if (::stat(host.c_str(), &st) != 0 && ::lstat(host.c_str(), &st) != 0) return false;
+        attr = static_cast<std::uint8_t>(AttrOf(st, hostName) & ~faReadOnly);
+        break;
+    }
+    default: attr = faSysFile; break;
+    }
+    if (!hostName.empty() && hostName.front() == '.') attr |= faHidden;
+    rec.Attr = attr;
+    rec.Time = 0;
+    rec.Size = 0;
+    rec.Id = FileId{};
+    return true;
+}
+
+bool Fill(FindState& s, const std::string& host, const std::string& hostName, unsigned char type,
+          const std::string& dosName, SearchRec& rec) {
+    const bool seen = s.Detail == FindDetail::Full ? LookAt(host, hostName, rec)
+                                                   : KindOnly(host, hostName, type, rec);
+    if (!seen || !Wanted(rec.Attr, s.Attr)) return false;
     rec.Name = dosName;
+    s.ResultHost = host;
+    s.ResultName = hostName;
     return true;
 }
 
@@ -45,8 +92,8 @@ DosError Step(FindState& s, SearchRec& rec) {
     if (s.Single) {
         const DirEntry e = *s.Single;
         s.Single.reset();
-        s.Next = SIZE_MAX;
-        if (Fill(JoinHost(s.Dir, e.HostName), e.HostName, e.DosName, s.Attr, rec)) return deOk;
+        s.View.reset();
+        if (Fill(s, JoinHost(s.Dir, e.HostName), e.HostName, e.Type, e.DosName, rec)) return deOk;
         return deNoMoreFiles;
     }
     while (s.Subdirectory && s.Dots < 2) {
@@ -55,13 +102,22 @@ DosError Step(FindState& s, SearchRec& rec) {
         if ((s.Attr & faDirectory) == 0 || !WildMatch(s.Pattern, dots)) continue;
         const std::string host = s.Dots == 1 ? s.Dir : ParentHost(s.Dir);
         // The dots name the directories themselves, which are not hidden.
-        if (Fill(host, std::string(), dots, s.Attr, rec)) return deOk;
+        if (Fill(s, host, std::string(), DT_DIR, dots, rec)) return deOk;
     }
     if (!s.View) return deNoMoreFiles;
-    while (s.Next < s.View->Entries.size()) {
-        const DirEntry& e = s.View->Entries[s.Next++];
+    // The view follows changes made meanwhile: the search then goes on after the host name
+    // it looked at last, whether that entry is still there or not.
+    if (!s.Started)
+        s.Next = s.View->Begin();
+    else if (s.Version != s.View->Version())
+        s.Next = s.View->After(s.Last);
+    s.Started = true;
+    s.Version = s.View->Version();
+    while (s.Next != s.View->End()) {
+        const DirEntry& e = *s.Next++;
+        s.Last = e.HostName;
         if (!WildMatch(s.Pattern, e.DosName)) continue;
-        if (Fill(JoinHost(s.Dir, e.HostName), e.HostName, e.DosName, s.Attr, rec)) return deOk;
+        if (Fill(s, JoinHost(s.Dir, e.HostName), e.HostName, e.Type, e.DosName, rec)) return deOk;
     }
     // A finished search kept in a record must not hold a large directory's view.
     s.View.reset();
@@ -70,7 +126,7 @@ DosError Step(FindState& s, SearchRec& rec) {
 
 } // namespace
 
-DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
+DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec, FindDetail detail) {
     rec.State.reset();
     HostTarget target;
     if (const DosError e = Locate(path, target); e != deOk) return e;
@@ -79,15 +135,16 @@ DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
     auto state = std::make_shared<FindState>();
     state->Dir = target.Dir;
     state->Attr = attr;
+    state->Detail = detail;
     state->Pattern = target.Given;
     if (!HasWildcards(target.Given)) {
         if (!target.Exists) return deNoMoreFiles;
         const auto view = DirCache::Instance().Get(target.Dir);
         const DirEntry* e = view ? view->FindHost(target.Name) : nullptr;
-        state->Single = e != nullptr ? *e : DirEntry{target.Name, target.Given};
+        state->Single = e != nullptr ? *e : DirEntry{target.Name, target.Given, DT_UNKNOWN, false};
     } else {
         state->View = DirCache::Instance().Get(target.Dir);
-        state->Subdirectory = target.Dir != DriveHostRoot(target.Drive);
+        state->Subdirectory = target.Dir != target.Root;
     }
     const DosError e = Step(*state, rec);
     rec.State = state;
@@ -98,6 +155,13 @@ DosError FindNext(SearchRec& rec) {
     auto* state = static_cast<FindState*>(rec.State.get());
     if (state == nullptr) return deNoMoreFiles;
     return Step(*state, rec);
+}
+
+DosError FindDetails(SearchRec& rec) {
+    const auto* state = static_cast<const FindState*>(rec.State.get());
+    if (state == nullptr || state->ResultHost.empty()) return deNoMoreFiles;
+    if (!LookAt(state->ResultHost, state->ResultName, rec)) return deFileNotFound;
+    return deOk;
 }
 
 } // namespace dos

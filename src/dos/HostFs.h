@@ -15,7 +15,10 @@ namespace dos {
 
 // Where a DOS path lands on the host: the directory and the host name of its last component.
 struct HostTarget {
+    // 0 for a host path that lies on no drive.
     char Drive = 'C';
+    // The drive's host directory, or "/" for a host path on no drive.
+    std::string Root;
     std::string Dir;
     // The existing entry's host name, or the name a new entry would be created with.
     std::string Name;
@@ -28,14 +31,23 @@ struct HostTarget {
     [[nodiscard]] std::string Host() const;
 };
 
-// Drive letter and the components of a full path, "." and ".." resolved.
-bool ParseDosPath(std::string_view path, char& drive, std::vector<std::string>& parts);
+// A full path: the drive (0 for a host path on no drive), the host directory the components
+// start from, and the components, "." and ".." resolved.
+struct ParsedPath {
+    char Drive = 0;
+    bool HostForm = false; // it started with "/"
+    std::string Root;
+    std::vector<std::string> Parts;
+};
+[[nodiscard]] ParsedPath ParseDosPath(std::string_view path);
 enum class LocateFor { Use, Create };
 // 15 for an invalid drive, 3 when a directory on the way is missing. A path located for
 // creation names a deleted entry's host name first when that name is free again, even if the
-// DOS name now answers to another entry (aliases move up when one of them is deleted).
+// DOS name now answers to another entry (a valid host name such as longfi~1.txt).
 [[nodiscard]] DosError Locate(std::string_view dosPath, HostTarget& target,
                               LocateFor purpose = LocateFor::Use);
+// The valid drive whose host directory holds a host path most closely, or 0.
+[[nodiscard]] char DriveHoldingHost(const std::string& hostPath);
 // The DOS form of a host path on a drive (the drive that holds it most closely when 0).
 [[nodiscard]] std::optional<std::string> HostToDos(const std::string& hostPath, char drive = 0);
 [[nodiscard]] std::string JoinHost(const std::string& dir, const std::string& name);

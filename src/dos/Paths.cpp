@@ -43,7 +43,7 @@ std::optional<std::string> FindIn(const std::string& dir, const DirView* view,
         return std::nullopt;
     }
     struct stat st {};
-    const std::string name(component);
+    const std::string name = Cp866ToUtf8(component);
     if (::lstat(JoinHost(dir, name).c_str(), &st) == 0) return name;
     return std::nullopt;
 }
@@ -53,34 +53,81 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Whether the host directory `root` holds the host path, and the length of its part.
+std::size_t Holds(const std::string& root, const std::string& path) {
+    if (root.empty()) return 0;
+    if (root == "/") return 1;
+    if (path.compare(0, root.size(), root) != 0) return 0;
+    if (path.size() != root.size() && path[root.size()] != '/') return 0;
+    return root.size();
+}
+
+std::string JoinParts(const std::vector<std::string>& parts, std::size_t from) {
+    std::string path;
+    for (std::size_t i = from; i < parts.size(); ++i)
+        path += "/" + parts[i];
+    return path.empty() ? std::string(1, '/') : path;
+}
+
 } // namespace
 
-bool ParseDosPath(std::string_view path, char& drive, std::vector<std::string>& parts) {
+char DriveHoldingHost(const std::string& hostPath) {
     EnsureDrives();
-    parts.clear();
-    drive = GetCurrentDrive();
+    char best = 0;
+    std::size_t bestLength = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::size_t length = Holds(DriveHostRoot(letter), hostPath);
+        if (length > bestLength && DriveValid(letter)) {
+            best = letter;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+ParsedPath ParseDosPath(std::string_view path) {
+    EnsureDrives();
+    ParsedPath parsed;
+    if (!path.empty() && path.front() == '/') {
+        // A host path: it names the same place on every drive.
+        parsed.HostForm = true;
+        AddComponents(path, parsed.Parts);
+        parsed.Drive = DriveHoldingHost(Cp866ToUtf8(JoinParts(parsed.Parts, 0)));
+        parsed.Root.assign(1, '/');
+        if (parsed.Drive != 0) {
+            parsed.Root = DriveHostRoot(parsed.Drive);
+            std::vector<std::string> rootParts;
+            AddComponents(parsed.Root, rootParts);
+            parsed.Parts.erase(parsed.Parts.begin(),
+                               parsed.Parts.begin() +
+                                   static_cast<std::ptrdiff_t>(rootParts.size()));
+        }
+        return parsed;
+    }
+    parsed.Drive = GetCurrentDrive();
     if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) {
-        drive = UpperAscii(path.substr(0, 1))[0];
+        parsed.Drive = UpperAscii(path.substr(0, 1))[0];
         path.remove_prefix(2);
     }
+    parsed.Root = DriveHostRoot(parsed.Drive);
     if (path.empty() || !IsSeparator(path.front())) {
         std::string current;
-        if (GetDir(drive, current) == deOk)
-            AddComponents(std::string_view(current).substr(2), parts);
+        if (GetDir(parsed.Drive, current) == deOk)
+            AddComponents(std::string_view(current).substr(2), parsed.Parts);
     }
-    AddComponents(path, parts);
-    return true;
+    AddComponents(path, parsed.Parts);
+    return parsed;
 }
 
 DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose) {
-    std::vector<std::string> parts;
-    char drive = 0;
-    const bool parsed = ParseDosPath(dosPath, drive, parts);
+    const ParsedPath parsed = ParseDosPath(dosPath);
+    const std::vector<std::string>& parts = parsed.Parts;
     target = HostTarget{};
-    target.Drive = drive;
-    if (!parsed || !DriveValid(drive)) return deInvalidDrive;
+    target.Drive = parsed.Drive;
+    target.Root = parsed.Root;
+    if (!parsed.HostForm && !DriveValid(parsed.Drive)) return deInvalidDrive;
     DirCache& cache = DirCache::Instance();
-    std::string dir = DriveHostRoot(drive);
+    std::string dir = parsed.Root;
     if (parts.empty()) {
         target.Dir = dir;
         target.Exists = target.IsRoot = true;
@@ -123,22 +170,9 @@ DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose)
 
 std::optional<std::string> HostToDos(const std::string& hostPath, char drive) {
     EnsureDrives();
-    std::string root;
-    if (drive != 0) {
-        root = DriveHostRoot(drive);
-    } else {
-        for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            const std::string r = DriveHostRoot(letter);
-            if (r.empty() || !DriveValid(letter)) continue;
-            const bool holds = r == "/" || hostPath == r || hostPath.rfind(r + "/", 0) == 0;
-            if (holds && (drive == 0 || r.size() > root.size())) {
-                drive = letter;
-                root = r;
-            }
-        }
-    }
-    if (drive == 0 || root.empty()) return std::nullopt;
-    if (root != "/" && hostPath != root && hostPath.rfind(root + "/", 0) != 0) return std::nullopt;
+    if (drive == 0) drive = DriveHoldingHost(hostPath);
+    const std::string root = drive == 0 ? std::string() : DriveHostRoot(drive);
+    if (Holds(root, hostPath) == 0) return std::nullopt;
     std::string dos = std::string(1, drive) + ":";
     std::string dir = root;
     std::vector<std::string> names;
@@ -168,13 +202,12 @@ std::optional<std::string> HostToDos(const std::string& hostPath, char drive) {
 }
 
 std::string FExpand(std::string_view path) {
-    std::vector<std::string> parts;
-    char drive = 0;
-    ParseDosPath(path, drive, parts);
-    std::string out = std::string(1, drive) + ":";
-    for (const std::string& p : parts)
+    const ParsedPath parsed = ParseDosPath(path);
+    if (parsed.Drive == 0) return JoinParts(parsed.Parts, 0);
+    std::string out = std::string(1, parsed.Drive) + ":";
+    for (const std::string& p : parsed.Parts)
         out += "\\" + p;
-    if (parts.empty()) out += "\\";
+    if (parsed.Parts.empty()) out += "\\";
     return UpperAscii(out);
 }
 

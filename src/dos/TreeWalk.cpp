@@ -5,6 +5,7 @@
 #include "dos/DirCache.h"
 #include "dos/DosNames.h"
 
+#include <dirent.h>
 #include <map>
 #include <set>
 #include <utility>
@@ -46,8 +47,11 @@ DosError WalkTree(std::string_view dosDir, std::string_view mask, TreeWalkResult
             continue;
         }
         std::vector<PendingDir> subdirs;
-        for (const DirEntry& e : view->Entries) {
+        for (auto at = view->Begin(); at != view->End(); ++at) {
+            const DirEntry& e = *at;
             if (e.HostName.empty() || e.HostName.front() == '.') continue;
+            // A file the mask leaves out needs no look at it.
+            if (e.Type == DT_REG && !WildMatch(mask, e.DosName)) continue;
             const std::string host = JoinHost(dir.Host, e.HostName);
             const std::string relative = Below(dir.Relative, e.HostName);
             const std::string dos = dir.Dos + "\\" + e.DosName;

@@ -43,11 +43,13 @@ std::uint16_t RunResourceDialog(const char* key, void* data) {
 
 } // namespace
 
-std::int16_t DeleteOneFile(const std::string& path) {
+std::int16_t DeleteOneFile(const std::string& path, const dos::FileId& id) {
     if (RefuseLongPath(path)) return PathTooLong;
     std::uint8_t attr = 0;
     // The link itself is what goes: its target's protection is neither noted nor changed.
-    if (const dos::DosError e = dos::GetEntryAttr(path, attr); e != dos::deOk) {
+    dos::DosError checked = dos::CheckFileId(path, id);
+    if (checked == dos::deOk) checked = dos::GetEntryAttr(path, attr);
+    if (const dos::DosError e = checked; e != dos::deOk) {
         ShowError(strAccessError, e, path);
         return static_cast<std::int16_t>(e);
     }
@@ -64,7 +66,7 @@ std::int16_t DeleteOneFile(const std::string& path) {
             return static_cast<std::int16_t>(e);
         }
     }
-    if (const dos::DosError e = dos::Erase(path); e != dos::deOk) {
+    if (const dos::DosError e = dos::Erase(path, id); e != dos::deOk) {
         // The file is still there: it keeps the protection the user gave it.
         if (readOnly) (void)dos::SetFAttr(path, attr);
         ShowError(strDeleteError, e, path);
@@ -99,16 +101,19 @@ bool DeleteTagged(const std::string& dir, TFileCollection& files) {
     // The tagged entries are taken before the first file: a list still reading its directory
     // goes on inserting entries while an error box waits, which shifts the indices.
     std::vector<TFileEntry*> tagged;
+    bool stale = false;
     for (int i = 0; i < files.GetCount(); ++i)
         if (TFileEntry* entry = files.EntryAt(i); entry->Tagged) tagged.push_back(entry);
     OpenStatusBox();
     for (TFileEntry* entry : tagged) {
         const std::string path = entry->PathIn(dir);
         ShowStatus(AppString(strDeleting) + path);
-        if (DeleteOneFile(path) == 0) entry->MarkDeleted();
+        const std::int16_t result = DeleteOneFile(path, entry->Id);
+        if (result == 0) entry->MarkDeleted();
+        if (result == dos::deFileNotFound) stale = true;
     }
     CloseStatusBox();
-    const bool any = PurgeDeleted(files) > 0;
+    const bool any = PurgeDeleted(files) > 0 || stale;
     ConfirmEach = true;
     return any;
 }
@@ -118,7 +123,10 @@ void DeleteFiles(const std::string& dir, TFileCollection& files, int focused) {
     std::uint16_t choice = cmNo;
     if (AnyTagged(&files)) choice = RunResourceDialog("DeleteWhich", nullptr);
     if (choice == cmNo) {
-        if (entry != nullptr && DeleteOneFile(entry->PathIn(dir)) == 0) NotifyDirChanged(dir);
+        // An entry that no longer names its file is read again as well.
+        const std::int16_t result =
+            entry == nullptr ? -1 : DeleteOneFile(entry->PathIn(dir), entry->Id);
+        if (result == 0 || result == dos::deFileNotFound) NotifyDirChanged(dir);
     } else if (choice == cmYes) {
         if (DeleteTagged(dir, files)) NotifyDirChanged(dir);
     }

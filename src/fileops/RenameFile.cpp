@@ -18,10 +18,15 @@ void RenameFile(const std::string& dir, TFileEntry& entry) {
     auto* dialog = static_cast<TRenameFileDialog*>(
         TProgram::Application->ValidView(new TRenameFileDialog(path)));
     if (dialog == nullptr) return;
+    dialog->Id = entry.Id;
     const std::uint16_t result = TProgram::DeskTop->ExecView(dialog);
     const std::string newName = dialog->NewName.str();
+    const bool gone = dialog->EntryGone;
     delete dialog;
-    if (result != cmOK) return;
+    if (result != cmOK) {
+        if (gone) NotifyDirChanged(dir);
+        return;
+    }
 
     // The dialog has renamed the file; the entry follows until the directory is read again.
     std::string newDir, name, ext;

@@ -55,7 +55,8 @@ bool TRenameFileDialog::Valid(std::uint16_t command) {
     // DOS takes no wildcard in a new name; the host would make a file called "*.TXT".
     const dos::DosError e = NewName.view().find_first_of("*?") != std::string_view::npos
                                 ? dos::dePathNotFound
-                                : dos::Rename(OldPath.view(), target);
+                                : dos::Rename(OldPath.view(), target, Id);
+    if (e == dos::deFileNotFound) EntryGone = true;
     if (e != dos::deOk) {
         MessageBox(FormatStr(AppString(strRenameError), {static_cast<int>(e)}),
                    mfError | mfOKButton);

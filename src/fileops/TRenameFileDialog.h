@@ -2,6 +2,7 @@
 /// The dialog that asks for a file's new name and renames the file when OK is pressed, so that
 /// a refused name keeps it open for another try.
 
+#include "dos/FileId.h"
 #include "tv/TDialog.h"
 #include "tv/TStr.h"
 
@@ -21,6 +22,10 @@ public:
     bool Valid(std::uint16_t command) override;
 
     TStr<79> OldPath;
+    /// The entry OldPath was shown for: another entry under that name is not renamed.
+    dos::FileId Id;
+    /// Set when OldPath no longer named that entry: the list is to be read again.
+    bool EntryGone = false;
     TStr<79> NewName;
     TInputLine* NameLine = nullptr;
 };

@@ -37,3 +37,29 @@ TDialog* TStatusBoxFeedback::MakeRetryDialog(const std::string& name, const std:
 bool TStatusBoxFeedback::AskRetry(const std::string& name, const std::string& reason) {
     return TProgram::Application->ExecuteDialog(MakeRetryDialog(name, reason), nullptr) == cmOK;
 }
+
+TDialog* TStatusBoxFeedback::MakeLossDialog(const std::string& question, bool offerAll) {
+    // Four rows hold the question with a path of 79 characters.
+    auto* dialog = new TDialog(TRect(0, 0, 62, 10), "Confirm");
+    dialog->Options |= ofCentered;
+    dialog->Insert(new TStaticText(TRect(3, 2, 59, 6), question));
+    const int buttons = offerAll ? 3 : 2;
+    int x = (62 - (buttons * 12 - 2)) / 2;
+    auto* yes = new TButton(TRect(x, 7, x + 10, 9), "~Y~es", cmYes, bfDefault);
+    dialog->Insert(yes);
+    x += 12;
+    dialog->Insert(new TButton(TRect(x, 7, x + 10, 9), "~N~o", cmNo, bfNormal));
+    x += 12;
+    if (offerAll) dialog->Insert(new TButton(TRect(x, 7, x + 10, 9), "~A~ll", cmOK, bfNormal));
+    yes->Select();
+    return dialog;
+}
+
+TRecodeFeedback::Answer TStatusBoxFeedback::AskRecodeAnyway(const std::string& question,
+                                                            bool offerAll) {
+    switch (TProgram::Application->ExecuteDialog(MakeLossDialog(question, offerAll), nullptr)) {
+    case cmYes: return Answer::Yes;
+    case cmOK: return offerAll ? Answer::All : Answer::No;
+    default: return Answer::No;
+    }
+}

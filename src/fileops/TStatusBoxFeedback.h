@@ -1,6 +1,7 @@
 #pragma once
 /// The recode engine's feedback inside the interface: progress in the open status or progress
-/// box, errors in error boxes, and the Retry/Abort dialog for a file that cannot be opened.
+/// box, errors in error boxes, the Retry/Abort dialog for a file that cannot be opened, and the
+/// Yes/No(/All) question before a recoding that loses characters replaces anything.
 
 #include "recode/feedback/RecodeFeedback.h"
 
@@ -14,7 +15,13 @@ public:
     /// Runs the Retry/Abort dialog; true when Retry ended it.
     bool AskRetry(const std::string& name, const std::string& reason) override;
 
+    /// Runs the loss question; Esc answers No.
+    Answer AskRecodeAnyway(const std::string& question, bool offerAll) override;
+
     /// The Retry/Abort dialog, titled with the name, not yet run.
     [[nodiscard]] static TDialog* MakeRetryDialog(const std::string& name,
                                                   const std::string& reason);
+    /// The loss question with Yes (cmYes, focused), No (cmNo) and, when offered, All (cmOK),
+    /// not yet run.
+    [[nodiscard]] static TDialog* MakeLossDialog(const std::string& question, bool offerAll);
 };

@@ -16,19 +16,20 @@ std::string WindowTitle(const std::string& fileName, const std::string& title) {
 } // namespace
 
 TTextViewWindow::TTextViewWindow(const TRect& bounds, const std::string& fileName,
-                                 const std::string& title)
+                                 const std::string& title, TTextDecoder* decoder)
     : TWindow(bounds, WindowTitle(fileName, title), wnNoNumber) {
     Options |= ofTileable;
     TRect interior = GetExtent();
     interior.Grow(-1, -1);
     TScrollBar* hScrollBar = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
     TScrollBar* vScrollBar = StandardScrollBar(sbVertical | sbHandleKeyboard);
-    TextViewer = new TTextViewer(interior, hScrollBar, vScrollBar, fileName);
+    TextViewer = new TTextViewer(interior, hScrollBar, vScrollBar, fileName, decoder);
     Insert(TextViewer);
 }
 
-TTextViewWindow* OpenTextViewWindow(const std::string& fileName, const std::string& title) {
-    auto* window = new TTextViewWindow(TTextViewWindow::DefaultBounds, fileName, title);
+TTextViewWindow* OpenTextViewWindow(const std::string& fileName, const std::string& title,
+                                    TTextDecoder* decoder) {
+    auto* window = new TTextViewWindow(TTextViewWindow::DefaultBounds, fileName, title, decoder);
     window->Options |= ofCentered;
     // Only the viewer's own answer decides: a viewer that stopped reading because memory ran
     // low still shows the lines it read.
@@ -40,6 +41,6 @@ TTextViewWindow* OpenTextViewWindow(const std::string& fileName, const std::stri
     return window;
 }
 
-void ViewTextFile(const std::string& path) {
-    OpenTextViewWindow(path, "");
+void ViewTextFile(const std::string& path, TTextDecoder* decoder) {
+    OpenTextViewWindow(path, "", decoder);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class TTextDecoder;
 class TTextViewer;
 
 class TTextViewWindow : public TWindow {
@@ -15,7 +16,9 @@ public:
 
     /// A title starting with "*" is the whole title (without the "*"); any other is appended
     /// to the file name.
-    TTextViewWindow(const TRect& bounds, const std::string& fileName, const std::string& title);
+    /// A decoder, when given, shows the file through it where it applies.
+    TTextViewWindow(const TRect& bounds, const std::string& fileName, const std::string& title,
+                    TTextDecoder* decoder = nullptr);
 
     [[nodiscard]] TTextViewer* Viewer() const { return TextViewer; }
 
@@ -25,6 +28,8 @@ private:
 
 /// Opens a text viewer window on the file, centred on the desktop; a file that cannot be opened
 /// leaves no window (after its error box). Returns the window inserted, or null.
-TTextViewWindow* OpenTextViewWindow(const std::string& fileName, const std::string& title);
-/// The file window's "view as text": the window is titled with the path.
-void ViewTextFile(const std::string& path);
+TTextViewWindow* OpenTextViewWindow(const std::string& fileName, const std::string& title,
+                                    TTextDecoder* decoder = nullptr);
+/// The file window's "view as text": the window is titled with the path; a decoder that applies
+/// to the file shows it decoded.
+void ViewTextFile(const std::string& path, TTextDecoder* decoder = nullptr);

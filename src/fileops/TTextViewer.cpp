@@ -1,6 +1,7 @@
 #include "fileops/TTextViewer.h"
 
 #include "dos/Dos.h"
+#include "fileops/TTextDecoder.h"
 #include "fileops/TTextLines.h"
 #include "fileops/TextLineSplitter.h"
 #include "tv/MessageBox.h"
@@ -19,16 +20,17 @@ constexpr std::int64_t MaxUnsizedRead = 1 << 20;
 } // namespace
 
 TTextViewer::TTextViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
-                         const std::string& fileName)
+                         const std::string& fileName, TTextDecoder* decoder)
     : TScroller(bounds, aHScrollBar, aVScrollBar) {
     GrowMode = gfGrowHiX | gfGrowHiY;
-    LoadFile(fileName);
+    LoadFile(fileName, decoder);
 }
 
 TTextViewer::~TTextViewer() = default;
 
-void TTextViewer::LoadFile(const std::string& fileName) {
+void TTextViewer::LoadFile(const std::string& fileName, TTextDecoder* decoder) {
     Opened = true;
+    Decoded = false;
     FileName = fileName.substr(0, MaxFileName);
     Lines = std::make_unique<TTextLines>();
 
@@ -53,9 +55,28 @@ void TTextViewer::LoadFile(const std::string& fileName) {
     std::int64_t size = 0;
     // The file as it is now: what another program appends meanwhile is not read.
     const std::int64_t limit = file.Size(size) == dos::deOk && size > 0 ? size : MaxUnsizedRead;
-    std::int64_t total = 0;
     std::array<char, ReadBlockSize> block{};
-    while (!dos::LowMemory() && total < limit) {
+    // A decoder looks at the whole file first; when it applies the file is read again through
+    // it.
+    if (decoder != nullptr) {
+        decoder->Reset();
+        for (std::int64_t seen = 0; seen < limit;) {
+            const auto wanted = static_cast<std::size_t>(
+                std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), limit - seen));
+            std::size_t got = 0;
+            if (file.Read(block.data(), wanted, got) != dos::deOk) {
+                readFailed = true;
+                break;
+            }
+            if (got == 0) break;
+            seen += static_cast<std::int64_t>(got);
+            if (!decoder->Examine(std::string_view(block.data(), got))) break;
+        }
+        Decoded = !readFailed && decoder->Applies();
+        if (!readFailed && file.Seek(0) != dos::deOk) readFailed = true;
+    }
+    std::int64_t total = 0;
+    while (!readFailed && !dos::LowMemory() && total < limit) {
         const auto wanted = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), limit - total));
         std::size_t got = 0;
@@ -65,8 +86,12 @@ void TTextViewer::LoadFile(const std::string& fileName) {
         }
         if (got == 0) break;
         total += static_cast<std::int64_t>(got);
-        if (!splitter.Feed(std::string_view(block.data(), got), sink)) break;
+        const std::string_view bytes(block.data(), got);
+        std::string decoded;
+        if (Decoded) decoded = decoder->Decode(bytes);
+        if (!splitter.Feed(Decoded ? std::string_view(decoded) : bytes, sink)) break;
     }
+    if (!readFailed && Decoded && !splitter.Stopped()) splitter.Feed(decoder->Finish(), sink);
     if (!readFailed) splitter.Finish(sink);
     (void)file.Close();
 

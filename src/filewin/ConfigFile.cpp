@@ -1,6 +1,7 @@
 #include "filewin/ConfigFile.h"
 
 #include "dos/SafeReplace.h"
+#include "filewin/ConfigFileFormat.h"
 #include "filewin/protocol/DisplayPrefs.h"
 #include "launch/Associations.h"
 #include "launch/TAssociationList.h"
@@ -44,16 +45,6 @@ void StorePrefs(TStream& s, const TDisplayPrefs& p, std::uint16_t screenLines) {
         s.WriteWord(w);
 }
 
-void LoadPrefs(TStream& s, TDisplayPrefs& p, std::uint16_t& screenLines) {
-    p.Mask.LoadFixed(s);
-    p.ShowHidden = s.ReadWord();
-    p.SortKey = s.ReadWord();
-    p.SortDirection = s.ReadWord();
-    p.DisplayCase = s.ReadWord();
-    p.DisplayFields = s.ReadWord();
-    screenLines = s.ReadWord();
-}
-
 } // namespace
 
 std::string ConfigFileName() {
@@ -90,43 +81,23 @@ void SaveConfig(const std::string& fileName) {
 void LoadConfig(const std::string& fileName) {
     TDosStream s(fileName, stOpenRead);
     if (s.Status != stOk) return;
-    char header[HeaderSize];
-    s.Read(header, HeaderSize);
-    if (s.Status != stOk || std::memcmp(header, ConfigHeader, HeaderSize) != 0) {
-        ReportInvalid();
-        return;
-    }
-    // Everything is read before anything is taken over, so that a file that ends early
+    // Everything is read and checked before anything is taken over, so that a damaged file
     // changes nothing.
-    TDisplayPrefs prefs;
-    std::uint16_t screenLines = 0;
-    LoadPrefs(s, prefs, screenLines);
-    TStr<79> spare;
-    spare.LoadFixed(s);
-    const std::string palette = s.ReadStr();
-    if (s.Status != stOk) {
+    TConfigRecord rec;
+    if (!ReadConfigRecord(s, rec)) {
         ReportInvalid();
         return;
     }
-    // A file saved while there was no list ends here.
-    std::unique_ptr<TAssociationList> list;
-    if (s.GetPos() < s.GetSize()) {
-        list = std::make_unique<TAssociationList>(s);
-        if (s.Status != stOk) {
-            ReportInvalid();
-            return;
-        }
-    }
-
-    DisplayPrefs = prefs;
+    DisplayPrefs = rec.Prefs;
     SetExcludeAttr();
-    ScreenLinesFlag = screenLines;
-    ConfigSpare = spare.str();
-    if (list) AdoptAssociations(std::move(list));
+    ScreenLinesFlag = rec.ScreenLines;
+    ConfigSpare = rec.Spare.str();
+    if (rec.Associations) AdoptAssociations(std::move(rec.Associations));
     TProgram* app = TProgram::Application;
     // A palette of another length belongs to another version: the built-in one stays.
-    if (app != nullptr && !palette.empty() && palette.size() == app->GetPalette().Bytes().size()) {
-        app->GetPalette() = TPalette(palette);
+    if (app != nullptr && !rec.Palette.empty() &&
+        rec.Palette.size() == app->GetPalette().Bytes().size()) {
+        app->GetPalette() = TPalette(rec.Palette);
         app->Redraw();
     }
 }

@@ -12,7 +12,7 @@ inline constexpr char ConfigHeader[] = "RUX30 Configuration File";
 /// cmSaveConfig: writes the file; a file that cannot be created is reported with its status.
 void SaveConfig(const std::string& fileName = ConfigFileName());
 /// Reads the file at start: a missing file changes nothing silently; a file with another
-/// header, or one that ends before its blocks do, is refused with a message and changes nothing.
+/// header or damaged blocks (ReadConfigRecord) is refused with a message and changes nothing.
 void LoadConfig(const std::string& fileName = ConfigFileName());
 
 /// The spare string kept in the file and written back unchanged.

@@ -6,8 +6,10 @@
 
 TDirNode::TDirNode(const std::string& path) : Path(path.substr(0, MaxPathLength)) {
     dos::SearchRec rec;
-    for (dos::DosError e = dos::FindFirst(Path + "\\*.*", dos::faDirectory, rec); e == dos::deOk;
-         e = dos::FindNext(rec)) {
+    // Names and kinds are all a tree line needs: the directory read gives them.
+    for (dos::DosError e =
+             dos::FindFirst(Path + "\\*.*", dos::faDirectory, rec, dos::FindDetail::NamesOnly);
+         e == dos::deOk; e = dos::FindNext(rec)) {
         if (!ChildPath(Path, rec.Name, rec.Attr).empty()) {
             HasSubdirs = true;
             break;

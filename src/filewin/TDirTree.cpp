@@ -103,8 +103,9 @@ void TDirTree::Adjust(void* node, bool expand) {
     if (!expand) return;
     TDirNode** tail = &n->Children;
     dos::SearchRec rec;
-    for (dos::DosError e = dos::FindFirst(n->Path + "\\*.*", dos::faDirectory, rec); e == dos::deOk;
-         e = dos::FindNext(rec)) {
+    for (dos::DosError e =
+             dos::FindFirst(n->Path + "\\*.*", dos::faDirectory, rec, dos::FindDetail::NamesOnly);
+         e == dos::deOk; e = dos::FindNext(rec)) {
         const std::string path = TDirNode::ChildPath(n->Path, rec.Name, rec.Attr);
         if (path.empty()) continue;
         *tail = new TDirNode(path);

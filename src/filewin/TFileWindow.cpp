@@ -16,6 +16,7 @@
 #include "launch/ExecuteFile.h"
 #include "recode/GroupCommands.h"
 #include "recode/RecodeCommands.h"
+#include "recode/TUtf8ScreenDecoder.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
 #include "resources/StringKeys.h"
@@ -124,7 +125,13 @@ constexpr TFileCommand FileCommandTable[] = {
     {cmViewHex, [](TFileWindow&, const std::string& path) { ViewHexFile(path); }, ReadAfter::No},
     {cmViewDecoded, [](TFileWindow&, const std::string& path) { ViewDecoded(path); },
      ReadAfter::No},
-    {cmViewText, [](TFileWindow&, const std::string& path) { ViewTextFile(path); }, ReadAfter::No},
+    {cmViewText,
+     [](TFileWindow&, const std::string& path) {
+         // A UTF-8 text shows its characters, any other file its bytes as stored.
+         TUtf8ScreenDecoder utf8;
+         ViewTextFile(path, &utf8);
+     },
+     ReadAfter::No},
     {cmRecodeFile, [](TFileWindow&, const std::string& path) { RecodeCurrentFile(path); },
      ReadAfter::Yes},
     {cmAssociate,

@@ -56,6 +56,9 @@ TSearchWindow::TSearchWindow(const TSearchData& data)
     Insert(FoundList);
     Insert(new TLabel(TRect(2, 7, 20, 8), "~F~iles list", FoundList));
 
+    Note = new TStaticText(TRect(2, 6, 58, 7), std::string());
+    Insert(Note);
+
     StopButton = new TButton(TRect(0, 15, 10, 17), "~C~ancel", cmStopSearch, bfDefault);
     StopButton->Options |= ofCenterX;
     Insert(StopButton);
@@ -111,7 +114,14 @@ void TSearchWindow::ListStep(TSearchLevel& level) {
     dos::DosError result;
     if (level.First) {
         level.First = false;
-        result = dos::FindFirst(level.Path + "\\" + SearchMask.str(), dos::faAnyFile, level.Rec);
+        // A directory that vanished or that the host refuses to list is named, so that an
+        // empty result is not taken for a directory without matches.
+        if (dos::CanListDir(level.Path.empty() ? "\\" : level.Path) != dos::deOk &&
+            !AddLine("Could not read: " + level.Path))
+            return;
+        // A hit shows its path only: the directory read tells all the search needs.
+        result = dos::FindFirst(level.Path + "\\" + SearchMask.str(), dos::faAnyFile, level.Rec,
+                                dos::FindDetail::NamesOnly);
     } else {
         result = dos::FindNext(level.Rec);
     }
@@ -128,7 +138,8 @@ void TSearchWindow::SubdirStep(TSearchLevel& level) {
     dos::DosError result;
     if (level.First) {
         level.First = false;
-        result = dos::FindFirst(level.Path + "\\*.", dos::faDirectory, level.Rec);
+        result = dos::FindFirst(level.Path + "\\*.", dos::faDirectory, level.Rec,
+                                dos::FindDetail::NamesOnly);
         while (result == dos::deOk && !level.Rec.Name.empty() && level.Rec.Name[0] == '.')
             result = dos::FindNext(level.Rec);
     } else {
@@ -143,30 +154,56 @@ void TSearchWindow::SubdirStep(TSearchLevel& level) {
     // A directory no path of the system can name is passed over: its hits could only be cut
     // short, and a link back to a directory above would otherwise be followed again and again.
     if (path.size() > MaxHitLength) return;
+    // A link to a directory on the way down would be searched again inside itself, without
+    // end; a link anywhere else is followed like any directory.
+    if (IsAncestor(path)) {
+        AddLine("Link back up, not searched: " + path);
+        return;
+    }
     auto inner = std::make_unique<TSearchLevel>();
     inner->Path = std::move(path);
     inner->Next = std::move(Levels);
     Levels = std::move(inner);
 }
 
-void TSearchWindow::AddHit(const std::string& path) {
-    auto* hit = new std::string(path.substr(0, MaxHitLength));
-    const std::size_t bytes = sizeof(std::string) + hit->size() + 1;
+bool TSearchWindow::AddLine(const std::string& text) {
+    if (Found.GetCount() >= MaxCollectionSize) {
+        StopSearch();
+        Note->Text = FormatStr("The list is full (%d lines): the search stopped.",
+                               {static_cast<long>(MaxCollectionSize)});
+        Note->DrawView();
+        return false;
+    }
+    auto* line = new std::string(text);
+    const std::size_t bytes = sizeof(std::string) + line->size() + 1;
     const bool charged = dos::BudgetCharge(bytes);
-    if (!charged || !Found.Insert(hit)) {
+    if (!charged || !Found.Insert(line)) {
         // The heap budget refused: keep what was found and stop here.
         if (charged) dos::BudgetRelease(bytes);
-        delete hit;
+        delete line;
         StopSearch();
         if (TProgram::Application != nullptr) TProgram::Application->OutOfMemory();
-        return;
+        return false;
     }
     HitBytes += bytes;
     FoundList->SetRange(Found.GetCount());
     FoundList->FocusItem(Found.GetCount() - 1);
     FoundList->DrawView();
+    return true;
+}
+
+void TSearchWindow::AddHit(const std::string& path) {
+    if (!AddLine(path.substr(0, MaxHitLength))) return;
     ++FilesFound;
     ShowCounts();
+}
+
+bool TSearchWindow::IsAncestor(const std::string& path) const {
+    for (const TSearchLevel* level = Levels.get(); level != nullptr; level = level->Next.get()) {
+        // An empty path is the root of the current drive.
+        if (dos::SameFile(path, level->Path.empty() ? "\\" : level->Path)) return true;
+    }
+    return false;
 }
 
 void TSearchWindow::PopLevel() {

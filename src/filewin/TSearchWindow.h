@@ -16,6 +16,7 @@
 
 class TButton;
 class TParamText;
+class TStaticText;
 class TFoundListBox;
 
 /// The search dialog's record: the mask and the starting directory, each a length byte and
@@ -51,7 +52,7 @@ public:
     /// Drops every level and shows the Close button; the hits stay.
     void StopSearch();
     [[nodiscard]] bool Searching() const { return Levels != nullptr; }
-    /// The hit at index, or empty.
+    /// The line at index of the list (a hit, or a note on a directory), or empty.
     [[nodiscard]] std::string Hit(int index) const;
     [[nodiscard]] int HitCount() const { return Found.GetCount(); }
 
@@ -62,11 +63,17 @@ public:
     TButton* StopButton = nullptr;
     TParamText* Counts = nullptr;
     TFoundListBox* FoundList = nullptr;
+    /// Empty, or why the search ended before its end (the list is full).
+    TStaticText* Note = nullptr;
 
 private:
     void ListStep(TSearchLevel& level);
     void SubdirStep(TSearchLevel& level);
+    /// A line for the list as it is; false (and the search stopped) when there is no room.
+    bool AddLine(const std::string& text);
     void AddHit(const std::string& path);
+    /// A directory above the innermost level that is the same host directory as path.
+    [[nodiscard]] bool IsAncestor(const std::string& path) const;
     void PopLevel();
     void ShowCounts();
     void ShowCloseButton();

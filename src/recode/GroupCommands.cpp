@@ -65,10 +65,11 @@ const char* Subtitle(const TFileCollection& files) {
 // The code pair dialog of the group commands; false when it was cancelled.
 bool ChooseCodes(const std::string& subtitle) {
     TCodePairData data{static_cast<std::uint16_t>(SourceCode - 1),
-                       static_cast<std::uint16_t>(TargetCode - 1)};
+                       static_cast<std::uint16_t>(TargetCode - 1), LineEndsItem(TargetLineEnds)};
     auto* dialog = new TCodePairDialog("Copy file(s) with decoding", subtitle);
     const std::uint16_t command = TProgram::Application->ExecuteDialog(dialog, &data);
     if (command == cmCancel) return false;
+    TargetLineEnds = LineEndsOfItem(data.Ends);
     if (command == cmYes) {
         CopyOnly = true;
         return true;
@@ -106,6 +107,7 @@ std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
     {
         TStatusBoxFeedback feedback;
         TRecodeEngine engine(GroupQueueLimit, feedback);
+        engine.OfferAll = set.size() > 1;
         engine.HeldLog = held;
         for (const TFileEntry* e : set)
             engine.CopyFile(Join(sourceDir, *e), Join(targetDir, *e));

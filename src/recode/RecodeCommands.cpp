@@ -2,11 +2,13 @@
 
 #include "app/log/OperationLog.h"
 #include "dos/Dos.h"
+#include "fileops/TStatusBoxFeedback.h"
 #include "fileops/TTextViewWindow.h"
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
 #include "recode/DecodedCopies.h"
+#include "recode/LossTexts.h"
 #include "recode/RecodeFile.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TViewCodeDialog.h"
@@ -22,6 +24,8 @@
 #include "tv/TStr.h"
 
 #include <array>
+
+static_assert(rfDeclined == LogResultDeclined);
 
 std::uint8_t TempCounter = 0;
 bool TempFilesMade = false;
@@ -73,6 +77,11 @@ std::string FailureMessage(std::uint8_t result) {
     return RecodeResultText(result) + "\r" + detail;
 }
 
+// The log's line for the characters a recoding lost; empty when it lost none.
+std::string LostLine(std::uint64_t lost, std::uint8_t targetCode) {
+    return lost > 0 ? LostCharactersText(lost, targetCode) : std::string();
+}
+
 } // namespace
 
 std::string RecodeResultText(std::uint8_t result) {
@@ -87,6 +96,7 @@ std::string RecodeResultText(std::uint8_t result) {
     case rfReplace: return "Could not replace target file";
     case rfReadError: return "Error reading source file";
     case rfSourceChanged: return "The file changed while it was recoded";
+    case rfDeclined: return {};
     default: return "Unknown error.";
     }
 }
@@ -122,8 +132,11 @@ void ViewDecoded(const std::string& path) {
             ErrorBox("The decoded copy cannot replace the file itself.");
             return;
         }
-        const std::uint8_t result = RecodeFile(path, target, SourceCode, PivotCode);
-        LogViewDecoded(path, target, CodeName(SourceCode), result, CodeName(PivotCode));
+        std::uint64_t lost = 0;
+        const std::uint8_t result =
+            RecodeFile(path, target, SourceCode, PivotCode, LineEnds::AsTheyAre, lost);
+        LogViewDecoded(path, target, CodeName(SourceCode), result, CodeName(PivotCode),
+                       LostLine(lost, PivotCode));
         // A failed copy leaves nothing to show: a copy written short is not kept.
         if (result != rfDone) {
             ErrorBox(FailureMessage(result));
@@ -138,21 +151,32 @@ void ViewDecoded(const std::string& path) {
 void RecodeCurrentFile(const std::string& path) {
     if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return;
     TCodePairData data{static_cast<std::uint16_t>(SourceCode - 1),
-                       static_cast<std::uint16_t>(TargetCode - 1)};
+                       static_cast<std::uint16_t>(TargetCode - 1), LineEndsItem(TargetLineEnds)};
     auto* dialog =
         new TCodePairDialog("Change code of current file", ShortenPath(path, ShortNameLength));
     // "As is" is taken like OK here.
     if (TProgram::Application->ExecuteDialog(dialog, &data) == cmCancel) return;
     SourceCode = static_cast<std::uint8_t>(data.Source + 1);
     TargetCode = static_cast<std::uint8_t>(data.Target + 1);
+    TargetLineEnds = LineEndsOfItem(data.Ends);
     if (SourceCode == TargetCode) ErrorBox(RecodeResultText(rfSameCode));
 
+    // The new content is complete beside the file when the question comes; No throws it away.
+    TStatusBoxFeedback feedback;
+    const LossCheck check = [&](std::uint64_t count) {
+        return feedback.AskRecodeAnyway(LossQuestionText(count, path, TargetCode), false) ==
+               TRecodeFeedback::Answer::Yes;
+    };
+    std::uint64_t lost = 0;
     UndoRecorder undo("Edit code", path);
     undo.SetCodes(CodeName(SourceCode), CodeName(TargetCode));
-    const std::uint8_t result = RecodeFile(path, path, SourceCode, TargetCode);
+    const std::uint8_t result =
+        RecodeFile(path, path, SourceCode, TargetCode, TargetLineEnds, lost, check);
     undo.End();
-    LogChangeCode(path, CodeName(SourceCode), CodeName(TargetCode), result);
-    if (result != rfDone && result != rfSameCode) ErrorBox(FailureMessage(result));
+    LogChangeCode(path, CodeName(SourceCode), CodeName(TargetCode), result,
+                  LostLine(lost, TargetCode));
+    if (result != rfDone && result != rfSameCode && result != rfDeclined)
+        ErrorBox(FailureMessage(result));
     ShowUndoProblems(undo);
     NotifyDirChanged(DirectoryOf(path));
 }

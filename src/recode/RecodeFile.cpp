@@ -88,7 +88,8 @@ std::int64_t Flush(TCodeConverter& converter, dos::File& to, bool& writeShort) {
 // takes the target's place only when everything was read and written whole, so any failure
 // leaves the target (the source itself, in place) as it was.
 std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConverter& first,
-                     dos::File* temp = nullptr, TCodeConverter* second = nullptr) {
+                     dos::File* temp = nullptr, TCodeConverter* second = nullptr,
+                     const LossCheck* check = nullptr) {
     dos::File source;
     std::int64_t size = 0;
     if (const dos::DosError e = source.Open(input, dos::OpenMode::ReadOnly); e != dos::deOk)
@@ -172,6 +173,12 @@ std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConve
                                         " was not replaced: the new content could not be "
                                         "written whole (disk full?).");
     }
+    // Asked once the whole file is converted and safe, before it takes the target's place.
+    const std::uint64_t lost = first.Lost() + (second != nullptr ? second->Lost() : 0);
+    if (lost > 0 && check != nullptr && *check && !(*check)(lost)) {
+        replace.Abandon();
+        return rfDeclined;
+    }
     // The source stays open until the replace, so that it is checked as the file that was read.
     if (replace.Commit() != dos::deOk)
         return Failed(ResultOf(replace.Failure()), replace.Message());
@@ -202,6 +209,12 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
 
 std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
                         std::uint8_t targetCode, LineEnds ends, std::uint64_t& lost) {
+    return RecodeFile(source, target, sourceCode, targetCode, ends, lost, LossCheck());
+}
+
+std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::uint8_t sourceCode,
+                        std::uint8_t targetCode, LineEnds ends, std::uint64_t& lost,
+                        const LossCheck& check) {
     lost = 0;
     FailureText.clear();
     if (sourceCode == targetCode) return rfSameCode;
@@ -217,7 +230,7 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
         TCodeConverter converter;
         if (converter.Prepare(sourceCode, targetCode, ends) != dos::deOk)
             return Failed(rfReadError, TablesUnreadable);
-        const std::uint8_t result = Convert(source, target, converter);
+        const std::uint8_t result = Convert(source, target, converter, nullptr, nullptr, &check);
         lost = converter.Lost();
         return result;
     }
@@ -234,7 +247,7 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
     dos::WorkFile temp;
     if (const dos::DosError e = temp.Create(tmp + "\\", dos::WorkKind::Temporary); e != dos::deOk)
         return Failed(rfTempCreate, "Cannot create a temporary file in " + tmp + ErrorNote(e));
-    const std::uint8_t result = Convert(source, target, first, &temp.Handle(), &second);
+    const std::uint8_t result = Convert(source, target, first, &temp.Handle(), &second, &check);
     temp.Remove();
     lost = first.Lost() + second.Lost();
     return result;

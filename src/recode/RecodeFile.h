@@ -6,6 +6,7 @@
 #include "recode/TCodeConverter.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,13 @@ inline constexpr std::uint8_t rfReadError = 8;
 /// The source changed (was written, replaced, grown or cut by another program) while it was
 /// recoded; the target is left as it was.
 inline constexpr std::uint8_t rfSourceChanged = 9;
+/// The recoding would have lost characters and the loss check said no: the target keeps its old
+/// content and nothing new stays.
+inline constexpr std::uint8_t rfDeclined = 10;
+
+/// Asked with the number of characters lost once the whole file is converted, before the result
+/// takes the target's place; false keeps the target as it was.
+using LossCheck = std::function<bool(std::uint64_t lost)>;
 
 /// The block that every pass reads; the output buffer beside it has room for what a conversion
 /// makes of it.
@@ -43,6 +51,10 @@ inline constexpr std::size_t RecodeBlockSize = 65536;
 [[nodiscard]] std::uint8_t RecodeFile(std::string_view source, std::string_view target,
                                       std::uint8_t sourceCode, std::uint8_t targetCode,
                                       LineEnds ends, std::uint64_t& lost);
+/// The same, asking `check` before a lossy result replaces anything.
+[[nodiscard]] std::uint8_t RecodeFile(std::string_view source, std::string_view target,
+                                      std::uint8_t sourceCode, std::uint8_t targetCode,
+                                      LineEnds ends, std::uint64_t& lost, const LossCheck& check);
 /// One pass with a table record as the first stage and no second stage.
 [[nodiscard]] std::uint8_t RecodePass(std::string_view source, std::string_view target, int record);
 /// Why the last RecodeFile or RecodePass failed, in a sentence that names the file; empty after

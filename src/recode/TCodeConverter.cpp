@@ -207,25 +207,34 @@ dos::DosError TCodeConverter::Prepare(std::uint8_t source, std::uint8_t target, 
         after = TableStage(TableIndex(target, TableDirection::FromPivot));
         if (!after) return dos::deAccessDenied;
     }
-    const TCharEncoder encoder(targetMap != nullptr ? *targetMap : *pivotMap);
+    UseFromUtf8(targetMap != nullptr ? *targetMap : *pivotMap, *after, ends);
+    return dos::deOk;
+}
+
+void TCodeConverter::PrepareFromUtf8(const UnicodeMap& target, LineEnds ends) {
+    UseFromUtf8(target, IdentityStage(), ends);
+}
+
+void TCodeConverter::UseFromUtf8(const UnicodeMap& map, const TByteStage& after, LineEnds ends) {
+    const TCharEncoder encoder(map);
     Reset(Kind::FromUtf8, ends);
     const auto entry = [&](char32_t c) {
         const TCharEncoder::TResult r = encoder.Encode(c);
-        const bool lost = r.Lost || after->Lost[r.Byte] != 0;
-        return static_cast<std::uint16_t>(after->Lookup[r.Byte] | (lost ? LostBit : 0));
+        const bool lost = r.Lost || after.Lost[r.Byte] != 0;
+        return static_cast<std::uint16_t>(after.Lookup[r.Byte] | (lost ? LostBit : 0));
     };
     for (char32_t c = 0; c < 0x800; ++c)
         TwoByteChars[c] = c < 0x80 ? static_cast<std::uint16_t>(c) : entry(c);
     for (char32_t c : encoder.KnownCharacters()) {
         if (c >= 0x800) OtherChars.emplace_back(c, entry(c));
     }
+    DecodeRows = TUtf8DecodeRows{};
     for (std::size_t k = 0; k < 128; ++k) {
         const std::uint16_t result = TwoByteChars[0x400 + k];
         DecodeRows.Cyrillic[128 + k] = static_cast<std::uint8_t>(result);
         if ((result & LostBit) != 0)
             DecodeRows.Lost[k / 8] |= static_cast<std::uint8_t>(1 << k % 8);
     }
-    return dos::deOk;
 }
 
 std::size_t TCodeConverter::MaxOutput(std::size_t count) const {

@@ -5,6 +5,7 @@
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
 #include "recode/TranslateBlock.h"
+#include "recode/UnicodeMaps.h"
 #include "recode/Utf8VectorPath.h"
 
 #include <array>
@@ -26,6 +27,9 @@ public:
     /// the converter unprepared.
     [[nodiscard]] dos::DosError Prepare(std::uint8_t source, std::uint8_t target,
                                         LineEnds ends = LineEnds::AsTheyAre);
+    /// A conversion from UTF-8 to the 8-bit code that `target` maps (the screen's, say), with
+    /// the look-alikes of UNICODE.RUX for the characters it lacks.
+    void PrepareFromUtf8(const UnicodeMap& target, LineEnds ends = LineEnds::AsTheyAre);
     /// A conversion by one record of TABLES.RUX alone.
     [[nodiscard]] dos::DosError PrepareRecord(int record, LineEnds ends = LineEnds::AsTheyAre);
 
@@ -59,6 +63,7 @@ private:
 
     void Reset(Kind kind, LineEnds ends);
     void UseBytes(const TByteStage& stage);
+    void UseFromUtf8(const UnicodeMap& map, const TByteStage& after, LineEnds ends);
     std::size_t Core(const std::uint8_t* in, std::size_t count, std::uint8_t* out);
     std::size_t EncodeUtf8(const std::uint8_t* in, std::size_t count, std::uint8_t* out);
     std::size_t DecodeUtf8(const std::uint8_t* in, std::size_t count, std::uint8_t* out);

@@ -10,9 +10,15 @@ std::string CodeItemText(const std::string& name) {
 
 std::vector<std::string> CodeItemTexts() {
     std::vector<std::string> items;
-    for (int code = 1; code <= CodeCount && code <= MaxCodes; ++code)
-        items.push_back(CodeItemText(CodeName(static_cast<std::uint8_t>(code))));
+    for (int code = 1; code <= LastCode(); ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        items.push_back(c == Utf8Code() ? "UTF-~8~" : CodeItemText(CodeName(c)));
+    }
     return items;
+}
+
+int CodeListLength() {
+    return LastCode();
 }
 
 TCodeRadioButtons::TCodeRadioButtons(const TRect& bounds)

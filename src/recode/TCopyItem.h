@@ -23,7 +23,10 @@ public:
 
         std::uint8_t* Data = nullptr;
         std::size_t Size = 0; ///< bytes allocated
-        std::size_t Used = 0; ///< bytes read into it
+        std::size_t Used = 0; ///< bytes of the target's data in it
+        /// Bytes of the source it stands for: the progress of writing it, so that the bar fills
+        /// once whether the target is longer than its source (UTF-8) or not.
+        std::size_t Source = 0;
     };
 
     /// The names are kept whole: a path cut short could name another file.
@@ -36,6 +39,7 @@ public:
     std::string DstName;
     std::string SrcName;
     std::uint32_t SrcTime = 0;
+    /// Bytes of the target's data held in Buffers (those of the source when copied as is).
     std::int64_t ByteCount = 0;
     std::vector<std::unique_ptr<Chunk>> Buffers;
     std::int64_t DstPos = 0;
@@ -46,8 +50,12 @@ public:
     bool Touched = false;
     /// The source was read whole; its log entry is written once the target is written.
     bool ReadWhole = false;
+    /// The user declined the loss of characters: the copy is dropped.
+    bool Declined = false;
     /// The data was recoded (not copied as is), with these code names; such a copy is logged.
     bool Recoded = false;
     std::string SourceCodeName;
     std::string TargetCodeName;
+    /// How many characters the target code lacks, for the log; empty when none were lost.
+    std::string LostLine;
 };

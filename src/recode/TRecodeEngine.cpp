@@ -2,13 +2,14 @@
 
 #include "app/log/OperationLog.h"
 #include "recode/CodeChoice.h"
+#include "recode/LossTexts.h"
 #include "recode/TCopyItem.h"
-#include "recode/TranslateBlock.h"
 #include "recode/feedback/RecodeFeedback.h"
 #include "tv/TCollection.h"
 
 #include <algorithm>
-#include <optional>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -17,18 +18,11 @@ namespace {
 constexpr std::int64_t MaxItemBytes =
     static_cast<std::int64_t>(MaxCollectionSize) * TRecodeEngine::ChunkSize;
 
-std::optional<int> FirstStage(std::uint8_t source) {
-    if (source == PivotCode) return std::nullopt;
-    return TableIndex(source, TableDirection::ToPivot);
-}
-
-std::optional<int> SecondStage(std::uint8_t target) {
-    if (target == PivotCode) return std::nullopt;
-    return TableIndex(target, TableDirection::FromPivot);
-}
+// The smallest block read after the first of a part, unless the file ends there.
+constexpr std::size_t MinBlock = 4096;
 
 bool KnownCode(std::uint8_t code) {
-    return code >= 1 && code <= CodeCount;
+    return code >= 1 && code <= LastCode();
 }
 
 } // namespace
@@ -57,6 +51,86 @@ bool TRecodeEngine::QueueItem(TCopyItem* item) {
     return Queue->Insert(item);
 }
 
+bool TRecodeEngine::PrepareConverter() {
+    const TConversionKey key{SourceCode, TargetCode, TargetLineEnds};
+    if (PreparedFor != key) {
+        PreparedFor.reset();
+        if (Prepared.Prepare(SourceCode, TargetCode, TargetLineEnds) != dos::deOk) return false;
+        PreparedFor = key;
+    }
+    Converter = Prepared;
+    return true;
+}
+
+std::size_t TRecodeEngine::BlockRoom(std::int64_t remaining, const TCopyItem& item) const {
+    const auto most = static_cast<std::size_t>(
+        std::min<std::int64_t>(remaining, static_cast<std::int64_t>(ChunkSize)));
+    const std::int64_t free =
+        std::min(dos::MaxAvail() - MemoryReserve, MaxItemBytes - item.ByteCount);
+    if (free <= 0) return 0;
+    const auto room = static_cast<std::size_t>(free);
+    if (AsIs) return std::min(most, room);
+    if (Converter.MaxOutput(most) <= room) return most;
+    // The largest block whose output surely fits.
+    std::size_t low = 0;
+    std::size_t high = most;
+    while (low < high) {
+        const std::size_t mid = low + (high - low + 1) / 2;
+        if (Converter.MaxOutput(mid) <= room)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+bool TRecodeEngine::Append(TCopyItem& item, const std::uint8_t* data, std::size_t count,
+                           std::size_t sourceBytes) {
+    // Source bytes that made no output yet (a cut UTF-8 sequence) go with the next output.
+    std::size_t sourceLeft = sourceBytes + CarriedSource;
+    CarriedSource = sourceLeft;
+    if (count == 0) return true;
+    const std::size_t sourceTotal = sourceLeft;
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t size = std::min(count - done, ChunkSize);
+        auto chunk = std::make_unique<TCopyItem::Chunk>(size);
+        if (!chunk->Valid()) return false;
+        std::memcpy(chunk->Data, data + done, size);
+        chunk->Used = size;
+        done += size;
+        // The source bytes go with the output in proportion; the last piece takes the rest.
+        chunk->Source = done == count ? sourceLeft : sourceTotal * size / count;
+        sourceLeft -= chunk->Source;
+        item.ByteCount += static_cast<std::int64_t>(size);
+        item.Buffers.push_back(std::move(chunk));
+    }
+    CarriedSource = 0;
+    return true;
+}
+
+std::int64_t TRecodeEngine::ReadBlock(dos::File& in, TCopyItem& item, std::size_t want) {
+    std::size_t got = 0;
+    if (AsIs) {
+        auto chunk = std::make_unique<TCopyItem::Chunk>(want);
+        if (!chunk->Valid()) return -2;
+        const bool failed = in.Read(chunk->Data, want, got) != dos::deOk;
+        chunk->Used = got;
+        chunk->Source = got;
+        item.ByteCount += static_cast<std::int64_t>(got);
+        item.Buffers.push_back(std::move(chunk));
+        return failed ? -1 : static_cast<std::int64_t>(got);
+    }
+    if (InBlock.empty()) {
+        InBlock.resize(ChunkSize);
+        OutBlock.resize(TCodeConverter::WorstOutput(ChunkSize));
+    }
+    if (in.Read(InBlock.data(), want, got) != dos::deOk) return -1;
+    const std::size_t made = Converter.Convert(InBlock.data(), got, OutBlock.data());
+    if (!Append(item, OutBlock.data(), made, got)) return -2;
+    return static_cast<std::int64_t>(got);
+}
+
 bool TRecodeEngine::CopyFile(const std::string& source, const std::string& target) {
     if (!Valid()) return false;
     if (dos::SameFile(source, target)) {
@@ -64,17 +138,18 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
         Show("Cannot copy " + source + " onto itself.");
         return false;
     }
-    // A copy as is needs no table, so unreadable tables cannot stop it.
-    if (!CopyOnly) {
+    // A copy as is needs no table, so unreadable tables cannot stop it; between equal codes
+    // there is nothing to convert.
+    AsIs = CopyOnly || SourceCode == TargetCode;
+    if (!AsIs) {
         if (!KnownCode(SourceCode) || !KnownCode(TargetCode)) {
             Show(ErrorText(0));
             return false;
         }
-        if (LoadRecodeTable(FirstStage(SourceCode), SecondStage(TargetCode)) != dos::deOk) {
+        if (!PrepareConverter()) {
             Show("Unable to read the code tables.");
             return false;
         }
-        ComposeLookup(Lookup);
     }
 
     auto* item = new TCopyItem(target, source);
@@ -92,6 +167,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
     NextPos = 0;
     Partial = false;
     PartFailed = false;
+    CarriedSource = 0;
 
     do {
         bool overflow = false;
@@ -102,66 +178,74 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
                 return false;
             }
         }
+        // A later part goes on where the last one ended, in the source and in the target
+        // (whose offset the writing of that part advanced).
         if (Partial) {
             (void)in.Seek(NextPos);
-            item->DstPos = NextPos;
             item->CreateNew = false;
         }
         Partial = false;
 
         std::int64_t size = 0;
         (void)in.Size(size);
-        item->ByteCount = std::max<std::int64_t>(size - NextPos, 0);
-        std::int64_t free = std::min(dos::MaxAvail() - MemoryReserve, MaxItemBytes);
-        if (item->ByteCount > 0 && free <= 0 && Queue->GetCount() > 1) {
+        std::int64_t remaining = std::max<std::int64_t>(size - NextPos, 0);
+        const bool nothingLeft = remaining == 0;
+        item->ByteCount = 0;
+        if (remaining > 0 && BlockRoom(remaining, *item) == 0 && Queue->GetCount() > 1)
             FlushOthers(item);
-            free = std::min(dos::MaxAvail() - MemoryReserve, MaxItemBytes);
-        }
-        if (item->ByteCount > 0 && free <= 0) {
+        if (remaining > 0 && BlockRoom(remaining, *item) == 0) {
             // Not even a part fits after everything else was written: no progress is possible.
             (void)in.Close();
             Abandon(item);
             return Error(reNoMemory);
         }
-        if (free > 0 && item->ByteCount > free) {
-            item->ByteCount = free;
-            overflow = true;
-            Partial = true;
-            item->DstPos = NextPos;
-        }
 
-        std::int64_t remaining = item->ByteCount;
         bool readFailed = false;
-        do {
-            const auto want =
-                static_cast<std::size_t>(std::min<std::int64_t>(remaining, ChunkSize));
-            auto chunk = std::make_unique<TCopyItem::Chunk>(want);
-            if (!chunk->Valid()) {
+        for (bool first = true; remaining > 0; first = false) {
+            const std::size_t want = BlockRoom(remaining, *item);
+            // Room for the worst case shrinks with each block while the actual output is
+            // smaller; a part ends before its blocks get tiny.
+            if (want == 0 ||
+                (!first && want < MinBlock && static_cast<std::int64_t>(want) < remaining)) {
+                overflow = true;
+                Partial = true;
+                break;
+            }
+            const std::int64_t got = ReadBlock(in, *item, want);
+            if (got == -2) {
                 (void)in.Close();
                 Abandon(item);
                 return Error(reNoMemory);
             }
-            std::size_t got = 0;
-            if (in.Read(chunk->Data, want, got) != dos::deOk) readFailed = true;
-            chunk->Used = got;
-            if (!CopyOnly && got > 0) TranslateBlock(Lookup, chunk->Data, chunk->Data, got);
-            item->Buffers.push_back(std::move(chunk));
+            if (got < 0) {
+                readFailed = true;
+                break;
+            }
             Reading(item->SrcName, static_cast<std::int32_t>(got));
-            remaining -= static_cast<std::int64_t>(got);
-            if (got < want) break; // the file ended early or could not be read further
-        } while (remaining > 0);
+            remaining -= got;
+            NextPos += got;
+            // The file ended early (it shrank while it was read): what was read is all there is.
+            if (static_cast<std::size_t>(got) < want) break;
+        }
         if (readFailed) {
             (void)in.Close();
             Abandon(item);
             return Error(reReadAccess);
         }
-        if (remaining > 0) {
-            // The file shrank while it was read: what was read is all there is.
-            item->ByteCount -= remaining;
-            if (overflow) {
-                overflow = false;
-                Partial = false;
+        if (!Partial && !AsIs) {
+            // The end of the source: what the conversion still holds goes out.
+            std::array<std::uint8_t, TCodeConverter::WorstOutput(0)> tail{};
+            const std::size_t made = Converter.Finish(tail.data());
+            if (!Append(*item, tail.data(), made, 0)) {
+                (void)in.Close();
+                Abandon(item);
+                return Error(reNoMemory);
             }
+        }
+        // An empty file still has its one empty chunk, and its reading is told.
+        if (item->Buffers.empty()) {
+            item->Buffers.push_back(std::make_unique<TCopyItem::Chunk>(0));
+            if (nothingLeft) Reading(item->SrcName, 0);
         }
         (void)in.GetTime(item->SrcTime);
         (void)in.Close();
@@ -175,10 +259,38 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
         }
     } while (Partial);
 
+    if (!AsIs && !AcceptLoss(*item)) {
+        Decline(item);
+        return false;
+    }
     // The entry waits for the writing: a copy whose target could not be written is not logged
     // as complete.
     item->ReadWhole = true;
     return true;
+}
+
+bool TRecodeEngine::AcceptLoss(TCopyItem& item) {
+    const std::uint64_t lost = Converter.Lost();
+    if (lost == 0) return true;
+    item.LostLine = LostCharactersText(lost, TargetCode);
+    if (AcceptAllLosses) return true;
+    switch (Feedback.AskRecodeAnyway(LossQuestionText(lost, item.SrcName, TargetCode), OfferAll)) {
+    case TRecodeFeedback::Answer::All: AcceptAllLosses = true; return true;
+    case TRecodeFeedback::Answer::Yes: return true;
+    case TRecodeFeedback::Answer::No: return false;
+    }
+    return false;
+}
+
+void TRecodeEngine::Decline(TCopyItem* item) {
+    Queue->Delete(item);
+    // Parts already written are no copy the user wants.
+    if (item->Touched) (void)dos::Erase(item->DstName);
+    item->Declined = true;
+    LogCopy(*item);
+    delete item;
+    Partial = false;
+    PartFailed = false;
 }
 
 void TRecodeEngine::FlushOthers(TCopyItem* item) {
@@ -211,12 +323,14 @@ void TRecodeEngine::Dispose(TCopyItem* item) {
 
 void TRecodeEngine::LogCopy(const TCopyItem& item) const {
     if (!item.Recoded) return;
-    std::vector<std::string> lines =
-        TranslateEntry(item.SrcName, item.DstName, item.SourceCodeName, item.TargetCodeName);
+    std::vector<std::string> lines = TranslateEntry(item.SrcName, item.DstName, item.SourceCodeName,
+                                                    item.TargetCodeName, item.LostLine);
     // A copy abandoned halfway or written short has its target removed or incomplete.
-    if (item.Failed || !item.ReadWhole)
-        for (std::string& line : lines)
-            if (line == "Complete") line = "Error writing target file";
+    const char* result = item.Declined                    ? "Cancelled"
+                         : item.Failed || !item.ReadWhole ? "Error writing target file"
+                                                          : "Complete";
+    for (std::string& line : lines)
+        if (line == "Complete") line = result;
     if (HeldLog != nullptr) {
         HeldLog->push_back({item.DstName, std::move(lines)});
         return;
@@ -255,14 +369,18 @@ void TRecodeEngine::WriteItem(TCopyItem* item, bool last) {
     }
     item->Touched = true;
     (void)out.Seek(item->DstPos);
-    if (partOfFile) NextPos += item->ByteCount;
+    // The next part of that file is written after this one.
+    if (partOfFile) item->DstPos += item->ByteCount;
 
     bool shortWrite = false;
     for (auto& chunk : item->Buffers) {
         if (shortWrite) break;
         std::size_t written = 0;
         const dos::DosError e = out.Write(chunk->Data, chunk->Used, written);
-        Writing(item->DstName, static_cast<std::int32_t>(written));
+        const std::size_t moved =
+            written == chunk->Used ? chunk->Source
+                                   : (chunk->Used > 0 ? chunk->Source * written / chunk->Used : 0);
+        Writing(item->DstName, static_cast<std::int32_t>(moved));
         if (e != dos::deOk || written < chunk->Used) shortWrite = true;
         chunk.reset();
     }

@@ -4,10 +4,12 @@
 
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
+#include "recode/TCodeConverter.h"
 #include "tv/Objects.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,11 @@ public:
 
     [[nodiscard]] bool Valid() const { return Queue != nullptr; }
 
-    /// Reads the source into memory (recoded from SourceCode to TargetCode unless CopyOnly),
-    /// queues it and flushes when memory runs short. True when the whole file was read.
+    /// Reads the source into memory (recoded from SourceCode to TargetCode with TargetLineEnds
+    /// unless CopyOnly), queues it and flushes when memory runs short. True when the whole file
+    /// was read. A recoding that loses characters is asked about once the whole source is
+    /// converted; No drops the copy (a target already written in parts is removed) and answers
+    /// false.
     bool CopyFile(const std::string& source, const std::string& target);
     /// Writes every queued item, then frees them all but a file being copied in parts.
     void Flush();
@@ -63,6 +68,9 @@ public:
     /// anything of it was written is not among them.
     [[nodiscard]] const std::vector<std::string>& FailedTargets() const { return Failures; }
 
+    /// The loss question offers All, a Yes for the rest of the command (a group of files).
+    bool OfferAll = false;
+
     /// The log entry of a recoded copy, held back for a caller that learns only later whether
     /// the copy took its place (group recoding).
     struct HeldEntry {
@@ -73,6 +81,8 @@ public:
     std::vector<HeldEntry>* HeldLog = nullptr;
 
     bool Partial = false;
+    /// Offset in the current source where its next part starts; the target's is its item's
+    /// DstPos, since a recoded part can be longer than its source.
     std::int64_t NextPos = 0;
     std::unique_ptr<TCollectionOf<TCopyItem>> Queue;
     dos::DosError IOErr = dos::deOk;
@@ -89,9 +99,45 @@ private:
     void LogCopy(const TCopyItem& item) const;
     /// Writes the queued items other than the one being read, to make room for it.
     void FlushOthers(TCopyItem* item);
+    /// Makes Converter ready for SourceCode, TargetCode and TargetLineEnds; false when the
+    /// tables cannot be read.
+    bool PrepareConverter();
+    /// The most bytes of the source that the next block may read for the item: at most a chunk,
+    /// and no more than the memory left takes once converted. 0 when nothing fits.
+    [[nodiscard]] std::size_t BlockRoom(std::int64_t remaining, const TCopyItem& item) const;
+    /// Reads the next block of the source into the item's chunks, converted unless AsIs;
+    /// gives the bytes read, or -1 when reading failed and -2 when memory ran out.
+    std::int64_t ReadBlock(dos::File& in, TCopyItem& item, std::size_t want);
+    /// Appends converted data to the item in chunks of at most ChunkSize; false when memory ran
+    /// out.
+    bool Append(TCopyItem& item, const std::uint8_t* data, std::size_t count,
+                std::size_t sourceBytes);
+    /// The loss question of a file read whole; false when the user declined.
+    bool AcceptLoss(TCopyItem& item);
+    /// Ends the copy of a file whose loss the user declined: nothing of it stays.
+    void Decline(TCopyItem* item);
 
     TRecodeFeedback& Feedback;
-    ByteLookup Lookup{};
+    /// The conversion of the file being copied, which lasts through all of its parts.
+    TCodeConverter Converter;
+    /// A conversion prepared once for the codes and line ends it was made for; each file
+    /// starts from a copy of it.
+    TCodeConverter Prepared;
+    struct TConversionKey {
+        std::uint8_t Source = 0;
+        std::uint8_t Target = 0;
+        LineEnds Ends = LineEnds::AsTheyAre;
+        bool operator==(const TConversionKey&) const = default;
+    };
+    std::optional<TConversionKey> PreparedFor;
+    std::vector<std::uint8_t> InBlock;
+    std::vector<std::uint8_t> OutBlock;
+    /// Source bytes read whose output has not come yet, for the progress of writing it.
+    std::size_t CarriedSource = 0;
+    /// The file being read is copied unchanged (CopyOnly, or equal codes).
+    bool AsIs = false;
+    /// All was answered: later losses of this command are not asked about.
+    bool AcceptAllLosses = false;
     std::vector<std::string> Failures;
     /// Writing the file being copied in parts failed: its copy ends.
     bool PartFailed = false;

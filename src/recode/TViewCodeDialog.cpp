@@ -1,6 +1,5 @@
 #include "recode/TViewCodeDialog.h"
 
-#include "recode/CodeTables.h"
 #include "recode/TCodeRadioButtons.h"
 #include "tv/Commands.h"
 #include "tv/TButton.h"
@@ -16,8 +15,8 @@ TRect Box(int left, int top, int width, int height) {
 } // namespace
 
 TViewCodeDialog::TViewCodeDialog(const std::string& subtitle)
-    : TDialog(Box(0, 0, 35, CodeCount + 9), "View file with decoding") {
-    const int n = CodeCount;
+    : TDialog(Box(0, 0, 35, CodeListLength() + 9), "View file with decoding") {
+    const int n = CodeListLength();
     Options |= ofCentered;
     Insert(new TStaticText(Box(2, 2, 28, 1), std::string(1, CenterMark) + subtitle));
     auto* codes = new TCodeRadioButtons(Box(5, 5, 25, n));

@@ -9,7 +9,7 @@
 
 class TViewCodeDialog : public TDialog {
 public:
-    /// Sized for CodeCount codes and centred on the desktop.
+    /// Sized for the code list and centred on the desktop.
     explicit TViewCodeDialog(const std::string& subtitle);
 };
 

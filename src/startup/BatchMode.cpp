@@ -1,6 +1,7 @@
 #include "startup/BatchMode.h"
 
 #include "recode/CodeTables.h"
+#include "recode/LossTexts.h"
 #include "recode/RecodeFile.h"
 #include "recode/UnicodeMaps.h"
 #include "recode/undo/UndoRecorder.h"
@@ -77,8 +78,7 @@ std::optional<LineEnds> BatchLineEndsSwitch(const std::string& param) {
 }
 
 std::string LostLine(std::uint64_t lost, std::uint8_t targetCode) {
-    return std::to_string(lost) + (lost == 1 ? " character has" : " characters have") +
-           " no counterpart in " + CodeName(targetCode);
+    return LostCharactersText(lost, targetCode);
 }
 
 std::string BatchResultLine(std::uint8_t result) {

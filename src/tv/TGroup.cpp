@@ -1,6 +1,7 @@
 #include "tv/TGroup.h"
 
 #include "tv/Commands.h"
+#include "tv/Message.h"
 #include "tv/TStream.h"
 
 #include <vector>
@@ -18,9 +19,12 @@ TGroup::TGroup(TStream& s) : TView(s) {
     LoadingFixups.emplace_back();
     const int count = s.ReadWord();
     for (int i = 0; i < count && s.Status == stOk; ++i) {
+        const std::size_t fixupsBefore = LoadingFixups.back().size();
         TStreamable* obj = s.Get();
         auto* view = dynamic_cast<TView*>(obj);
         if (view == nullptr) {
+            // Links that the discarded object asked for would point into freed memory.
+            LoadingFixups.back().resize(fixupsBefore);
             delete obj;
             continue;
         }
@@ -28,6 +32,8 @@ TGroup::TGroup(TStream& s) : TView(s) {
     }
     std::vector<PeerFixup> fixups = std::move(LoadingFixups.back());
     LoadingFixups.pop_back();
+    // A group that failed to load is freed by Get unused: its links need not be made.
+    if (s.Status != stOk) return;
     for (PeerFixup& f : fixups)
         f.Fix(At(f.Index));
     TView* current = nullptr;
@@ -264,7 +270,11 @@ std::uint16_t TGroup::ExecView(TView* view) {
     view->SetState(sfModal, true);
     SetCurrent(view, enterSelect);
     if (saveOwner == nullptr) Insert(view);
-    const std::uint16_t result = view->Execute();
+    std::uint16_t result = 0;
+    {
+        TBroadcastScope ownEvents;
+        result = view->Execute();
+    }
     view->SetState(sfModal, false);
     SetCurrent(saveCurrent, leaveSelect);
     TheTopView = saveTopView;

@@ -10,6 +10,7 @@
 #include "tv/TStream.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TListViewer::TListViewer(const TRect& bounds, std::uint16_t aNumCols, TScrollBar* aHScrollBar,
                          TScrollBar* aVScrollBar)
@@ -29,10 +30,15 @@ TListViewer::TListViewer(const TRect& bounds, std::uint16_t aNumCols, TScrollBar
 TListViewer::TListViewer(TStream& s) : TView(s) {
     GetPeerViewPtr(s, HScrollBar);
     GetPeerViewPtr(s, VScrollBar);
-    NumCols = static_cast<std::int16_t>(std::max<int>(1, static_cast<std::int16_t>(s.ReadWord())));
+    NumCols = static_cast<std::int16_t>(
+        std::clamp<int>(static_cast<std::int16_t>(s.ReadWord()), 1, MaxViewWidth));
     TopItem = static_cast<std::int32_t>(s.ReadLong());
     Focused = static_cast<std::int32_t>(s.ReadLong());
     Range = static_cast<std::int32_t>(s.ReadLong());
+    // What a list shows is inside its range, whatever the stream said.
+    Range = std::max(Range, 0);
+    Focused = std::clamp(Focused, 0, std::max(Range - 1, 0));
+    TopItem = std::clamp(TopItem, 0, Focused);
 }
 
 void TListViewer::Store(TStream& s) const {
@@ -65,8 +71,10 @@ void TListViewer::Draw() {
     static const char markers[] = "\x1A\x1B  ";
     for (int i = 0; i < Size.Y; ++i) {
         TDrawBuffer b;
-        for (int j = 0; j < NumCols; ++j) {
-            const int item = j * Size.Y + i + TopItem;
+        // Columns that start past the right edge show nothing.
+        for (int j = 0; j < NumCols && j * colWidth < Size.X; ++j) {
+            const std::int64_t line = static_cast<std::int64_t>(j) * Size.Y + i + TopItem;
+            const int item = static_cast<int>(std::min<std::int64_t>(line, INT32_MAX));
             const int curCol = j * colWidth;
             std::uint8_t color;
             int scOff;

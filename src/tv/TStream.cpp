@@ -63,7 +63,13 @@ TStreamable* TStream::Get() {
         Error(stGetError, static_cast<std::int16_t>(type));
         return nullptr;
     }
+    if (Nesting >= MaxObjectNesting) {
+        Error(stReadError, 0);
+        return nullptr;
+    }
+    ++Nesting;
     TStreamable* obj = build(*this);
+    --Nesting;
     // An object whose fields ran into an error is incomplete: nobody should get to use it.
     if (Status != stOk) {
         delete obj;

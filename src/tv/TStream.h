@@ -15,6 +15,10 @@ inline constexpr std::int16_t stWriteError = -4;
 inline constexpr std::int16_t stGetError = -5; ///< read an unregistered object type
 inline constexpr std::int16_t stPutError = -6; ///< wrote an unregistered object type
 
+/// Objects inside objects deeper than this are damage, not data: loading them would only
+/// exhaust the stack.
+inline constexpr int MaxObjectNesting = 32;
+
 class TStream : public TObject {
 public:
     /// The first error sticks: after it reads give zeros and writes do nothing.
@@ -46,11 +50,23 @@ public:
     void WriteStr(const std::string& s);
 
     /// Reads a type number and the object; 0 is the null object. Unknown type: stGetError.
-    /// Null as well when the stream fails while the object is read (the part read is freed).
+    /// Null as well when the stream fails while the object is read (the part read is freed),
+    /// and a read error for an object nested deeper than MaxObjectNesting.
     TStreamable* Get();
     void Put(const TStreamable* obj);
+
+private:
+    int Nesting = 0; ///< objects being read inside each other
 };
 
+/// Get for a slot of type T: an object of another type is freed and is a read error.
 template <typename T> T* GetAs(TStream& s) {
-    return dynamic_cast<T*>(s.Get());
+    TStreamable* obj = s.Get();
+    if (obj == nullptr) return nullptr;
+    auto* typed = dynamic_cast<T*>(obj);
+    if (typed == nullptr) {
+        delete obj;
+        s.Error(stReadError, 0);
+    }
+    return typed;
 }

@@ -49,8 +49,10 @@ TView::TView(const TRect& bounds) {
 TView::TView(TStream& s) {
     Origin.X = ReadInt16(s);
     Origin.Y = ReadInt16(s);
-    Size.X = ReadInt16(s);
-    Size.Y = ReadInt16(s);
+    // Views are never wider or taller than a line can be drawn: a size read beyond that is
+    // damage, and drawing it would run through millions of cells.
+    Size.X = std::min<int>(ReadInt16(s), MaxViewWidth);
+    Size.Y = std::min<int>(ReadInt16(s), MaxViewWidth);
     Cursor.X = ReadInt16(s);
     Cursor.Y = ReadInt16(s);
     GrowMode = s.ReadByte();

@@ -268,11 +268,17 @@ TEST_F(FileTest, AliasesStayPutWhileOtherFilesComeAndGo) {
     EXPECT_FALSE(Drive.Exists("Long Report B.txt"));
     EXPECT_FALSE(Drive.Exists("Long Report C.txt"));
     EXPECT_EQ(Drive.Read("Long Report D.txt"), "d");
-    // A new name takes the lowest free number; it moves no other alias either.
+    // A new name takes a number not given before: the aliases the user saw for the deleted
+    // files never come to mean another file.
     Drive.Write("Long Report A.txt", "a");
     Drive.MarkChanged();
     EXPECT_EQ(dos::HostPath("D:\\LONGRE~3.TXT"), (Drive.Root / "Long Report D.txt").string());
-    EXPECT_EQ(dos::HostPath("D:\\LONGRE~1.TXT"), (Drive.Root / "Long Report A.txt").string());
+    EXPECT_EQ(dos::HostPath("D:\\LONGRE~4.TXT"), (Drive.Root / "Long Report A.txt").string());
+    EXPECT_EQ(dos::GetFAttr("D:\\LONGRE~1.TXT", attr), dos::deFileNotFound);
+    // A deleted file that comes back under its host name has its alias again.
+    Drive.Write("Long Report B.txt", "b again");
+    Drive.MarkChanged();
+    EXPECT_EQ(dos::HostPath("D:\\LONGRE~1.TXT"), (Drive.Root / "Long Report B.txt").string());
 }
 
 } // namespace

@@ -111,8 +111,8 @@ TEST_F(FindTest, CaseCollisionsAndForeignNamesStayReachable) {
         {"readme", "lower"},
         {"Readme", "upper"},
         {"readme~1", "lower"},
-        {"\xAF\xE0\xA8\xA2\xA5\xE2.txt", "cyr"},                         // привет.txt in 866
-        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt", "cyr"}, // host UTF-8
+        {"\xAF\xE0\xA8\xA2\xA5\xE2.txt", "cyr"}, // привет.txt in 866
+        {"\xAF\xE0\xA8\xA2\xA5\xE2.TXT", "cyr"},
         {"CAF_~1.TXT", "cafe"},
         {"bad_~1.txt", "bad"},
         {"A VERY LONG NAME.TEXT", "long"},
@@ -184,6 +184,74 @@ TEST_F(FindTest, ALargeDirectoryResolvesEveryName) {
     EXPECT_EQ(opened, Count);
     EXPECT_EQ(dos::HostPath("D:\\BIG\\DOCUME~1.TXT"),
               (Drive.Root / "big" / "document number 100000.txt").string());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FindTest, CodePage866NamesAreNeverReadAsUtf8) {
+    // сон.txt is E1 AE AD in code page 866, bytes that are also valid UTF-8 (U+1BAD); read
+    // as UTF-8 they would name _.txt, the alias form of a character the page lacks.
+    Drive.Write("\xD1\x81\xD0\xBE\xD0\xBD.txt", "son"); // сон.txt
+    Drive.Write("_.txt", "underscore");
+    Drive.Write("\xE1\xAE\xAD.txt", "u+1bad"); // a host name holding U+1BAD
+    const auto names = FindAll("D:\\*.*", 0);
+    std::set<std::string> got;
+    for (const auto& [n, a] : names)
+        got.insert(n);
+    EXPECT_EQ(got, (std::set<std::string>{"\xE1\xAE\xAD.TXT", "_.TXT", "_~1.TXT"}));
+    const std::string son = "D:\\\xE1\xAE\xAD.txt";
+    dos::File f;
+    ASSERT_EQ(f.Open(son, dos::OpenMode::ReadOnly), dos::deOk);
+    char buffer[16];
+    std::size_t n = 0;
+    ASSERT_EQ(f.Read(buffer, sizeof buffer, n), dos::deOk);
+    EXPECT_EQ(std::string(buffer, n), "son");
+    EXPECT_EQ(f.Close(), dos::deOk);
+    ASSERT_EQ(dos::Erase(son), dos::deOk);
+    EXPECT_FALSE(Drive.Exists("\xD1\x81\xD0\xBE\xD0\xBD.txt"));
+    EXPECT_EQ(Drive.Read("_.txt"), "underscore");
+    EXPECT_EQ(Drive.Read("\xE1\xAE\xAD.txt"), "u+1bad");
+    // Text from the host's environment enters as code page 866.
+    ::setenv("RUX_TEST_TEXT", "\xD1\x81\xD0\xBE\xD0\xBD", 1);
+    EXPECT_EQ(dos::GetEnv("RUX_TEST_TEXT"), "\xE1\xAE\xAD");
+    ::unsetenv("RUX_TEST_TEXT");
+}
+
+TEST_F(FindTest, ANamesOnlySearchTakesKindsFromTheDirectoryRead) {
+    Drive.Write("sub/plain.txt", "12345");
+    Drive.Write("sub/.hidden", "x");
+    Drive.Write("sub/locked.txt", "x");
+    std::filesystem::permissions(Drive.Root / "sub/locked.txt", std::filesystem::perms::owner_read);
+    std::filesystem::create_directory(Drive.Root / "sub/inner");
+    std::filesystem::create_directory_symlink("inner", Drive.Root / "sub/dirlink");
+    ASSERT_EQ(::mkfifo((Drive.Root / "sub/pipe").c_str(), 0644), 0);
+    std::map<std::string, std::uint8_t> found;
+    dos::SearchRec rec;
+    for (dos::DosError e =
+             dos::FindFirst("D:\\SUB\\*.*", dos::faAnyFile, rec, dos::FindDetail::NamesOnly);
+         e == dos::deOk; e = dos::FindNext(rec)) {
+        found[rec.Name] = rec.Attr;
+        EXPECT_EQ(rec.Size, 0) << rec.Name;
+        EXPECT_FALSE(rec.Id.Known()) << rec.Name;
+    }
+    const std::map<std::string, std::uint8_t> expected = {
+        {".", dos::faDirectory},        {"..", dos::faDirectory},
+        {"PLAIN.TXT", dos::faArchive},  {"HIDDEN~1", dos::faArchive | dos::faHidden},
+        {"LOCKED.TXT", dos::faArchive}, {"INNER", dos::faDirectory},
+        {"DIRLINK", dos::faDirectory},  {"PIPE", dos::faSysFile}};
+    EXPECT_EQ(found, expected);
+
+    // A hit is completed when it is shown.
+    ASSERT_EQ(dos::FindFirst("D:\\SUB\\L*.*", 0, rec, dos::FindDetail::NamesOnly), dos::deOk);
+    ASSERT_EQ(dos::FindDetails(rec), dos::deOk);
+    EXPECT_EQ(rec.Attr, dos::faArchive | dos::faReadOnly);
+    EXPECT_TRUE(rec.Id.Known());
+    ASSERT_EQ(dos::FindFirst("D:\\SUB\\P*.TXT", 0, rec, dos::FindDetail::NamesOnly), dos::deOk);
+    ASSERT_EQ(dos::FindDetails(rec), dos::deOk);
+    EXPECT_EQ(rec.Size, 5);
+    EXPECT_NE(rec.Time, 0u);
 }
 
 } // namespace

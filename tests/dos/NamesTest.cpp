@@ -83,9 +83,9 @@ TEST(NamesTest, CreationRuleLowersTextWithoutLowerCaseLetters) {
         {"123.TXT", "123.txt"},
         {"\x8F\x90\x88\x82\x85\x92.TXT", "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt"},
         {"\x8F\xE0\xA8\xA2\xA5\xE2", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
-        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
-         "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
-        {"NOTES \xD0\x9F.TXT", "notes \xD0\x9F.txt"},
+        // Code page 866 text that happens to be valid UTF-8 (сон.txt) is still code page 866.
+        {"\xE1\xAE\xAD.txt", "\xD1\x81\xD0\xBE\xD0\xBD.txt"},
+        {"NOTES \x8F.TXT", "notes \xD0\xBF.txt"},
     };
     for (const auto& [given, host] : cases)
         EXPECT_EQ(dos::CreationHostName(given), host) << given;

@@ -23,7 +23,7 @@ TEST_F(PathsTest, ExpandsAgainstTheDrivesCurrentDirectory) {
         {"D:", "D:\\DOCS"},
         {"d:y", "D:\\DOCS\\Y"},
         {"D:\\a\\\\b\\", "D:\\A\\B"},
-        {"/etc/passwd", "D:\\ETC\\PASSWD"},
+        {"/etc/passwd", "C:\\ETC\\PASSWD"}, // a host path, whatever the current drive
         {"c:\\dos", "C:\\DOS"},
     };
     for (const auto& [in, out] : cases)
@@ -87,6 +87,43 @@ TEST_F(PathsTest, SameFileSeesThroughCaseAndRelativeForms) {
     EXPECT_TRUE(dos::SameFile("d:/a.txt", "D:\\SUB\\..\\A.TXT"));
     EXPECT_FALSE(dos::SameFile("A.TXT", "B.TXT"));
     EXPECT_FALSE(dos::SameFile("A.TXT", "MISSING.TXT"));
+}
+
+TEST_F(PathsTest, APathStartingWithASlashIsAHostPathOnEveryDrive) {
+    // D: is current; /tmp is the host's /tmp, which C: (the host root) holds.
+    ASSERT_EQ(dos::GetCurrentDrive(), 'D');
+    Drive.Write("Host File.txt", "host");
+    const std::string root = Drive.Root.string();
+    EXPECT_EQ(dos::FExpand("/tmp"), "C:\\TMP");
+    EXPECT_EQ(dos::FExpand("/tmp/../etc/./passwd"), "C:\\ETC\\PASSWD");
+    EXPECT_EQ(dos::FExpand(root + "/x.txt"), "D:\\X.TXT"); // the drive that holds it most closely
+    EXPECT_EQ(dos::HostPath("/tmp"), "/tmp");
+    EXPECT_EQ(dos::HostPath(root + "/Host File.txt"), root + "/Host File.txt");
+    EXPECT_EQ(dos::HostPath(root + "\\HOSTFI~1.TXT"), root + "/Host File.txt");
+    std::uint8_t attr = 0;
+    ASSERT_EQ(dos::GetFAttr("/tmp", attr), dos::deOk);
+    EXPECT_EQ(attr & dos::faDirectory, dos::faDirectory);
+    // A work file named from TEMP=<host dir>.
+    dos::File f;
+    ASSERT_EQ(f.Create(root + "\\RUX1.TMP"), dos::deOk);
+    ASSERT_EQ(f.Close(), dos::deOk);
+    EXPECT_TRUE(Drive.Exists("rux1.tmp"));
+    EXPECT_EQ(dos::Erase(root + "/rux1.tmp"), dos::deOk);
+    ASSERT_EQ(dos::ChDir("/tmp"), dos::deOk);
+    EXPECT_EQ(dos::GetCurrentDrive(), 'C');
+}
+
+TEST_F(PathsTest, AHostPathOnNoDriveStaysAHostPath) {
+    const DriveMapping noC('C', "");
+    dos::SetCurrentDrive('D');
+    ASSERT_FALSE(dos::DriveValid('C'));
+    EXPECT_EQ(dos::FExpand("/tmp/a/../b/"), "/tmp/b");
+    EXPECT_EQ(dos::HostPath("/tmp"), "/tmp");
+    std::uint8_t attr = 0;
+    ASSERT_EQ(dos::GetFAttr("/tmp", attr), dos::deOk);
+    EXPECT_EQ(attr & dos::faDirectory, dos::faDirectory);
+    EXPECT_EQ(dos::ChDir("/tmp"), dos::dePathNotFound); // DOS has no directory off its drives
+    EXPECT_EQ(dos::GetCurrentDrive(), 'D');
 }
 
 } // namespace

@@ -78,3 +78,22 @@ TEST_F(FileWinTest, PanesUseTheWindowsTextColours) {
     EXPECT_EQ(ViewRow(w->FileList, 0).substr(0, 11), "<no files> ");
     EXPECT_EQ(AttrAt(*App, w->FileList, 0, 0), normal);
 }
+
+TEST_F(FileWinTest, TreeMovesOverDirectoriesWhereTheMaskMatchesNothing) {
+    MakeDir("A");
+    MakeDir("B");
+    MakeFile("B/X.TXT", 5);
+    DisplayPrefs.Mask = "*.NON";
+    TFileWindow* w = OpenT();
+    w->Tree->Select();
+    // Each directory's read ends at once, and its totals reach the tree while the tree is
+    // still announcing the move.
+    for (const char* dir : {"T:\\A", "T:\\B"}) {
+        App->Press(kbDown);
+        EXPECT_EQ(w->FileList->Dir.str(), dir);
+        EXPECT_TRUE(w->FileList->ScanDone);
+        EXPECT_EQ(tvtest::ExactView<TTotalsPane>(w)->LineText(), "0 bytes in 0 files");
+    }
+    App->Press(kbUp);
+    EXPECT_EQ(w->FileList->Dir.str(), "T:\\A");
+}

@@ -8,6 +8,7 @@
 #include "launch/Associations.h"
 #include "launch/TAssociation.h"
 #include "launch/TAssociationList.h"
+#include "tv/RegisterViews.h"
 #include "tv/TPalette.h"
 
 namespace {
@@ -110,6 +111,22 @@ TEST_F(ConfigFileTest, RefusedFilesChangeNothing) {
     otherVersion[3] = '2';
     std::string foreignItem = good;
     foreignItem[130 + Palette.size() + 6] = 0x11;
+    const std::string beforeList = good.substr(0, 130 + Palette.size());
+    auto changed = [&good](std::size_t at, char byte) {
+        std::string bytes = good;
+        bytes[at] = byte;
+        return bytes;
+    };
+    // A group that promises 65,281 subviews, holding a list viewer cut after its scroll bar
+    // links.
+    const std::string cutListViewer(
+        "\x06\0\0\0\0\0\x0A\0\1\0\0\0\0\0\0\0\0\0\1\0\0\0\xFF\0\1\xFF\x05\0\0\0\0\0\x0A"
+        "\0\1\0\0\0\0\0\0\0\0\0\1\0\0\0\xFF\0\1\xFF\1\0\0",
+        55);
+    std::string nestedGroups;
+    for (int i = 0; i < 60000; ++i)
+        nestedGroups += std::string("\x06\0", 2) + std::string(22, '\0') + std::string("\1\0", 2);
+    RegisterViews();
     struct Case {
         const char* What;
         std::string Bytes;
@@ -121,6 +138,17 @@ TEST_F(ConfigFileTest, RefusedFilesChangeNothing) {
         {"cut in the palette", good.substr(0, 131)},
         {"cut in the associations", good.substr(0, good.size() - 2)},
         {"a foreign object in the list", foreignItem},
+        {"a group holding a cut list viewer",
+         beforeList + std::string("\1\0\x0A\0\x05\0", 6) + cutListViewer},
+        {"60,000 nested groups", beforeList + std::string("\1\0\x0A\0\x05\0", 6) + nestedGroups},
+        {"a mask of 200 characters", changed(24, static_cast<char>(200))},
+        {"show hidden 2", changed(37, 2)},
+        {"sort key 9", changed(39, 9)},
+        {"sort direction 2", changed(41, 2)},
+        {"display case 2", changed(43, 2)},
+        {"screen lines 1", changed(47, 1)},
+        {"a spare string of 80 characters", changed(49, 80)},
+        {"bytes behind the list", good + "x"},
     };
     for (const Case& c : cases) {
         ResetDisplayPrefs();
@@ -200,6 +228,19 @@ TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFileWholeAndSaysSo) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     for (const auto& e : std::filesystem::directory_iterator(Drive.Root))
         EXPECT_FALSE(e.path().filename().string().starts_with("ruxtmp")) << e.path();
+}
+
+TEST_F(ConfigFileTest, StoredListThatCannotGrowStillTakesNewAssociations) {
+    SaveConfig(ConfigName);
+    std::string bytes = FileBytes();
+    // No list after the palette, then an empty list with room for none and no growth.
+    bytes.resize(130 + Palette.size());
+    WriteFile(bytes + std::string(6, '\0'));
+    LoadConfig(ConfigName);
+    EXPECT_TRUE(App->Screens.empty());
+    ASSERT_NE(Associations, nullptr);
+    Associate(".TXT", "EDIT.EXE");
+    EXPECT_EQ(Associations->GetCount(), 1);
 }
 
 } // namespace

@@ -256,9 +256,10 @@ TEST_F(DeleteRenameTest, FailedTaggedDeletionsAreReportedOneByOne) {
     // Each error box opened over the status box showing the file it is about.
     EXPECT_NE(std::find(App.StatusAtBox.begin(), App.StatusAtBox.end(), "Deleting T:\\B.TXT"),
               App.StatusAtBox.end());
-    EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT"}));
-    EXPECT_TRUE(Probe->DirChanged.empty());
-    EXPECT_EQ(TagTotals(), "2 bytes in 2 tagged files");
+    // Entries that no longer name their files: the list is read again.
+    EXPECT_EQ(Probe->DirChanged, (std::vector<std::string>{"T:"}));
+    ReadAll();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"C.TXT"}));
     EXPECT_EQ(StatusBox, nullptr);
     EXPECT_TRUE(ConfirmEach);
 }
@@ -423,6 +424,42 @@ TEST_F(DeleteRenameTest, RenameTakesEffectOnlyWhenDosAcceptsTheName) {
             EXPECT_EQ(entry.FileName(), "A.TXT");
             EXPECT_TRUE(Probe->DirChanged.empty());
         }
+        App.DeskTop->Destroy(Window);
+        App.DeskTop->Destroy(Probe);
+        Window = nullptr;
+        for (const auto& e : fs::directory_iterator(Drive.Root))
+            fs::remove(e.path());
+    }
+}
+
+TEST_F(DeleteRenameTest, AFileReplacedSinceItWasListedIsNeitherDeletedNorRenamed) {
+    for (const char* command : {"delete", "rename"}) {
+        SCOPED_TRACE(command);
+        Drive.Write("a.txt", "listed");
+        Drive.Write("other.txt", "other");
+        OpenWindow();
+        TFileEntry* entry = Files().EntryAt(IndexOf("A.TXT"));
+        ASSERT_NE(entry, nullptr);
+        // Another program puts another file in its place.
+        fs::rename(Drive.Host("other.txt"), Drive.Host("a.txt"));
+        App.Screens.clear();
+        if (std::string(command) == "delete") {
+            App.Queue('y');
+            App.AnswerBoxes(1);
+            DeleteFiles(Window->CurrentDir(), Files(), IndexOf("A.TXT"));
+            EXPECT_TRUE(App.Showed("Error 2 accessing T:\\A.TXT"));
+        } else {
+            App.Type("new.txt");
+            App.Queue(kbEnter);
+            App.AnswerBoxes(1);
+            App.Queue(kbEsc);
+            RenameFile(Window->CurrentDir(), *entry);
+            EXPECT_TRUE(App.Showed("Error 2 renaming file"));
+            EXPECT_FALSE(Drive.Exists("new.txt"));
+        }
+        EXPECT_EQ(Drive.Read("a.txt"), "other");
+        // The list is read again and shows what is there now.
+        EXPECT_EQ(Probe->DirChanged, std::vector<std::string>{"T:"});
         App.DeskTop->Destroy(Window);
         App.DeskTop->Destroy(Probe);
         Window = nullptr;

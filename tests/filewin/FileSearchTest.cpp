@@ -14,6 +14,10 @@
 #include "tv/TMemoryStream.h"
 #include "tv/TParamText.h"
 #include "tv/TResourceFile.h"
+#include "tv/TStaticText.h"
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -101,19 +105,79 @@ TEST_F(FileSearchTest, EveryEntryThatMatchesCountsAndOnlyNamesWithoutExtensionAr
     EXPECT_EQ(w->FoundList->Focused, w->HitCount() - 1);
 }
 
-TEST_F(FileSearchTest, DirectoriesTooLongToNameAreNotEntered) {
+TEST_F(FileSearchTest, LinksBackUpAreNamedAndNotFollowed) {
     MakeFile("a.txt", 1);
     MakeFile("sub/b.txt", 1);
-    // A link back up makes T:\SUB\UP\SUB\UP... without end.
+    MakeFile("other/c.txt", 1);
     std::filesystem::create_directory_symlink("..", Drive.Root / "sub" / "up");
+    std::filesystem::create_directory_symlink(".", Drive.Root / "sub" / "self");
+    // A link to a directory that is not on the way down is searched like any other.
+    std::filesystem::create_directory_symlink("../other", Drive.Root / "sub" / "side");
     TSearchWindow* w = Open("*.TXT", "T:");
     Finish();
-    int dirs = 1; // T: itself
-    for (std::string path = "T:\\SUB"; path.size() <= 79; ++dirs)
-        path += dirs % 2 == 1 ? "\\UP" : "\\SUB";
-    EXPECT_EQ(w->DirsSearched, dirs);
-    EXPECT_EQ(Hits(w).front(), "T:\\A.TXT");
-    EXPECT_EQ(Hits(w)[1], "T:\\SUB\\B.TXT");
+    std::vector<std::string> hits = Hits(w);
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ(hits, (std::vector<std::string>{"Link back up, not searched: T:\\SUB\\SELF",
+                                              "Link back up, not searched: T:\\SUB\\UP",
+                                              "T:\\A.TXT", "T:\\OTHER\\C.TXT", "T:\\SUB\\B.TXT",
+                                              "T:\\SUB\\SIDE\\C.TXT"}));
+    EXPECT_EQ(w->FilesFound, 4);
+    EXPECT_EQ(w->DirsSearched, 4);
+    EXPECT_EQ(App->OutOfMemoryCalls, 0);
+}
+
+TEST_F(FileSearchTest, DirectoriesTooLongToNameAreNotEntered) {
+    std::string deep;
+    for (int i = 0; i < 9; ++i)
+        deep += "dirname" + std::to_string(i) + "/";
+    MakeFile(deep + "x.txt", 1); // T:\DIRNAME0\...\DIRNAME8 is 83 characters long
+    MakeFile("dirname0/y.txt", 1);
+    TSearchWindow* w = Open("*.TXT", "T:");
+    Finish();
+    EXPECT_EQ(Hits(w), (std::vector<std::string>{"T:\\DIRNAME0\\Y.TXT"}));
+    EXPECT_EQ(w->DirsSearched, 9);
+}
+
+TEST_F(FileSearchTest, DirectoriesThatCannotBeReadAreNamed) {
+    MakeFile("sub/x.txt", 1);
+    MakeFile("z.txt", 1);
+    TSearchWindow* w = Open("*.TXT", "T:");
+    // The subdirectory goes after it was found and before it is read.
+    while (w->Searching() && w->Levels->Path != "T:\\SUB")
+        Tick();
+    ASSERT_TRUE(w->Searching());
+    std::filesystem::remove_all(Drive.Root / "sub");
+    Finish();
+    EXPECT_EQ(Hits(w), (std::vector<std::string>{"T:\\Z.TXT", "Could not read: T:\\SUB"}));
+    EXPECT_EQ(w->FilesFound, 1);
+    EXPECT_EQ(w->DirsSearched, 2);
+    EXPECT_TRUE(ScreenShows("Could not read: T:\\SUB"));
+}
+
+TEST_F(FileSearchTest, ADirectoryTheUserMayNotListIsNamed) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root lists every directory";
+    MakeFile("private/x.txt", 1);
+    std::filesystem::permissions(Drive.Root / "private", std::filesystem::perms::none);
+    TSearchWindow* w = Open("*.TXT", "T:");
+    Finish();
+    std::filesystem::permissions(Drive.Root / "private", std::filesystem::perms::owner_all);
+    EXPECT_EQ(Hits(w), (std::vector<std::string>{"Could not read: T:\\PRIVATE"}));
+}
+
+TEST_F(FileSearchTest, AFullListSaysSoAndKeepsItsHits) {
+    // 164 links to one directory of 100 files: 16,400 hits, none of them through a loop.
+    for (int i = 0; i < 100; ++i)
+        MakeFile("data/f" + std::to_string(i), 1);
+    for (int i = 0; i < 164; ++i)
+        std::filesystem::create_directory_symlink("data", Drive.Root / ("l" + std::to_string(i)));
+    TSearchWindow* w = Open("F*", "T:");
+    Finish();
+    EXPECT_EQ(w->HitCount(), MaxCollectionSize);
+    EXPECT_EQ(w->FilesFound, MaxCollectionSize);
+    EXPECT_EQ(w->Note->Text, "The list is full (16380 lines): the search stopped.");
+    EXPECT_TRUE(ScreenShows("The list is full (16380 lines): the search stopped."));
+    EXPECT_EQ(w->StopButton->Command, cmClose);
+    EXPECT_EQ(App->OutOfMemoryCalls, 0);
 }
 
 TEST_F(FileSearchTest, MissingStartGivesNoHitsAndEndsAtOnce) {
@@ -121,6 +185,7 @@ TEST_F(FileSearchTest, MissingStartGivesNoHitsAndEndsAtOnce) {
     EXPECT_EQ(Finish(), 2);
     EXPECT_EQ(w->FilesFound, 0);
     EXPECT_EQ(w->DirsSearched, 1);
+    EXPECT_EQ(Hits(w), (std::vector<std::string>{"Could not read: T:\\NOWHERE"}));
     EXPECT_EQ(w->StopButton->Command, cmClose);
 }
 

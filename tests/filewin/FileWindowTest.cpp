@@ -1,5 +1,9 @@
 #include "FileWinTestSupport.h"
 
+#include "fileops/TTextLines.h"
+#include "fileops/TTextViewWindow.h"
+#include "fileops/TTextViewer.h"
+
 #include "filewin/TTagTotalsPane.h"
 #include "filewin/TTotalsPane.h"
 #include "filewin/protocol/NotifyDirChanged.h"
@@ -124,6 +128,38 @@ TEST_F(FileWinTest, FileCommandsNeedTheListAndAnEntry) {
     EXPECT_EQ(dynamic_cast<TFileWindow*>(viewer), nullptr);
     EXPECT_NE(viewer->GetTitle(80).find("T:\\README.TXT"), std::string::npos)
         << viewer->GetTitle(80);
+}
+
+TEST_F(FileWinTest, ViewAsTextShowsAUtf8TextInTheScreensCharactersAndOtherFilesAsStored) {
+    std::string wide;
+    for (int i = 0; i < 200; ++i)
+        wide += "Ж";
+    Drive.Write("a.txt", "\xCF\xF0\xE8\r\n"); // Windows-1251: no UTF-8
+    Drive.Write("b.txt", "Привет\r\n" + wide + "\r\n");
+    TFileWindow* w = OpenT();
+    SelectList(w);
+    ASSERT_EQ(Names(w->FileList), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+    const auto view = [&]() -> TTextViewer* {
+        EXPECT_TRUE(tvtest::SendCommand(w, cmViewText));
+        auto* window = dynamic_cast<TTextViewWindow*>(TProgram::DeskTop->Current);
+        return window != nullptr ? window->Viewer() : nullptr;
+    };
+    TTextViewer* stored = view();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FALSE(stored->Decoded);
+    ASSERT_NE(stored->Lines->LineAt(0), nullptr);
+    EXPECT_EQ(*stored->Lines->LineAt(0), "\xCF\xF0\xE8");
+    static_cast<TWindow*>(stored->Owner)->Close();
+
+    App->Press(kbDown);
+    TTextViewer* decoded = view();
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_TRUE(decoded->Decoded);
+    ASSERT_EQ(decoded->Lines->GetCount(), 2);
+    // Code page 866: П р и в е т, and 200 letters Ж on one line, not 255 bytes of their UTF-8.
+    EXPECT_EQ(*decoded->Lines->LineAt(0), "\x8F\xE0\xA8\xA2\xA5\xE2");
+    EXPECT_EQ(*decoded->Lines->LineAt(1), std::string(200, '\x86'));
+    EXPECT_EQ(decoded->Limit.X, 200);
 }
 
 TEST_F(FileWinTest, PathsUpTo79CharactersGoToTheCommandsAndLongerOnesAreRefused) {

@@ -38,7 +38,8 @@ protected:
             n += l == line;
         return n;
     }
-    void AsIs() { Keys({kbTab, kbTab, kbTab, kbSpace}); }
+    // Past the source list, the target list and the line ends to "As is".
+    void AsIs() { Keys({kbTab, kbTab, kbTab, kbTab, kbSpace}); }
 
     const std::string Text = AllBytes();
     const std::string Flipped = Mapped(AllBytes(), TestFlip);
@@ -173,6 +174,77 @@ TEST_F(GroupCommandsTest, AWorkDirectoryThatCannotBeRemovedIsReported) {
     EXPECT_TRUE(std::filesystem::exists(Drive.Host("ruxtmp.302/keep")));
     EXPECT_TRUE(App->Showed("Couldn't remove"));
     EXPECT_FALSE(App->Showed("could not be replaced"));
+}
+
+// "Low" lacks byte 128 of the pivot code, which every file here holds once.
+TEST_F(GroupCommandsTest, RecodeGroupAsksForEachLossyFileAndNoLeavesItByteForByte) {
+    auto files = Files("abc");
+    TargetCode = 4;
+    Keys({kbEnter});
+    App->Type("n");  // A: No
+    Keys({kbEnter}); // B: Yes
+    Keys({kbEsc});   // C: No
+    RecodeGroup("T:", *files, 0);
+    const std::string lowered = [this] {
+        std::string t = Text;
+        t[128] = 'A';
+        return t;
+    }();
+    EXPECT_EQ(Drive.Read("a.txt"), Text);
+    EXPECT_EQ(Drive.ModTime("a.txt"), OldTime);
+    EXPECT_EQ(Drive.Read("b.txt"), lowered);
+    EXPECT_EQ(Drive.Read("c.txt"), Text);
+    EXPECT_EQ(Drive.ModTime("c.txt"), OldTime);
+    EXPECT_EQ(Drive.List(),
+              (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", "data", "rux.log"}));
+    EXPECT_TRUE(App->Showed("1 character of T:\\A.TXT has no counterpart in Low.", "All"));
+    EXPECT_TRUE(App->Showed("1 character of T:\\C.TXT"));
+    EXPECT_EQ(CountLog("1 character has no counterpart in Low"), 3);
+    EXPECT_EQ(CountLog("Cancelled"), 2);
+    EXPECT_EQ(CountLog("Complete"), 1);
+    EXPECT_FALSE(App->Showed("could not be"));
+}
+
+TEST_F(GroupCommandsTest, AllAnswersTheRestOfTheGroupAndASingleFileIsNotOfferedAll) {
+    auto files = Files("abcd");
+    TargetCode = 4;
+    Keys({kbEnter});
+    App->Type("a");
+    RecodeGroup("T:", *files, 0);
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        EXPECT_EQ(Drive.Read(name)->at(128), 'A') << name;
+    int questions = 0;
+    for (const std::string& screen : App->Screens)
+        questions += screen.find("Recode anyway?") != std::string::npos;
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(CountLog("Complete"), 4);
+
+    // Dropping one file: Yes and No only.
+    std::filesystem::create_directory(Drive.Host("doc"));
+    TFileCollection one;
+    one.Insert(Entry("A", ".TXT", 256));
+    App->Screens.clear();
+    Drive.Write("a.txt", Text);
+    Keys({kbEnter, kbEnter});
+    DropCopyDecode("T:\\DOC", "T:", one);
+    EXPECT_TRUE(App->Showed("Recode anyway?"));
+    EXPECT_FALSE(App->Showed("All"));
+    EXPECT_EQ(Drive.Read("doc/a.txt")->at(128), 'A');
+}
+
+TEST_F(GroupCommandsTest, CopyDecodeAnsweredNoCreatesNoTarget) {
+    LoadResources();
+    std::filesystem::create_directory(Drive.Host("out"));
+    auto files = Files("");
+    TargetCode = 4;
+    App->Type("T:\\OUT");
+    Keys({kbEnter, kbEnter});
+    App->Type("n");
+    CopyDecode("T:", *files, 1);
+    EXPECT_TRUE(App->Showed("1 character of T:\\B.TXT has no counterpart in Low."));
+    EXPECT_FALSE(App->Showed("All"));
+    EXPECT_TRUE(Drive.List("out").empty());
+    EXPECT_EQ(StatusBox, nullptr);
 }
 
 TEST_F(GroupCommandsTest, CopyDecodeCopiesTheFocusedFileIntoTheTypedDirectory) {

@@ -25,51 +25,88 @@ std::vector<TCodeRadioButtons*> CodeLists(TDialog* d) {
     return lists;
 }
 
-TEST_F(CodeDialogTest, SizedForTheCodesWithTheSourceListFocused) {
+TEST_F(CodeDialogTest, SizedForTheCodesWithUtf8LastAndTheSourceListFocused) {
     ASSERT_EQ(CodeCount, 4);
+    ASSERT_EQ(LastCode(), TestUtf8Code);
     auto* pair = new TCodePairDialog("Title", "Sub");
     auto* view = new TViewCodeDialog("Sub");
-    EXPECT_EQ(pair->Size, TPoint(55, 13));
-    EXPECT_EQ(view->Size, TPoint(35, 13));
+    EXPECT_EQ(pair->Size, TPoint(55, 17));
+    EXPECT_EQ(view->Size, TPoint(35, 14));
     const auto pairLists = CodeLists(pair);
     ASSERT_EQ(pairLists.size(), 2u);
     ASSERT_EQ(CodeLists(view).size(), 1u);
-    EXPECT_EQ(pairLists[0]->Size, TPoint(20, 4));
+    EXPECT_EQ(pairLists[0]->Size, TPoint(20, 5));
     EXPECT_EQ(pairLists[1]->Origin, TPoint(30, 5));
-    EXPECT_EQ(CodeLists(view)[0]->Size, TPoint(25, 4));
-    EXPECT_EQ(pairLists[0]->Strings,
-              (std::vector<std::string>{"~A~lternative", "~T~wo", "~T~hree", "~L~ow"}));
+    EXPECT_EQ(CodeLists(view)[0]->Size, TPoint(25, 5));
+    const std::vector<std::string> items = {"~A~lternative", "~T~wo", "~T~hree", "~L~ow",
+                                            "UTF-~8~"};
+    EXPECT_EQ(pairLists[0]->Strings, items);
+    EXPECT_EQ(CodeLists(view)[0]->Strings, items);
     EXPECT_EQ(pair->Current, pairLists[0]);
     EXPECT_EQ(view->Current, CodeLists(view)[0]);
     EXPECT_EQ(CodeItemText(""), "");
-    delete pair;
     delete view;
+
+    // The line ends stand in one row below the lists, and the buttons below them.
+    TCodePairData data{4, 0, 0};
+    App->Queue(kbEsc);
+    App->ExecuteDialog(pair, &data);
+    ASSERT_FALSE(App->Screens.empty());
+    const std::vector<std::string> rows = RecordingApp::RowsOf(App->Screens.back());
+    const auto rowWith = [&rows](const std::string& text) {
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            if (rows[y].find(text) != std::string::npos) return static_cast<int>(y);
+        return -1;
+    };
+    const int utf8 = rowWith("(\x07) UTF-8");
+    const int ends = rowWith("(\x07) As they are  ( ) DOS (CR LF)  ( ) Unix (LF)");
+    ASSERT_GE(utf8, 0);
+    EXPECT_EQ(rowWith("Line ends"), utf8 + 2);
+    EXPECT_EQ(ends, utf8 + 3);
+    EXPECT_EQ(rowWith(" OK "), ends + 2);
 }
 
 TEST_F(CodeDialogTest, EnterTakesTheMarkedCodesEscCancelsAsIsAnswersYes) {
     struct Case {
         std::vector<std::uint16_t> Keys;
+        std::string Typed; // after the keys
         std::uint16_t Command;
         TCodePairData Data;
     };
     const std::vector<Case> cases = {
-        {{kbEnter}, cmOK, {1, 2}},
-        {{kbDown, kbTab, kbDown, kbEnter}, cmOK, {2, 3}},
-        {{kbDown, kbEsc}, cmCancel, {1, 2}},
-        {{kbTab, kbTab, kbTab, kbSpace}, cmYes, {1, 2}},
+        {{kbEnter}, "", cmOK, {1, 2, 0}},
+        {{kbDown, kbTab, kbDown, kbEnter}, "", cmOK, {2, 3, 0}},
+        {{kbDown, kbEsc}, "", cmCancel, {1, 2, 0}},
+        {{kbTab, kbTab, kbTab, kbTab, kbSpace}, "", cmYes, {1, 2, 0}},
+        // UTF-8 by its hot key in either list.
+        {{}, "8\t8\r", cmOK, {4, 4, 0}},
+        // The line ends by their hot keys, once the focus is on them.
+        {{kbTab, kbTab}, "x\r", cmOK, {1, 2, 2}},
+        {{kbTab, kbTab}, "s\r", cmOK, {1, 2, 1}},
+        {{kbTab, kbTab, kbRight, kbEnter}, "", cmOK, {1, 2, 1}},
     };
     for (const Case& c : cases) {
         for (std::uint16_t k : c.Keys)
             App->Queue(k);
-        TCodePairData data{1, 2};
-        EXPECT_EQ(App->ExecuteDialog(new TCodePairDialog("T", "S"), &data), c.Command);
-        EXPECT_EQ(data.Source, c.Data.Source);
-        EXPECT_EQ(data.Target, c.Data.Target);
+        for (char ch : c.Typed)
+            App->Queue(ch == '\t' ? kbTab : ch == '\r' ? kbEnter : static_cast<std::uint8_t>(ch));
+        TCodePairData data{1, 2, 0};
+        EXPECT_EQ(App->ExecuteDialog(new TCodePairDialog("T", "S"), &data), c.Command) << c.Typed;
+        EXPECT_EQ(data.Source, c.Data.Source) << c.Typed;
+        EXPECT_EQ(data.Target, c.Data.Target) << c.Typed;
+        EXPECT_EQ(data.Ends, c.Data.Ends) << c.Typed;
     }
     App->Queue(kbEnter);
     TViewCodeData one{3};
     EXPECT_EQ(App->ExecuteDialog(new TViewCodeDialog("S"), &one), cmOK);
     EXPECT_EQ(one.Source, 3);
+    App->Type("8");
+    App->Queue(kbEnter);
+    EXPECT_EQ(App->ExecuteDialog(new TViewCodeDialog("S"), &one), cmOK);
+    EXPECT_EQ(one.Source, TestUtf8Code - 1);
+    EXPECT_EQ(LineEndsOfItem(LineEndsItem(LineEnds::Unix)), LineEnds::Unix);
+    EXPECT_EQ(LineEndsOfItem(LineEndsItem(LineEnds::Dos)), LineEnds::Dos);
+    EXPECT_EQ(LineEndsOfItem(7), LineEnds::AsTheyAre);
 }
 
 class RecodeCurrentFileTest : public rctest::RecodeUiTest {};
@@ -107,6 +144,76 @@ TEST_F(RecodeCurrentFileTest, CancelChangesNothing) {
     EXPECT_EQ(TargetCode, 3);
     EXPECT_TRUE(LogLines().empty());
     EXPECT_TRUE(Probe->Dirs.empty());
+}
+
+// "Low" has no counterpart for byte 128 of the pivot code: it becomes "A" and counts as lost.
+TEST_F(RecodeCurrentFileTest, ALossyRecodingAsksFirstNoKeepsTheFileYesWritesItBothAreLogged) {
+    const std::string text = "\x80\x80x\r\n\x81";
+    Drive.Write("a.txt", text);
+    Drive.SetModTime("a.txt", 830000000);
+    TargetCode = 4;
+    Keys({kbEnter, kbEsc}); // the codes, then No
+    RecodeCurrentFile("T:\\A.TXT");
+    EXPECT_EQ(Drive.Read("a.txt"), text);
+    EXPECT_EQ(Drive.ModTime("a.txt"), 830000000);
+    EXPECT_EQ(Drive.List(), (std::vector<std::string>{"a.txt", "data", "rux.log"}));
+    EXPECT_TRUE(
+        App->Showed("2 characters of T:\\A.TXT have no counterpart in Low.", "Recode anyway?"));
+    EXPECT_TRUE(App->Showed("Yes", "No"));
+    EXPECT_FALSE(App->Showed("All"));
+    EXPECT_FALSE(App->Showed("Error"));
+
+    App->Screens.clear();
+    Keys({kbEnter, kbEnter}); // the codes, then Yes
+    RecodeCurrentFile("T:\\A.TXT");
+    EXPECT_EQ(Drive.Read("a.txt"), "AAx\r\n\x81");
+    EXPECT_TRUE(App->Showed("Recode anyway?"));
+
+    // A recoding that loses nothing asks nothing.
+    App->Screens.clear();
+    Drive.Write("b.txt", "\x81");
+    Keys({kbEnter});
+    RecodeCurrentFile("T:\\B.TXT");
+    EXPECT_EQ(Drive.Read("b.txt"), "\x81");
+    EXPECT_FALSE(App->Showed("Recode anyway?"));
+
+    const std::vector<std::string> log = {
+        "Change code of T:\\A.TXT",
+        "from (Alternative) to (Low)",
+        "2 characters have no counterpart in Low",
+        "Cancelled",
+        "",
+        "Change code of T:\\A.TXT",
+        "from (Alternative) to (Low)",
+        "2 characters have no counterpart in Low",
+        "Complete",
+        "",
+        "Change code of T:\\B.TXT",
+        "from (Alternative) to (Low)",
+        "Complete",
+        "",
+    };
+    EXPECT_EQ(LogLines(), log);
+    EXPECT_EQ(Probe->Dirs, (std::vector<std::string>{"T:", "T:", "T:"}));
+}
+
+TEST_F(RecodeCurrentFileTest, LineEndsFromTheDialogAreWrittenAndProposedAgain) {
+    Drive.Write("a.txt", "one\r\ntwo\nthree\r\n");
+    TargetCode = TestUtf8Code;
+    Keys({kbTab, kbTab});
+    App->Type("x");
+    Keys({kbEnter});
+    RecodeCurrentFile("T:\\A.TXT");
+    EXPECT_EQ(Drive.Read("a.txt"), "one\ntwo\nthree\n");
+    EXPECT_EQ(TargetLineEnds, LineEnds::Unix);
+
+    // The next dialog opens on Unix; Left moves to DOS.
+    SourceCode = TestUtf8Code;
+    TargetCode = 1;
+    Keys({kbTab, kbTab, kbLeft, kbEnter});
+    RecodeCurrentFile("T:\\A.TXT");
+    EXPECT_EQ(Drive.Read("a.txt"), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(TargetLineEnds, LineEnds::Dos);
 }
 
 class ViewDecodedTest : public rctest::RecodeUiTest {
@@ -161,6 +268,26 @@ TEST_F(ViewDecodedTest, EachDecodedCopyGetsTheNextNumberInTemp) {
     std::string dir;
     ASSERT_EQ(dos::GetDir('T', dir), dos::deOk);
     EXPECT_EQ(dir, "T:\\TMP");
+}
+
+TEST_F(ViewDecodedTest, AUtf8FileIsDecodedIntoThePivotCodeAndItsLossesLogged) {
+    // U+041F is byte 0x9F of the tests' pivot code; U+00E9 has no counterpart there.
+    Drive.Write("u.txt", Utf8Of(0x41F) + "x" + Utf8Of(0xE9));
+    App->Type("8");
+    Keys({kbEnter, kbEnter});
+    ViewDecoded("T:\\U.TXT");
+    EXPECT_EQ(Drive.Read("rux1.tmp"), "\x9Fx?");
+    ASSERT_EQ(Viewers().size(), 1u);
+    EXPECT_EQ(Viewers()[0]->Title, "T:\\U.TXT (UTF-8)");
+    EXPECT_EQ(SourceCode, TestUtf8Code);
+    EXPECT_FALSE(App->Showed("Recode anyway?"));
+    const std::vector<std::string> log = {"Translate",
+                                          "from T:\\U.TXT (UTF-8)",
+                                          "to   T:\\RUX1.TMP (Alternative)",
+                                          "1 character has no counterpart in Alternative",
+                                          "Complete",
+                                          ""};
+    EXPECT_EQ(LogLines(), log);
 }
 
 TEST_F(ViewDecodedTest, ACodeChosenForRecodingIsProposedForViewing) {

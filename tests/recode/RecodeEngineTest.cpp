@@ -7,6 +7,7 @@
 #include "fileops/TProgressBar.h"
 #include "fileops/TStatusBoxFeedback.h"
 #include "fileops/TStatusDialog.h"
+#include "recode/CodeChoice.h"
 #include "recode/TCopyItem.h"
 #include "recode/feedback/RecodeFeedback.h"
 #include "tv/KeyCodes.h"
@@ -31,8 +32,16 @@ public:
         Answers.pop_front();
         return retry;
     }
-    std::vector<std::string> Events, Shown, Questions;
+    Answer AskRecodeAnyway(const std::string& question, bool offerAll) override {
+        LossQuestions.push_back(question + (offerAll ? " [All]" : ""));
+        if (LossAnswers.empty()) return Answer::Yes;
+        const Answer answer = LossAnswers.front();
+        LossAnswers.pop_front();
+        return answer;
+    }
+    std::vector<std::string> Events, Shown, Questions, LossQuestions;
     std::deque<bool> Answers;
+    std::deque<Answer> LossAnswers;
 };
 
 // An engine with its own scripted feedback, made before the engine and gone after it.
@@ -159,6 +168,131 @@ TEST_F(EngineTest, AFileLargerThanTheFreeMemoryIsCopiedInParts) {
     EXPECT_GT(at("R T:\\LAST.TXT 5"), events.rend() - lastBigRead - 1);
     EXPECT_EQ(events.back(), "W T:\\LAST.OUT 5");
     EXPECT_EQ(dos::MemAvail(), dos::MaxAvail());
+}
+
+TEST_F(EngineTest, AUtf8TargetLongerThanTheFreeMemoryIsCopiedInPartsWithItsLineEnds) {
+    // Cyrillic letters and line ends of both kinds; every part boundary falls somewhere inside.
+    std::string pivot, utf8Unix;
+    for (std::size_t i = 0; i < 150000; ++i) {
+        const auto b = static_cast<std::uint8_t>(0x80 + (i * 7) % 48);
+        pivot += static_cast<char>(b);
+        utf8Unix += Utf8Of(TestPivotCharacter(b));
+        if (i % 61 == 60) {
+            pivot += "\r\n";
+            utf8Unix += "\n";
+        } else if (i % 97 == 96) {
+            pivot += "\n";
+            utf8Unix += "\n";
+        }
+    }
+    std::string pivotDos;
+    for (char c : pivot) {
+        if (c == '\n' && (pivotDos.empty() || pivotDos.back() != '\r')) pivotDos += '\r';
+        pivotDos += c;
+    }
+    Drive.Write("pivot.txt", pivot);
+    Drive.Write("utf8.txt", "\xEF\xBB\xBF" + utf8Unix);
+    struct Case {
+        const char* Source;
+        const char* HostName;
+        std::uint8_t From, To;
+        LineEnds Ends;
+        const std::string& Expected;
+    };
+    const std::vector<Case> cases = {
+        {"T:\\PIVOT.TXT", "pivot.txt", 1, TestUtf8Code, LineEnds::Unix, utf8Unix},
+        {"T:\\UTF8.TXT", "utf8.txt", TestUtf8Code, 1, LineEnds::Dos, pivotDos},
+    };
+    UseHeap("100000");
+    for (const Case& c : cases) {
+        SourceCode = c.From;
+        TargetCode = c.To;
+        TargetLineEnds = c.Ends;
+        int parts = 0;
+        std::int64_t read = 0, written = 0;
+        {
+            ScriptedEngine engine(20);
+            EXPECT_TRUE(engine.CopyFile(c.Source, "T:\\OUT.TXT"));
+            engine.Flush();
+            EXPECT_TRUE(engine.Shown.empty());
+            EXPECT_TRUE(engine.LossQuestions.empty());
+            for (const std::string& e : engine.Events) {
+                const std::int64_t count = std::stoll(e.substr(e.rfind(' ') + 1));
+                (e.starts_with("W ") ? written : read) += count;
+                parts += e.starts_with("W ");
+            }
+        }
+        EXPECT_GT(parts, 2) << c.Source;
+        // The bar fills once: writing tells the source bytes each part stands for.
+        EXPECT_EQ(read, static_cast<std::int64_t>(Drive.Read(c.HostName)->size()));
+        EXPECT_EQ(written, read);
+        EXPECT_EQ(Drive.Read("out.txt"), c.Expected) << c.Source;
+        EXPECT_EQ(dos::MemAvail(), dos::MaxAvail());
+    }
+}
+
+// "Low" gives byte 128 of the pivot code no counterpart (it becomes "A").
+TEST_F(EngineTest, ALossyCopyIsAskedAboutOnceReadNoDropsItAllAnswersTheRest) {
+    const std::string big = std::string(100000, '\x80') + "end";
+    Drive.Write("a.txt", "\x80\x81");
+    Drive.Write("b.txt", "\x81");
+    Drive.Write("big.txt", big);
+    Drive.Write("old.out", "old");
+    SourceCode = 1;
+    TargetCode = 4;
+    UseHeap("60000");
+    {
+        ScriptedEngine engine(20);
+        engine.LossAnswers = {TRecodeFeedback::Answer::No, TRecodeFeedback::Answer::No};
+        EXPECT_FALSE(engine.CopyFile("T:\\A.TXT", "T:\\OLD.OUT"));
+        EXPECT_TRUE(engine.CopyFile("T:\\B.TXT", "T:\\B.OUT"));
+        // Written in parts before the whole count is known: No removes what was written.
+        EXPECT_FALSE(engine.CopyFile("T:\\BIG.TXT", "T:\\BIG.OUT"));
+        engine.Flush();
+        EXPECT_EQ(engine.LossQuestions,
+                  (std::vector<std::string>{
+                      "1 character of T:\\A.TXT has no counterpart in Low. Recode anyway?",
+                      "100000 characters of T:\\BIG.TXT have no counterpart in Low. Recode "
+                      "anyway?"}));
+        EXPECT_TRUE(engine.FailedTargets().empty());
+        EXPECT_EQ(engine.Queue->GetCount(), 0);
+    }
+    EXPECT_EQ(Drive.Read("old.out"), "old");
+    EXPECT_EQ(Drive.Read("b.out"), "\x81");
+    EXPECT_FALSE(Drive.Read("big.out"));
+    EXPECT_EQ(dos::MemAvail(), dos::MaxAvail());
+    const std::vector<std::string> log = LogLines();
+    const std::vector<std::string> first = {"Translate",
+                                            "from T:\\A.TXT (Alternative)",
+                                            "to   T:\\OLD.OUT (Low)",
+                                            "1 character has no counterpart in Low",
+                                            "Cancelled",
+                                            ""};
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 6), first);
+    EXPECT_EQ(CountLog("Cancelled"), 2);
+    EXPECT_EQ(CountLog("Complete"), 1);
+
+    std::filesystem::remove(Drive.Host("rux.log"));
+    LogFile.Create(Drive.Dos("rux.log"));
+    {
+        ScriptedEngine engine(20);
+        engine.OfferAll = true;
+        engine.LossAnswers = {TRecodeFeedback::Answer::All};
+        EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\A.OUT"));
+        EXPECT_TRUE(engine.CopyFile("T:\\BIG.TXT", "T:\\BIG.OUT"));
+        EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\A2.OUT"));
+        engine.Flush();
+        EXPECT_EQ(engine.LossQuestions,
+                  std::vector<std::string>{
+                      "1 character of T:\\A.TXT has no counterpart in Low. Recode anyway? [All]"});
+    }
+    EXPECT_EQ(Drive.Read("a.out"), "A\x81");
+    EXPECT_EQ(Drive.Read("a2.out"), "A\x81");
+    EXPECT_EQ(Drive.Read("big.out"), std::string(100000, 'A') + "end");
+    EXPECT_EQ(CountLog("100000 characters have no counterpart in Low"), 1);
+    EXPECT_EQ(CountLog("1 character has no counterpart in Low"), 2);
+    EXPECT_EQ(CountLog("Complete"), 3);
 }
 
 TEST_F(EngineTest, AnAbortedSourceIsSkippedAndTheOthersAreCopied) {

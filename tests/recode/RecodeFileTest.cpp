@@ -410,3 +410,53 @@ TEST_F(RecodeFileTest, InPlaceShortWriteKeepsTheSource) {
 }
 
 } // namespace
+
+namespace {
+
+// Byte 128 of the pivot code has no counterpart in "Low" (it becomes "A"); "Two" reaches it from
+// 129, through two passes.
+TEST_F(RecodeFileTest, ALossCheckComesOnceWithTheCountBeforeAnythingIsReplaced) {
+    struct Case {
+        const char* Target;
+        std::uint8_t Source;
+        std::string Text, Recoded;
+    };
+    const std::vector<Case> cases = {
+        {"a.txt", 1, "\x80x\x80", "AxA"},   // in place, one pass
+        {"a.txt", 2, "\x81x\x81", "AxA"},   // in place, two passes
+        {"new.txt", 2, "\x81x\x81", "AxA"}, // a target of two passes
+        {"new.txt", 1, "\x80x\x80", "AxA"}, // a target of one pass
+    };
+    for (const Case& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.Target) + " " + std::to_string(c.Source) + " " +
+                         (yes ? "yes" : "no"));
+            Drive.Write("a.txt", c.Text);
+            Drive.Write("new.txt", "old");
+            std::vector<std::uint64_t> asked;
+            const LossCheck check = [&](std::uint64_t lost) {
+                asked.push_back(lost);
+                return yes;
+            };
+            std::uint64_t lost = 0;
+            const std::uint8_t result = RecodeFile("T:\\A.TXT", std::string("T:\\") + c.Target,
+                                                   c.Source, 4, LineEnds::AsTheyAre, lost, check);
+            EXPECT_EQ(result, yes ? rfDone : rfDeclined);
+            EXPECT_EQ(asked, std::vector<std::uint64_t>{2});
+            EXPECT_EQ(lost, 2u);
+            const std::string target = c.Target;
+            EXPECT_EQ(Drive.Read(target), yes ? c.Recoded : target == "a.txt" ? c.Text : "old");
+            EXPECT_EQ(RootFiles(), (std::vector<std::string>{"a.txt", "new.txt"}));
+        }
+    }
+    // Nothing lost, nothing asked.
+    Drive.Write("a.txt", "\x81");
+    std::uint64_t lost = 0;
+    bool asked = false;
+    EXPECT_EQ(RecodeFile("T:\\A.TXT", "T:\\A.TXT", 1, 4, LineEnds::AsTheyAre, lost,
+                         [&](std::uint64_t) { return asked = true; }),
+              rfDone);
+    EXPECT_FALSE(asked);
+}
+
+} // namespace

@@ -1,5 +1,5 @@
-// The recode engine outside the interface: what it reports becomes plain lines, and a file
-// that cannot be opened is given up without a question.
+// The recode engine outside the interface: what it reports becomes plain lines, a file that
+// cannot be opened is given up without a question, and a lossy recoding goes on with a line.
 
 #include "startup/services/TConsoleFeedback.h"
 
@@ -27,10 +27,13 @@ TEST(ConsoleFeedback, ReportsAreLinesAndAMissingFileIsGivenUp) {
         EXPECT_FALSE(engine.CopyFile("T:\\A.TXT", "T:\\A.TXT"));
         EXPECT_FALSE(engine.CopyFile("T:\\MISSING.TXT", "T:\\M.OUT"));
         EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\B.TXT"));
+        EXPECT_EQ(feedback.AskRecodeAnyway("2 characters of A lost. Recode anyway?", true),
+                  TRecodeFeedback::Answer::Yes);
     }
     SetConsole(nullptr, nullptr);
     ResetCodeChoice();
-    EXPECT_EQ(out.str(), "Cannot copy T:\\A.TXT onto itself.\n");
+    EXPECT_EQ(out.str(), "Cannot copy T:\\A.TXT onto itself.\n"
+                         "2 characters of A lost. Recode anyway? Yes\n");
     EXPECT_FALSE(drive.Read("m.out"));
     EXPECT_EQ(drive.Read("b.txt"), "data");
 }

@@ -125,3 +125,41 @@ TEST(ControlsStream, ClustersTextsAndValidatorsRoundTrip) {
     EXPECT_EQ(loaded->DataSize(), p.Dialog->DataSize());
     delete p.Dialog;
 }
+
+namespace {
+
+// An object that counts how many of its kind are alive.
+class TCountedObject : public TObject, public TStreamable {
+public:
+    static constexpr std::uint16_t StreamTypeId = 0x7A02;
+    static inline int Alive = 0;
+    TCountedObject() { ++Alive; }
+    explicit TCountedObject(TStream&) { ++Alive; }
+    ~TCountedObject() override { --Alive; }
+    [[nodiscard]] std::uint16_t StreamType() const override { return StreamTypeId; }
+    void Store(TStream&) const override {}
+    static TStreamable* Build(TStream& s) { return new TCountedObject(s); }
+};
+
+} // namespace
+
+TEST(ControlsStream, ValidatorSlotHoldingAnotherTypeIsRefusedAndFreed) {
+    tvtest::TestApp app;
+    RegisterViews();
+    RegisterDialogs();
+    RegisterType({TCountedObject::StreamTypeId, &TCountedObject::Build});
+    TInputLine line(TRect(0, 0, 10, 1), 12);
+    TMemoryStream out;
+    out.Put(&line);
+    std::vector<std::uint8_t> bytes = out.Bytes();
+    // The validator slot is the last word: no validator.
+    ASSERT_EQ(bytes.back(), 0);
+    bytes[bytes.size() - 2] = TCountedObject::StreamTypeId & 0xFF;
+    bytes[bytes.size() - 1] = TCountedObject::StreamTypeId >> 8;
+    TMemoryStream in(bytes);
+    std::unique_ptr<TStreamable> loaded(in.Get());
+    EXPECT_EQ(loaded, nullptr);
+    EXPECT_EQ(in.Status, stReadError);
+    EXPECT_EQ(TCountedObject::Alive, 0);
+    RegisterType({TCountedObject::StreamTypeId, nullptr});
+}

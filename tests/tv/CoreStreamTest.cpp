@@ -183,3 +183,112 @@ TEST(CoreStream, DamagedInputGivesAnErrorAndNoObject) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::uint8_t> NestedGroups(int depth) {
+    // Each group: its view fields (size 10 x 1, visible), one subview, and the innermost has none.
+    const std::vector<std::uint8_t> fields = {0, 0, 0, 0, 10, 0, 1, 0, 0, 0,    0,
+                                              0, 0, 0, 0, 0,  1, 0, 0, 0, 0xFF, 0};
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < depth; ++i) {
+        bytes.insert(bytes.end(), {TGroup::StreamTypeId, 0});
+        bytes.insert(bytes.end(), fields.begin(), fields.end());
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(i + 1 < depth ? 1 : 0), 0});
+    }
+    for (int i = 0; i < depth; ++i)
+        bytes.insert(bytes.end(), {0, 0}); // no current subview
+    return bytes;
+}
+
+} // namespace
+
+TEST(CoreStream, SubviewCutShortLeavesNoLinkBehind) {
+    RegisterViews();
+    // A group that promises 65,281 subviews and holds one list viewer, cut in its column count
+    // after its two scroll bar links (65,281 and 1) were read.
+    const std::vector<std::uint8_t> bytes = {
+        0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x01, 0xFF, 0x05, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x01, 0xFF, 0x01, 0x00, 0x00};
+    ASSERT_EQ(bytes.size(), 55u);
+    TMemoryStream in(bytes);
+    std::unique_ptr<TStreamable> obj(in.Get());
+    EXPECT_EQ(obj, nullptr);
+    EXPECT_EQ(in.Status, stReadError);
+
+    // The same list viewer whole but linked to a subview that is not a scroll bar: the link
+    // stays empty.
+    std::vector<std::uint8_t> whole(bytes.begin(), bytes.end() - 1);
+    whole[24] = 1; // one subview
+    whole[25] = 0;
+    whole.insert(whole.end(), {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    TMemoryStream again(whole);
+    std::unique_ptr<TGroup> group(GetAs<TGroup>(again));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(again.Status, stOk);
+    auto* list = dynamic_cast<TListViewer*>(group->At(1));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->VScrollBar, nullptr);
+}
+
+TEST(CoreStream, NestingIsLimitedInsteadOfExhaustingTheStack) {
+    RegisterViews();
+    {
+        TMemoryStream in(NestedGroups(20));
+        std::unique_ptr<TGroup> group(GetAs<TGroup>(in));
+        EXPECT_EQ(in.Status, stOk);
+        EXPECT_NE(group, nullptr);
+    }
+    TMemoryStream in(NestedGroups(60000));
+    std::unique_ptr<TStreamable> obj(in.Get());
+    EXPECT_EQ(obj, nullptr);
+    EXPECT_EQ(in.Status, stReadError);
+}
+
+TEST(CoreStream, ViewSizesReadAreClampedToTheWidestLine) {
+    tvtest::TestApp app;
+    RegisterViews();
+    TFrame frame(TRect(0, 0, 10, 5));
+    TMemoryStream out;
+    out.Put(&frame);
+    std::vector<std::uint8_t> bytes = out.Bytes();
+    // Size 26,948 x 28,787: drawing it took gigabytes.
+    bytes[2 + 4] = 0x44;
+    bytes[2 + 5] = 0x69;
+    bytes[2 + 6] = 0x73;
+    bytes[2 + 7] = 0x70;
+    TMemoryStream in(bytes);
+    auto* loaded = GetAs<TFrame>(in);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Size, TPoint(MaxViewWidth, MaxViewWidth));
+    TProgram::DeskTop->Insert(loaded);
+    loaded->DrawView();
+    TProgram::DeskTop->Destroy(loaded);
+}
+
+TEST(CoreStream, ListViewerReadKeepsItsPositionsInsideItsRange) {
+    tvtest::TestApp app;
+    RegisterViews();
+    TListViewer list(TRect(0, 0, 20, 5), 1, nullptr, nullptr);
+    TMemoryStream out;
+    out.Put(&list);
+    std::vector<std::uint8_t> bytes = out.Bytes();
+    // Behind the view fields and the two links: 32,767 columns, top item and focused near the
+    // end of the integers, and a range of 3.
+    const std::size_t at = 2 + 22 + 4;
+    const std::vector<std::uint8_t> fields = {0xFF, 0x7F, 0xF0, 0xFF, 0xFF, 0x7F, 0xF0,
+                                              0xFF, 0xFF, 0x7F, 3,    0,    0,    0};
+    std::copy(fields.begin(), fields.end(), bytes.begin() + at);
+    TMemoryStream in(bytes);
+    auto* loaded = GetAs<TListViewer>(in);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->NumCols, MaxViewWidth);
+    EXPECT_EQ(loaded->Range, 3);
+    EXPECT_EQ(loaded->Focused, 2);
+    EXPECT_EQ(loaded->TopItem, 2);
+    TProgram::DeskTop->Insert(loaded);
+    loaded->DrawView();
+    TProgram::DeskTop->Destroy(loaded);
+}

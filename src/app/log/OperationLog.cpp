@@ -27,10 +27,13 @@ std::string Parenthesised(std::string_view name) {
     return text;
 }
 
-// "Complete", or the short-write line; any other result leaves the entry without one.
-void AddResultLine(std::vector<std::string>& lines, int result) {
+// The lost line when there is one, then "Complete", the short-write line or "Cancelled"; any
+// other result leaves the entry without a result line.
+void AddResultLine(std::vector<std::string>& lines, int result, std::string_view lostLine) {
+    if (!lostLine.empty()) lines.emplace_back(lostLine);
     if (result == LogResultDone) lines.emplace_back("Complete");
     if (result == LogResultShortWrite) lines.emplace_back("Error writing target file");
+    if (result == LogResultDeclined) lines.emplace_back("Cancelled");
 }
 
 void WriteEntry(const std::vector<std::string>& lines) {
@@ -116,32 +119,35 @@ void WriteLogLine(std::string_view text) {
 
 std::vector<std::string> TranslateEntry(std::string_view sourcePath, std::string_view targetPath,
                                         std::string_view sourceCodeName,
-                                        std::string_view targetCodeName) {
+                                        std::string_view targetCodeName,
+                                        std::string_view lostLine) {
     std::vector<std::string> lines;
     lines.push_back("Translate\r\nfrom " + Short(sourcePath) + " " + Parenthesised(sourceCodeName) +
                     "\r\nto   " + Short(targetPath) + " " + Parenthesised(targetCodeName));
-    lines.emplace_back("Complete");
+    AddResultLine(lines, LogResultDone, lostLine);
     lines.emplace_back();
     return lines;
 }
 
 std::vector<std::string> ViewDecodedEntry(std::string_view viewedPath, std::string_view copyPath,
                                           std::string_view sourceCodeName,
-                                          std::string_view pivotCodeName, int result) {
+                                          std::string_view pivotCodeName, int result,
+                                          std::string_view lostLine) {
     std::vector<std::string> lines;
     lines.push_back("Translate\r\nfrom " + Short(viewedPath) + " " + Parenthesised(sourceCodeName) +
                     "\r\nto   " + Short(copyPath) + " " + Parenthesised(pivotCodeName));
-    AddResultLine(lines, result);
+    AddResultLine(lines, result, lostLine);
     lines.emplace_back();
     return lines;
 }
 
 std::vector<std::string> ChangeCodeEntry(std::string_view path, std::string_view sourceCodeName,
-                                         std::string_view targetCodeName, int result) {
+                                         std::string_view targetCodeName, int result,
+                                         std::string_view lostLine) {
     std::vector<std::string> lines;
     lines.push_back("Change code of " + Short(path) + "\r\nfrom " + Parenthesised(sourceCodeName) +
                     " to " + Parenthesised(targetCodeName));
-    AddResultLine(lines, result);
+    AddResultLine(lines, result, lostLine);
     lines.emplace_back();
     return lines;
 }
@@ -152,11 +158,13 @@ void LogTranslate(std::string_view sourcePath, std::string_view targetPath,
 }
 
 void LogViewDecoded(std::string_view viewedPath, std::string_view copyPath,
-                    std::string_view sourceCodeName, int result, std::string_view pivotCodeName) {
-    WriteEntry(ViewDecodedEntry(viewedPath, copyPath, sourceCodeName, pivotCodeName, result));
+                    std::string_view sourceCodeName, int result, std::string_view pivotCodeName,
+                    std::string_view lostLine) {
+    WriteEntry(
+        ViewDecodedEntry(viewedPath, copyPath, sourceCodeName, pivotCodeName, result, lostLine));
 }
 
 void LogChangeCode(std::string_view path, std::string_view sourceCodeName,
-                   std::string_view targetCodeName, int result) {
-    WriteEntry(ChangeCodeEntry(path, sourceCodeName, targetCodeName, result));
+                   std::string_view targetCodeName, int result, std::string_view lostLine) {
+    WriteEntry(ChangeCodeEntry(path, sourceCodeName, targetCodeName, result, lostLine));
 }

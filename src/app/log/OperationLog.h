@@ -53,19 +53,25 @@ void WriteLogLine(std::string_view text);
 /// RecodeFile's results that the entries tell apart.
 inline constexpr int LogResultDone = 0;
 inline constexpr int LogResultShortWrite = 1;
+/// The user kept the file as it was rather than lose characters.
+inline constexpr int LogResultDeclined = 10;
 
-/// The logical lines of one entry; CR LF pairs inside a line split it in the file.
+/// The logical lines of one entry; CR LF pairs inside a line split it in the file. A lost line
+/// that is not empty (how many characters the target lacks) stands before the result line.
 [[nodiscard]] std::vector<std::string> TranslateEntry(std::string_view sourcePath,
                                                       std::string_view targetPath,
                                                       std::string_view sourceCodeName,
-                                                      std::string_view targetCodeName);
+                                                      std::string_view targetCodeName,
+                                                      std::string_view lostLine = {});
 [[nodiscard]] std::vector<std::string> ViewDecodedEntry(std::string_view viewedPath,
                                                         std::string_view copyPath,
                                                         std::string_view sourceCodeName,
-                                                        std::string_view pivotCodeName, int result);
+                                                        std::string_view pivotCodeName, int result,
+                                                        std::string_view lostLine = {});
 [[nodiscard]] std::vector<std::string> ChangeCodeEntry(std::string_view path,
                                                        std::string_view sourceCodeName,
-                                                       std::string_view targetCodeName, int result);
+                                                       std::string_view targetCodeName, int result,
+                                                       std::string_view lostLine = {});
 
 /// A file copied with recoding (the engine, once per file).
 void LogTranslate(std::string_view sourcePath, std::string_view targetPath,
@@ -73,7 +79,7 @@ void LogTranslate(std::string_view sourcePath, std::string_view targetPath,
 /// A decoded copy made for viewing, with RecodeFile's result.
 void LogViewDecoded(std::string_view viewedPath, std::string_view copyPath,
                     std::string_view sourceCodeName, int result,
-                    std::string_view pivotCodeName = "Alternative");
+                    std::string_view pivotCodeName = "Alternative", std::string_view lostLine = {});
 /// The code of a file changed in place, with RecodeFile's result.
 void LogChangeCode(std::string_view path, std::string_view sourceCodeName,
-                   std::string_view targetCodeName, int result);
+                   std::string_view targetCodeName, int result, std::string_view lostLine = {});

@@ -2,7 +2,8 @@
 
 #include "dos/Dos.h"
 
-TFileEntry::TFileEntry(const dos::SearchRec& rec) : Attr(rec.Attr), Size(rec.Size), Time(rec.Time) {
+TFileEntry::TFileEntry(const dos::SearchRec& rec)
+    : Attr(rec.Attr), Size(rec.Size), Time(rec.Time), Id(rec.Id) {
     const std::string& found = rec.Name;
     const std::size_t dot = found.rfind('.');
     if (dot == std::string::npos) {

@@ -1,6 +1,7 @@
 #pragma once
 /// One file of a file list.
 
+#include "dos/FileId.h"
 #include "tv/Objects.h"
 #include "tv/TStr.h"
 
@@ -36,6 +37,7 @@ public:
     std::uint8_t Attr = 0;
     std::int32_t Size = 0;
     std::uint32_t Time = 0; ///< packed DOS date and time, date in the upper 16 bits
+    dos::FileId Id;         ///< the host entry the name was shown for
 
 private:
     bool Charged = false;

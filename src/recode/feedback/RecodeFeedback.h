@@ -9,6 +9,7 @@
 class TRecodeFeedback {
 public:
     enum class Step { Reading, Writing };
+    enum class Answer { Yes, No, All };
 
     virtual ~TRecodeFeedback() = default;
     /// After each chunk: the file read or written and the bytes moved.
@@ -17,4 +18,8 @@ public:
     virtual void Report(const std::string& text) = 0;
     /// The file cannot be opened for the reason given; true to try again, false to give up.
     virtual bool AskRetry(const std::string& name, const std::string& reason) = 0;
+    /// A recoding would lose characters, as the question says: Yes lets it go on, No keeps what
+    /// it would replace. With `offerAll`, All answers Yes for this file and every later one of
+    /// the same command.
+    virtual Answer AskRecodeAnyway(const std::string& question, bool offerAll) = 0;
 };

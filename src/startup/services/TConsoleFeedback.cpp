@@ -13,3 +13,8 @@ void TConsoleFeedback::Report(const std::string& text) {
 bool TConsoleFeedback::AskRetry(const std::string&, const std::string&) {
     return false;
 }
+
+TRecodeFeedback::Answer TConsoleFeedback::AskRecodeAnyway(const std::string& question, bool) {
+    ConsoleOut() << question << " Yes" << std::endl;
+    return Answer::Yes;
+}

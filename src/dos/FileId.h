@@ -1,0 +1,18 @@
+#pragma once
+/// The host entry a DOS name was made for: its device and inode. A name shown to the user
+/// keeps this identity, so that a command on the name acts on that very entry.
+
+#include <cstdint>
+
+namespace dos {
+
+struct FileId {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+
+    /// Zero for a result that did not look at the entry (a names-only search).
+    [[nodiscard]] bool Known() const { return Inode != 0; }
+    friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+} // namespace dos
