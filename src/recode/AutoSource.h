@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 /// What a detector says of a text.
 struct SourceGuess {
@@ -22,6 +23,8 @@ struct SourceGuess {
     };
     Verdict Answer = Verdict::Unclear;
     std::uint8_t Code = 0;
+    /// Every code that reads the text as Code does (Code among them).
+    std::vector<std::uint8_t> Alike;
     /// What the user is told of an unclear answer ("KOI8-R or Windows-1251").
     std::string Note;
 };
@@ -31,7 +34,8 @@ inline constexpr std::size_t AutoSampleBytes = 65536;
 
 using SourceDetector = std::function<SourceGuess(std::span<const std::uint8_t> sample)>;
 
-/// The detector of this build; empty when there is none, and AUTO is then refused.
+/// The detector of this build, over the codes of the loaded tables that have a Unicode map and
+/// UTF-8; empty when there is none, and AUTO is then refused.
 [[nodiscard]] SourceDetector BuiltInDetector();
 /// Whether a code parameter is AUTO (letters of either case).
 [[nodiscard]] bool IsAutoCode(const std::string& param);

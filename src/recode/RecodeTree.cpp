@@ -202,6 +202,12 @@ void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index) {
     }
     std::uint8_t source = Request.Source;
     if (source == 0) {
+        // A text in any of the codes holds no NUL byte: this is a program, a picture, UTF-16.
+        if (std::find(In.begin(), In.begin() + static_cast<std::ptrdiff_t>(got), 0) !=
+            In.begin() + static_cast<std::ptrdiff_t>(got)) {
+            settle(Outcome::Skipped, "not a text (it holds NUL bytes)");
+            return;
+        }
         const SourceGuess guess = Request.Detector(std::span<const std::uint8_t>(In.data(), got));
         switch (guess.Answer) {
         case SourceGuess::Verdict::Ascii: settle(Outcome::Unchanged, "ASCII only"); return;
@@ -212,9 +218,10 @@ void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index) {
             return;
         case SourceGuess::Verdict::Code: source = guess.Code; break;
         }
-        p->Report.Source = source;
-        if (source == Request.Target) {
-            settle(Outcome::Unchanged, "already " + CodeName(source));
+        if (std::find(guess.Alike.begin(), guess.Alike.end(), Request.Target) !=
+                guess.Alike.end() ||
+            source == Request.Target) {
+            settle(Outcome::Unchanged, "already " + CodeName(Request.Target));
             return;
         }
     }
