@@ -20,10 +20,13 @@ public:
     /// seconds at most (error 5 then).
     [[nodiscard]] DosError Acquire(const std::string& hostPath);
     void Release();
-    [[nodiscard]] bool Held() const { return Fd >= 0; }
+    [[nodiscard]] bool Held() const { return IsHeld; }
 
 private:
+    // The file stays open between turns, so that taking the lock again costs one call.
     int Fd = -1;
+    std::string Path;
+    bool IsHeld = false;
 };
 
 } // namespace dos

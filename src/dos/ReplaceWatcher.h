@@ -3,6 +3,7 @@
 /// undo store keeps the old content at that moment. One watcher at a time, for the whole
 /// process; a replace with no watcher set goes on as before.
 
+#include <cstdint>
 #include <string>
 
 namespace dos {
@@ -18,6 +19,11 @@ struct ReplaceNotice {
     /// The old file keeps its inode and gets the new content written into it (it has other hard
     /// links), so a link to it would not keep the old content.
     bool RewrittenInItsInode = false;
+    /// The digest and size of the new content, taken as it was written (when a watcher was
+    /// set at the start of the replace and the content was written in order).
+    bool HasDigest = false;
+    std::uint64_t NewDigest = 0;
+    std::int64_t NewSize = 0;
 };
 
 class ReplaceWatcher {
@@ -27,6 +33,12 @@ public:
     virtual void BeforeReplace(const ReplaceNotice& notice) = 0;
     /// Right after, whether or not the replace took place.
     virtual void AfterReplace(const ReplaceNotice& notice, bool replaced) = 0;
+
+    /// A file about to be written over in place (opened, cut and written anew without the safe
+    /// replace), with its old content still in it; a DOS path.
+    virtual void BeforeOverwrite(const std::string& destination) { static_cast<void>(destination); }
+    /// Its writing has ended, whole or not.
+    virtual void AfterOverwrite(const std::string& destination) { static_cast<void>(destination); }
 };
 
 /// Sets the watcher (null for none); answers the one it replaces.

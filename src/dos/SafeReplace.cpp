@@ -184,6 +184,8 @@ DosError SafeReplace::Start(std::string_view destination, const File* source,
         return Fail(ReplaceFailure::Create, e,
                     "Cannot write a new file beside " + DestName + ErrorNote(e));
     }
+    // Whoever keeps the old content learns what was written without reading it back.
+    if (CurrentReplaceWatcher() != nullptr) New.Handle().DigestWrites();
     const int fd = New.Handle().Fd;
     if (Rewrite) {
         // Stays private: it never takes the destination's place, its content goes into it.
@@ -254,8 +256,8 @@ DosError SafeReplace::Replace(bool syncDirectory) {
     if (!DirectWrite) {
         // The undo store keeps the old content at this moment.
         ReplaceWatcher* watcher = CurrentReplaceWatcher();
-        const ReplaceNotice notice{DestName, Existed ? Final : std::string(), New.HostPath(),
-                                   Rewrite};
+        ReplaceNotice notice{DestName, Existed ? Final : std::string(), New.HostPath(), Rewrite};
+        notice.HasDigest = New.Handle().WrittenDigest(notice.NewDigest, notice.NewSize);
         if (watcher != nullptr) watcher->BeforeReplace(notice);
         const DosError e = Rewrite ? RewriteInPlace() : RenameIntoPlace();
         if (watcher != nullptr) watcher->AfterReplace(notice, e == deOk);

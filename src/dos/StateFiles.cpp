@@ -17,7 +17,14 @@ namespace dos {
 
 namespace {
 
-constexpr std::size_t BlockSize = 1 << 20;
+constexpr std::size_t BlockSize = 256 << 10;
+
+// One buffer for every read and copy of the run: a file of a few KiB costs no large
+// allocation.
+std::vector<char>& Buffer() {
+    thread_local std::vector<char> buffer(BlockSize);
+    return buffer;
+}
 
 // Every descriptor opened here is closed on every path.
 class Fd {
@@ -65,7 +72,7 @@ DosError CopyFile(const std::string& from, const std::string& to, std::int64_t& 
     if (in.Get() < 0) return FromErrno(errno);
     Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.Get() < 0) return FromErrno(errno, dePathNotFound);
-    std::vector<char> buffer(BlockSize);
+    std::vector<char>& buffer = Buffer();
     size = 0;
     bool ok = true;
     for (;;) {
@@ -179,7 +186,7 @@ DosError ReadHostBlocks(const std::string& hostPath,
     if (in.Get() < 0) return FromErrno(errno);
     struct stat st {};
     if (::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return deAccessDenied;
-    std::vector<char> buffer(BlockSize);
+    std::vector<char>& buffer = Buffer();
     for (;;) {
         const ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
@@ -239,10 +246,12 @@ DosError ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
 }
 
 DosError KeepHostFile(const std::string& hostPath, const std::string& keptPath, bool mayLink,
-                      KeptBy& how, std::int64_t& size) {
+                      std::int64_t largest, KeptBy& how, std::int64_t& size) {
     struct stat st {};
     if (::stat(hostPath.c_str(), &st) != 0) return FromErrno(errno);
     if (!S_ISREG(st.st_mode)) return deAccessDenied;
+    size = st.st_size;
+    if (st.st_size > largest) return deNotEnoughMemory;
     if (mayLink && ::link(hostPath.c_str(), keptPath.c_str()) == 0) {
         how = KeptBy::Link;
         size = st.st_size;

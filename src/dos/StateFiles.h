@@ -42,7 +42,8 @@ namespace dos {
 /// The size of a file (a symbolic link followed); error 2 when there is none.
 [[nodiscard]] DosError HostFileSize(const std::string& hostPath, std::int64_t& size);
 [[nodiscard]] DosError ReadHostFile(const std::string& hostPath, std::string& bytes);
-/// Reads the file block by block; the sink answers false to stop early (error 5 then).
+/// Reads the file block by block; the sink answers false to stop early (error 5 then). The
+/// blocks are in one buffer of the run: the sink reads no other file through these services.
 [[nodiscard]] DosError
 ReadHostBlocks(const std::string& hostPath,
                const std::function<bool(const void* data, std::size_t count)>& sink);
@@ -65,8 +66,10 @@ enum class KeptBy { Link, Copy };
 /// Keeps what a host file holds now under a new host name: a hard link where `mayLink` and
 /// both are on one file system (the file's inode must then never be written again, as when it
 /// is about to be replaced by a rename), else a copy that is on the disk when the call returns.
-/// The kept file is never more readable than the directory it is in allows.
+/// The kept file is never more readable than the directory it is in allows. A file larger
+/// than `largest` is not kept: error 8.
 [[nodiscard]] DosError KeepHostFile(const std::string& hostPath, const std::string& keptPath,
-                                    bool mayLink, KeptBy& how, std::int64_t& size);
+                                    bool mayLink, std::int64_t largest, KeptBy& how,
+                                    std::int64_t& size);
 
 } // namespace dos

@@ -105,3 +105,11 @@ void LoadConfig(const std::string& fileName) {
         app->Redraw();
     }
 }
+
+void LoadUndoLimits(const std::string& fileName) {
+    TDosStream s(fileName, stOpenRead);
+    if (s.Status != stOk) return;
+    RegisterAssociations();
+    TConfigRecord rec;
+    if (ReadConfigRecord(s, rec) && rec.Blocks.Undo) UndoStoreLimits = *rec.Blocks.Undo;
+}

@@ -15,5 +15,9 @@ void SaveConfig(const std::string& fileName = ConfigFileName());
 /// header or damaged blocks (ReadConfigRecord) is refused with a message and changes nothing.
 void LoadConfig(const std::string& fileName = ConfigFileName());
 
+/// The undo store's limits alone, for the command-line modes, which have no interface: a
+/// missing or damaged file leaves the limits as they are, silently.
+void LoadUndoLimits(const std::string& fileName = ConfigFileName());
+
 /// The spare string kept in the file and written back unchanged.
 extern std::string ConfigSpare;

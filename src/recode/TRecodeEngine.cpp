@@ -1,6 +1,7 @@
 #include "recode/TRecodeEngine.h"
 
 #include "app/log/OperationLog.h"
+#include "dos/ReplaceWatcher.h"
 #include "recode/CodeChoice.h"
 #include "recode/LossTexts.h"
 #include "recode/TCopyItem.h"
@@ -355,6 +356,10 @@ void TRecodeEngine::Flush() {
 void TRecodeEngine::WriteItem(TCopyItem* item, bool last) {
     const bool partOfFile = last && Partial;
     dos::File out;
+    // A file written over keeps its old content in the undo store.
+    dos::ReplaceWatcher* watcher = dos::CurrentReplaceWatcher();
+    if (watcher != nullptr && item->CreateNew && !item->Touched)
+        watcher->BeforeOverwrite(item->DstName);
     for (;;) {
         IOErr = item->CreateNew ? out.Create(item->DstName)
                                 : out.Open(item->DstName, dos::OpenMode::ReadWrite);
@@ -388,6 +393,7 @@ void TRecodeEngine::WriteItem(TCopyItem* item, bool last) {
     if (!Partial) (void)out.SetTime(item->SrcTime);
     // A close that fails loses what the system still held of the data, as a short write does.
     if (out.Close() != dos::deOk) shortWrite = true;
+    if (watcher != nullptr && !partOfFile) watcher->AfterOverwrite(item->DstName);
     if (shortWrite) {
         item->Failed = true;
         if (partOfFile) PartFailed = true;

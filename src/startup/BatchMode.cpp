@@ -1,5 +1,6 @@
 #include "startup/BatchMode.h"
 
+#include "filewin/ConfigFile.h"
 #include "recode/CodeTables.h"
 #include "recode/LossTexts.h"
 #include "recode/RecodeFile.h"
@@ -107,6 +108,9 @@ BatchOutcome RunBatchCommand() {
         WaitForEnter();
         return BatchOutcome::Finished;
     }
+    // The undo store keeps what the configuration allows, here too.
+    const std::string command = UpperCase(ParamStr(1));
+    if (command == "/G" || command == "/U" || command == "/T") LoadUndoLimits();
     // The tree and undo commands print their lines and end; they wait for nobody.
     if (UpperCase(ParamStr(1)) == "/G") {
         BatchResult = RunTreeCommand();

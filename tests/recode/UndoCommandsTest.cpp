@@ -104,4 +104,25 @@ TEST_F(UndoCommandsTest, TheHistoryListsNewestFirstAndUndoesTheChosenOne) {
     EXPECT_TRUE(App->Showed("Alternative>Two", "undone"));
 }
 
+TEST_F(UndoCommandsTest, ACopyOverAnExistingFileCanBeUndoneAndANewOneIsLeft) {
+    LoadResources();
+    Drive.Write("a.txt", Text);
+    Drive.Write("b.txt", Text);
+    Drive.Write("out/a.txt", "the file that was there");
+    auto files = std::make_unique<TFileCollection>();
+    files->Insert(Entry("A", ".TXT", 256, true));
+    files->Insert(Entry("B", ".TXT", 256, true));
+    SourceCode = 1;
+    TargetCode = 2;
+    App->Type("T:\\OUT");
+    Keys({kbEnter, kbEnter});
+    CopyDecode("T:", *files, 0);
+    ASSERT_EQ(Drive.Read("out/a.txt"), Mapped(Text, TestFlip));
+    App->AnswerBoxes();
+    UndoLastRecoding();
+    EXPECT_TRUE(App->Showed("1 of 1 file(s) restored."));
+    EXPECT_EQ(Drive.Read("out/a.txt"), "the file that was there");
+    EXPECT_EQ(Drive.Read("out/b.txt"), Mapped(Text, TestFlip));
+}
+
 } // namespace

@@ -50,6 +50,7 @@ Sample MakeSample() {
     s.Add(FileRecord(2, File(1, KeptAs::NotKept)));
     s.Add(FileRecord(2, File(2, KeptAs::Link)));
     s.Add(WithdrawnRecord(2, 2));
+    s.Add(NewContentRecord(2, 1, 321, 0x77));
     s.Add(RestoredRecord(1, 0));
     s.Add(UndoneRecord(1));
     return s;
@@ -78,7 +79,8 @@ TEST(UndoJournalTest, EveryRecordReadsBack) {
     const UndoFile& f = h.Entries[1].Files[1];
     EXPECT_EQ(f.How, KeptAs::NotKept);
     EXPECT_EQ(f.DosPath, "T:\\TEXTS\\F1.TXT");
-    EXPECT_EQ(f.NewDigest, 0x123456789ABCDEF1ULL);
+    EXPECT_EQ(f.NewDigest, 0x77u);
+    EXPECT_EQ(f.NewSize, 321);
     EXPECT_EQ(h.Entries[1].Time, 1700000002);
     // Written anew, the history reads back the same.
     UndoHistory again;

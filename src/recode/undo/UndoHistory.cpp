@@ -79,6 +79,15 @@ void UndoHistory::MarkRestored(std::uint64_t operation, std::uint32_t index) {
         if (UndoFile* f = e->FindFile(index)) f->Restored = true;
 }
 
+void UndoHistory::SetNewContent(std::uint64_t operation, std::uint32_t index, std::int64_t size,
+                                std::uint64_t digest) {
+    if (UndoEntry* e = Find(operation))
+        if (UndoFile* f = e->FindFile(index)) {
+            f->NewSize = size;
+            f->NewDigest = digest;
+        }
+}
+
 void UndoHistory::MarkUndone(std::uint64_t operation) {
     if (UndoEntry* e = Find(operation)) e->Undone = true;
 }

@@ -23,7 +23,8 @@ struct UndoFile {
     std::string SourceCode, TargetCode;
     KeptAs How = KeptAs::NotKept;
     std::int64_t KeptSize = 0;
-    /// Size and digest of what RUX wrote.
+    /// Size and digest of what RUX wrote; the size is -1 while the file was being written over
+    /// (a crash then leaves it unknown).
     std::int64_t NewSize = 0;
     std::uint64_t NewDigest = 0;
     /// Its old content is back.
@@ -63,5 +64,8 @@ public:
     /// The file was not replaced after all: it is no part of the operation.
     void WithdrawFile(std::uint64_t operation, std::uint32_t index);
     void MarkRestored(std::uint64_t operation, std::uint32_t index);
+    /// What RUX wrote into a file written over in place, known once the writing ended.
+    void SetNewContent(std::uint64_t operation, std::uint32_t index, std::int64_t size,
+                       std::uint64_t digest);
     void MarkUndone(std::uint64_t operation);
 };

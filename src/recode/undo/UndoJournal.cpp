@@ -10,6 +10,7 @@ enum RecordType : std::uint8_t {
     rtOperation = 'O',
     rtFile = 'F',
     rtWithdrawn = 'W',
+    rtNewContent = 'N',
     rtRestored = 'R',
     rtUndone = 'U',
 };
@@ -96,6 +97,8 @@ struct Parsed {
     RecordType Type = rtOperation;
     std::uint64_t Operation = 0;
     std::uint32_t Index = 0;
+    std::int64_t Size = 0;
+    std::uint64_t Digest = 0;
     UndoEntry Entry;
     UndoFile File;
 };
@@ -133,6 +136,12 @@ std::optional<Parsed> Parse(std::string_view body) {
         p.Operation = r.Int(8);
         p.Index = static_cast<std::uint32_t>(r.Int(4));
         break;
+    case rtNewContent:
+        p.Operation = r.Int(8);
+        p.Index = static_cast<std::uint32_t>(r.Int(4));
+        p.Size = static_cast<std::int64_t>(r.Int(8));
+        p.Digest = r.Int(8);
+        break;
     case rtUndone: p.Operation = r.Int(8); break;
     default: return std::nullopt;
     }
@@ -146,6 +155,7 @@ void Apply(Parsed& p, UndoHistory& history) {
     case rtFile: history.AddFile(p.Operation, std::move(p.File)); break;
     case rtWithdrawn: history.WithdrawFile(p.Operation, p.Index); break;
     case rtRestored: history.MarkRestored(p.Operation, p.Index); break;
+    case rtNewContent: history.SetNewContent(p.Operation, p.Index, p.Size, p.Digest); break;
     case rtUndone: history.MarkUndone(p.Operation); break;
     }
 }
@@ -200,6 +210,16 @@ std::string FileRecord(std::uint64_t operation, const UndoFile& file) {
 
 std::string WithdrawnRecord(std::uint64_t operation, std::uint32_t index) {
     return RecordWriter(rtWithdrawn).Int(operation, 8).Int(index, 4).Framed();
+}
+
+std::string NewContentRecord(std::uint64_t operation, std::uint32_t index, std::int64_t size,
+                             std::uint64_t digest) {
+    return RecordWriter(rtNewContent)
+        .Int(operation, 8)
+        .Int(index, 4)
+        .Int(static_cast<std::uint64_t>(size), 8)
+        .Int(digest, 8)
+        .Framed();
 }
 
 std::string RestoredRecord(std::uint64_t operation, std::uint32_t index) {

@@ -21,6 +21,8 @@ inline constexpr std::string_view UndoJournalHeader = "RUX undo journal 1\n";
 [[nodiscard]] std::string OperationRecord(const UndoEntry& entry);
 [[nodiscard]] std::string FileRecord(std::uint64_t operation, const UndoFile& file);
 [[nodiscard]] std::string WithdrawnRecord(std::uint64_t operation, std::uint32_t index);
+[[nodiscard]] std::string NewContentRecord(std::uint64_t operation, std::uint32_t index,
+                                           std::int64_t size, std::uint64_t digest);
 [[nodiscard]] std::string RestoredRecord(std::uint64_t operation, std::uint32_t index);
 [[nodiscard]] std::string UndoneRecord(std::uint64_t operation);
 

@@ -59,6 +59,7 @@ RestoredFile Restore(UndoStore& store, std::uint64_t id, const UndoFile& file,
         return r;
     }
     const bool missing = now == dos::deFileNotFound;
+    // A size of -1: a run stopped while it wrote the file over, and what it wrote is not known.
     if (missing || digest != file.NewDigest || size != file.NewSize) {
         std::uint64_t keptDigest = 0;
         std::int64_t keptSize = 0;

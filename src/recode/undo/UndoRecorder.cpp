@@ -75,56 +75,105 @@ bool UndoRecorder::Start() {
 }
 
 std::string UndoRecorder::Keep(const dos::ReplaceNotice& notice, UndoFile& file) {
-    if (const dos::DosError e =
-            dos::DigestHostFile(notice.NewContent, file.NewDigest, file.NewSize);
-        e != dos::deOk)
+    if (notice.HasDigest) {
+        file.NewDigest = notice.NewDigest;
+        file.NewSize = notice.NewSize;
+    } else if (const dos::DosError e =
+                   dos::DigestHostFile(notice.NewContent, file.NewDigest, file.NewSize);
+               e != dos::deOk) {
         return "cannot be read back" + ErrorNote(e);
-    if (std::int64_t size = 0;
-        dos::HostFileSize(notice.OldContent, size) == dos::deOk && size > UndoStoreLimits.MaxBytes)
-        return "is larger than the undo store may hold";
+    }
     dos::KeptBy by = dos::KeptBy::Copy;
-    const dos::DosError e = dos::KeepHostFile(notice.OldContent, Store->KeptPath(Id, file.Index),
-                                              !notice.RewrittenInItsInode, by, file.KeptSize);
+    const dos::DosError e =
+        dos::KeepHostFile(notice.OldContent, Store->KeptPath(Id, file.Index),
+                          !notice.RewrittenInItsInode, UndoStoreLimits.MaxBytes, by, file.KeptSize);
+    if (e == dos::deNotEnoughMemory) return "is larger than the undo store may hold";
     if (e != dos::deOk) return "could not be kept" + ErrorNote(e);
     file.How = by == dos::KeptBy::Link ? KeptAs::Link : KeptAs::Copy;
     return {};
+}
+
+UndoFile UndoRecorder::NewFile(const std::string& destination, const std::string& host) {
+    UndoFile file;
+    file.Index = NextIndex++;
+    // The file itself, a link followed: undo writes the old content back into it. Nothing is
+    // looked up here, so that a tree of many files costs no directory reads.
+    file.HostPath = host;
+    file.DosPath = destination;
+    file.SourceCode = Source;
+    file.TargetCode = Target;
+    if (const auto it = CodesOf.find(destination); it != CodesOf.end()) {
+        file.SourceCode = it->second.first;
+        file.TargetCode = it->second.second;
+        CodesOf.erase(it);
+    }
+    file.How = KeptAs::NotKept;
+    return file;
+}
+
+bool UndoRecorder::Record(const UndoFile& file, const std::string& destination) {
+    dos::DosError e = Store->Lock();
+    if (e == dos::deOk) e = Store->Append(FileRecord(Id, file), false);
+    Store->Unlock();
+    if (e == dos::deOk) {
+        ++Count;
+        return true;
+    }
+    static_cast<void>(dos::RemoveHostFile(Store->KeptPath(Id, file.Index)));
+    Trouble.push_back("The undo journal in " + Store->Directory() + " cannot be written" +
+                      ErrorNote(e) + "; undo cannot restore " + destination + ".");
+    return false;
 }
 
 void UndoRecorder::BeforeReplace(const dos::ReplaceNotice& notice) {
     PendingName.clear();
     // Only old content is kept: a new file has nothing to restore.
     if (notice.OldContent.empty() || !Start()) return;
-    UndoFile file;
-    file.Index = NextIndex++;
-    file.HostPath = dos::HostPath(notice.Destination).value_or(notice.OldContent);
-    file.DosPath = dos::DosPathOfHost(file.HostPath).value_or(notice.Destination);
-    file.SourceCode = Source;
-    file.TargetCode = Target;
-    if (const auto it = CodesOf.find(notice.Destination); it != CodesOf.end()) {
-        file.SourceCode = it->second.first;
-        file.TargetCode = it->second.second;
-        CodesOf.erase(it);
-    }
-    file.How = KeptAs::NotKept;
+    UndoFile file = NewFile(notice.Destination, notice.OldContent);
     const std::string problem = Keep(notice, file);
     if (!problem.empty())
         Trouble.push_back("The old content of " + notice.Destination + " " + problem +
                           "; undo cannot restore it.");
     // Written before the new content takes the file's place, so that a crash right after
     // loses no record.
-    dos::DosError e = Store->Lock();
-    if (e == dos::deOk) e = Store->Append(FileRecord(Id, file), false);
-    Store->Unlock();
-    if (e != dos::deOk) {
-        static_cast<void>(dos::RemoveHostFile(Store->KeptPath(Id, file.Index)));
-        Trouble.push_back("The undo journal in " + Store->Directory() + " cannot be written" +
-                          ErrorNote(e) + "; undo cannot restore " + notice.Destination + ".");
-        return;
-    }
+    if (!Record(file, notice.Destination)) return;
     PendingName = notice.Destination;
     PendingIndex = file.Index;
     PendingKept = file.How != KeptAs::NotKept;
-    ++Count;
+}
+
+void UndoRecorder::BeforeOverwrite(const std::string& destination) {
+    std::string host = dos::HostPath(destination).value_or(std::string());
+    if (std::int64_t size = 0; host.empty() || dos::HostFileSize(host, size) != dos::deOk) return;
+    if (!Start()) return;
+    UndoFile file = NewFile(destination, host);
+    // What will be written is not known yet; the inode is written into, so it is copied.
+    file.NewSize = -1;
+    dos::KeptBy by = dos::KeptBy::Copy;
+    const dos::DosError e = dos::KeepHostFile(host, Store->KeptPath(Id, file.Index), false,
+                                              UndoStoreLimits.MaxBytes, by, file.KeptSize);
+    if (e == dos::deOk)
+        file.How = KeptAs::Copy;
+    else
+        Trouble.push_back("The old content of " + destination + " " +
+                          (e == dos::deNotEnoughMemory ? "is larger than the undo store may hold"
+                                                       : "could not be kept" + ErrorNote(e)) +
+                          "; undo cannot restore it.");
+    if (Record(file, destination)) Overwriting[destination] = {std::move(host), file.Index};
+}
+
+void UndoRecorder::AfterOverwrite(const std::string& destination) {
+    const auto it = Overwriting.find(destination);
+    if (it == Overwriting.end()) return;
+    std::uint64_t digest = 0;
+    std::int64_t size = 0;
+    // A file that cannot be read back stays of unknown content: undo asks before it.
+    if (dos::DigestHostFile(it->second.first, digest, size) == dos::deOk &&
+        Store->Lock() == dos::deOk)
+        static_cast<void>(
+            Store->Append(NewContentRecord(Id, it->second.second, size, digest), false));
+    Store->Unlock();
+    Overwriting.erase(it);
 }
 
 void UndoRecorder::AfterReplace(const dos::ReplaceNotice& notice, bool replaced) {

@@ -39,6 +39,10 @@ public:
 
     void BeforeReplace(const dos::ReplaceNotice& notice) override;
     void AfterReplace(const dos::ReplaceNotice& notice, bool replaced) override;
+    /// A copy written over an existing file in place: the old content is copied into the store
+    /// first, and what was written is recorded once the writing ends.
+    void BeforeOverwrite(const std::string& destination) override;
+    void AfterOverwrite(const std::string& destination) override;
 
     /// A file that a recoded copy takes the place of by other means than the safe replace (a
     /// move over it): its old content is kept around the move, which answers whether it took
@@ -62,6 +66,10 @@ private:
     bool Start();
     // Keeps the old content and takes the digest of the new; answers what went wrong.
     std::string Keep(const dos::ReplaceNotice& notice, UndoFile& file);
+    // A new record of the operation for the file, with the codes it gets; false after telling
+    // why when the journal cannot take it.
+    UndoFile NewFile(const std::string& destination, const std::string& host);
+    bool Record(const UndoFile& file, const std::string& destination);
 
     std::unique_ptr<UndoStore> OwnStore;
     UndoStore* Store;
@@ -77,4 +85,6 @@ private:
     bool PendingKept = false;
     std::vector<std::string> Trouble;
     std::unordered_map<std::string, std::pair<std::string, std::string>> CodesOf;
+    // Files being written over: their host paths and indexes.
+    std::unordered_map<std::string, std::pair<std::string, std::uint32_t>> Overwriting;
 };

@@ -52,7 +52,10 @@ std::string UndoStore::KeptPath(std::uint64_t id, std::uint32_t index) const {
 dos::DosError UndoStore::Lock() {
     if (StoreLock.Held()) return dos::deOk;
     if (Dir.empty()) return dos::dePathNotFound;
-    if (const dos::DosError e = dos::MakePrivateDirectory(Dir); e != dos::deOk) return e;
+    if (!DirectoryMade) {
+        if (const dos::DosError e = dos::MakePrivateDirectory(Dir); e != dos::deOk) return e;
+        DirectoryMade = true;
+    }
     return StoreLock.Acquire(Dir + "/lock");
 }
 
@@ -74,6 +77,7 @@ dos::DosError UndoStore::Open() {
         if (dos::TruncateHostFile(JournalPath(), static_cast<std::int64_t>(whole)) != dos::deOk)
             Rewrite();
     }
+    JournalStarted = whole > 0 || !bytes.empty();
     RemoveLeftovers();
     return dos::deOk;
 }
@@ -99,11 +103,14 @@ dos::DosError UndoStore::Append(std::string_view records, bool flush) {
     if (!StoreLock.Held()) return dos::deAccessDenied;
     std::int64_t size = 0;
     // A journal that is new gets its header first.
-    if (dos::HostFileSize(JournalPath(), size) != dos::deOk || size == 0) {
+    if (!JournalStarted && (dos::HostFileSize(JournalPath(), size) != dos::deOk || size == 0)) {
         std::string whole(UndoJournalHeader);
         whole += records;
-        return dos::AppendHostFile(JournalPath(), whole, flush);
+        const dos::DosError e = dos::AppendHostFile(JournalPath(), whole, flush);
+        JournalStarted = e == dos::deOk;
+        return e;
     }
+    JournalStarted = true;
     return dos::AppendHostFile(JournalPath(), records, flush);
 }
 

@@ -72,5 +72,7 @@ private:
 
     std::string Dir;
     dos::HostFileLock StoreLock;
+    // Known once: the directory is there, the journal has its header.
+    bool DirectoryMade = false, JournalStarted = false;
     UndoHistory Known;
 };
