@@ -51,8 +51,8 @@ echo "tree: $files files of 4096 bytes in 100 directories; text: $size bytes"
 # name|command|preparation
 cases="tree|'$work/with/rux' /G tree '*.TXT' AUTO UTF-8 >tree.out|rm -rf tree with/rux.undo && cp -a pristine tree
 iconv|for f in tree/d*/*.txt; do iconv -f CP1251 -t UTF-8 \"\$f\" >\"out/\$f\"; done|rm -rf tree out && cp -a pristine tree && mkdir out && (cd pristine && find . -type d -exec mkdir -p ../out/tree/{} \\;)
-inplace|'$work/with/rux' /T inplace.txt inplace.txt 2 UTF-8|rm -rf with/rux.undo && cp cp1251.txt inplace.txt
-bare|'$work/without/rux' /T inplace.txt inplace.txt 2 UTF-8|rm -rf without/rux.undo && cp cp1251.txt inplace.txt"
+inplace|'$work/with/rux' /T inplace.txt inplace.txt 2 UTF-8 >/dev/null|rm -rf with/rux.undo && cp cp1251.txt inplace.txt
+bare|'$work/without/rux' /T inplace.txt inplace.txt 2 UTF-8 >/dev/null|rm -rf without/rux.undo && cp cp1251.txt inplace.txt"
 count=$(echo "$cases" | wc -l)
 
 # Seconds of one run, with the inputs in the page cache and nothing left to write back.

@@ -213,7 +213,7 @@ void SafeReplace::ApplyOwnership(int fd, mode_t mode, uid_t uid, gid_t gid) {
     static_cast<void>(::fchmod(fd, mode));
 }
 
-DosError SafeReplace::Finish() {
+DosError SafeReplace::Finish(Flush flush) {
     if (!Started) return deInvalidHandle;
     if (Failed != ReplaceFailure::None) return deAccessDenied;
     if (Finished) return deOk;
@@ -225,7 +225,7 @@ DosError SafeReplace::Finish() {
                         "(disk full?).");
     }
     // Only old content needs the new one on the disk before it goes; a new name has none.
-    if (Existed && !DirectWrite && out.Commit() != deOk) {
+    if (Existed && !DirectWrite && flush == Flush::ThisFile && out.Commit() != deOk) {
         return Fail(ReplaceFailure::Flush, deAccessDenied,
                     DestName + " was not replaced: the new content could not be flushed to " +
                         "the disk.");

@@ -61,8 +61,10 @@ public:
     /// Finish, then Replace.
     DosError Commit();
     /// Checks that the new content was written whole and, when it replaces old content, flushes
-    /// it to the disk and closes it.
-    DosError Finish();
+    /// it to the disk and closes it. ByCaller: the caller flushes the whole file system before
+    /// it calls Replace (many files at once), so no flush of its own is needed.
+    enum class Flush { ThisFile, ByCaller };
+    DosError Finish(Flush flush = Flush::ThisFile);
     /// Checks the source, then puts the new content in the destination's place; the directory
     /// is flushed too unless the caller flushes it later (SafeReplaceBatch).
     DosError Replace(bool syncDirectory = true);

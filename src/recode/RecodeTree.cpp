@@ -1,5 +1,6 @@
 #include "recode/RecodeTree.h"
 
+#include "dos/FileSystemSync.h"
 #include "dos/SafeReplaceBatch.h"
 #include "dos/TreeWalk.h"
 #include "recode/CodeTables.h"
@@ -12,10 +13,9 @@
 
 namespace {
 
-// A batch reaches the disk once this many files or bytes are written; the files of a batch
-// hold two handles each until then.
-constexpr std::size_t BatchFiles = 128;
-constexpr std::int64_t BatchBytes = 32 << 20;
+// A batch reaches the disk once this many files or bytes are written.
+constexpr std::size_t BatchFiles = 4096;
+constexpr std::int64_t BatchBytes = 64 << 20;
 // A large file goes to the disk in steps while it is written, as a single recoding does.
 constexpr std::int64_t WritebackBytes = 4 << 20;
 constexpr std::size_t BlockSize = 65536;
@@ -108,14 +108,32 @@ void TreeRun::Report(TreeFileReport report) {
 }
 
 void TreeRun::Commit() {
-    if (Batch->Size() > 0) static_cast<void>(Batch->CommitAll());
+    // The files of the batch are written and closed. One flush of the file system puts them
+    // all on the disk before the first takes its file's place, and one more puts the renamed
+    // entries there: two waits for the disk where a flush of each file and each directory
+    // would wait hundreds of times.
+    const bool flushed =
+        Batch->Size() == 0 || dos::SyncFileSystemOf(Request.Directory) == dos::deOk;
+    for (std::size_t i = 0; i < Batch->Size(); ++i) {
+        dos::SafeReplace& r = Batch->At(i);
+        if (r.Failure() != dos::ReplaceFailure::None) continue;
+        if (flushed)
+            static_cast<void>(r.Replace(false));
+        else
+            r.Abandon();
+    }
+    if (flushed && Batch->Size() > 0) static_cast<void>(dos::SyncFileSystemOf(Request.Directory));
     for (const auto& p : Waiting) {
-        if (p->Replace != nullptr && p->Report.Result == Outcome::Recoded &&
-            p->Replace->Failure() != dos::ReplaceFailure::None) {
-            p->Report.Result = Outcome::Failed;
-            p->Report.Note = p->Replace->Message();
+        if (p->Replace != nullptr && p->Report.Result == Outcome::Recoded) {
+            if (!flushed) {
+                p->Report.Result = Outcome::Failed;
+                p->Report.Note = "the new content could not be flushed to the disk; it stays as "
+                                 "it was";
+            } else if (p->Replace->Failure() != dos::ReplaceFailure::None) {
+                p->Report.Result = Outcome::Failed;
+                p->Report.Note = p->Replace->Message();
+            }
         }
-        static_cast<void>(p->Source.Close());
         Report(std::move(p->Report));
     }
     Waiting.clear();
@@ -244,6 +262,14 @@ void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index) {
         settle(Outcome::Failed, std::move(note));
         return;
     }
+    // Closed now, so that a batch holds no handles; the source is checked again by its name
+    // and stamp before its new content takes its place.
+    if (p->Replace->Finish(dos::SafeReplace::Flush::ByCaller) != dos::deOk) {
+        std::string note = p->Replace->Message();
+        settle(Outcome::Failed, std::move(note));
+        return;
+    }
+    static_cast<void>(p->Source.Close());
     p->Report.Result = Outcome::Recoded;
     Waiting.push_back(std::move(p));
     BatchSize += written;
