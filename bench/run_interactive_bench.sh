@@ -8,10 +8,14 @@
 # Usage: bench/run_interactive_bench.sh BUILD_DIR
 set -eu
 build=${1:-build}
-rux=$(cd "$build" && pwd)/rux
+rux=${RUX_BENCH_PROGRAM:-$(cd "$build" && pwd)/rux}
 work=$(mktemp -d)
 session=rux-bench-$$
-trap 'tmux kill-session -t $session 2>/dev/null; tmux kill-session -t $session-ref 2>/dev/null; rm -rf "$work"' EXIT
+# A tmux server of the bench's own: the user's sessions and options stay out of it.
+socket=rux-interactive-bench-$$
+unset TMUX
+tmux() { command tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tmux kill-server 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/drive"
 export TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
 
@@ -22,7 +26,7 @@ first_screen() {
     local s=$1 text=$2; shift 2
     local start end
     start=$(now_ms)
-    tmux -f /dev/null new-session -d -s "$s" -x 100 -y 30 "$*"
+    tmux new-session -d -s "$s" -x 100 -y 30 "$*"
     until tmux capture-pane -p -t "$s" | grep -qF -- "$text"; do :; done
     end=$(now_ms)
     echo $((end - start))
@@ -43,7 +47,7 @@ ref_ms=$(best_of first_screen "$session-ref" "22-READY" "sh -c 'echo 22-READY; s
 rux_ms=$(best_of first_screen "$session" "F4 Change file code" "env RUX_DRIVE_T=$work/drive $rux /D T T")
 echo "start to first complete screen: RUX ${rux_ms} ms, reference program ${ref_ms} ms, RUX less reference $((rux_ms - ref_ms)) ms (target under 50 ms)"
 
-tmux -f /dev/null new-session -d -s "$session" -x 100 -y 30 "env RUX_DRIVE_T=$work/drive $rux /D T T"
+tmux new-session -d -s "$session" -x 100 -y 30 "env RUX_DRIVE_T=$work/drive $rux /D T T"
 sleep 2
 pid=$(pgrep -n -f "$rux /D T T")
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }

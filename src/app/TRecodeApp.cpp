@@ -17,6 +17,7 @@
 #include "launch/ExecuteFile.h"
 #include "recode/DecodedCopies.h"
 #include "recode/RecodeCommands.h"
+#include "recode/TUtf8ScreenDecoder.h"
 #include "recode/UndoCommands.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
@@ -51,7 +52,7 @@ TCommandSet FileCommands() {
     TCommandSet set;
     for (std::uint16_t c :
          {cmExecute, cmViewHex, cmViewDecoded, cmRecodeFile, cmAssociate, cmCopyDecode, cmDelete,
-          cmRename, cmUnusedFileCommand, cmReverseTags, cmClearTags, cmTagWildcard})
+          cmRename, cmUnusedFileCommand, cmReverseTags, cmClearTags, cmTagWildcard, cmDetectCode})
         set += c;
     return set;
 }
@@ -102,7 +103,7 @@ void NewDriveWindow() {
 } // namespace
 
 TAppFiles TAppFiles::OfProgram() {
-    return {ProgramBasePath() + ".EXE", ConfigFileName()};
+    return {ProgramBasePath() + ".EXE", {}};
 }
 
 TRecodeApp::TRecodeApp(const TAppFiles& files)
@@ -123,7 +124,10 @@ TRecodeApp::TRecodeApp(const TAppFiles& files)
     Insert(DateView);
 
     ScreenLinesFlag = TScreen::ScreenMode & smFont8x8;
-    LoadConfig(ConfigName);
+    if (ConfigName.empty())
+        LoadProgramConfig();
+    else
+        LoadConfig(ConfigName);
     if (ScreenLinesFlag != (TScreen::ScreenMode & smFont8x8)) ToggleScreenMode();
 
     InstallLogErrorBox();
@@ -190,10 +194,20 @@ void TRecodeApp::HandleEvent(TEvent& event) {
         break;
     case cmSearch: StartSearch(); break;
     case cmDisplayPrefs: DisplayPrefsDialog(); break;
-    case cmSaveConfig: SaveConfig(ConfigName); break;
+    case cmSaveConfig:
+        if (ConfigName.empty())
+            SaveProgramConfig();
+        else
+            SaveConfig(ConfigName);
+        break;
     case cmAbout: ShowAbout(); break;
     case cmManual: ViewManual(); break;
-    case cmViewLog: ViewLog(); break;
+    case cmViewLog: {
+        // The log is written in UTF-8.
+        TUtf8ScreenDecoder utf8;
+        ViewLog(&utf8);
+        break;
+    }
     case cmUndoRecoding: UndoLastRecoding(); break;
     case cmRecodingHistory: ShowRecodingHistory(); break;
     case cmUndoSettings: EditUndoSettings(); break;
@@ -217,7 +231,10 @@ void TRecodeApp::Idle() {
         DisableCommands(ExitDirCommands());
     } else {
         EnableCommands(ExitDirCommands());
-        if (Message(window, evBroadcast, cmHasCurrentFile, nullptr) != nullptr)
+        // The file commands go to the window in front: with a viewer or a search window there,
+        // they would reach no file window, and Shift+F3 is left to the log as with none.
+        if (window == DeskTop->Current &&
+            Message(window, evBroadcast, cmHasCurrentFile, nullptr) != nullptr)
             EnableCommands(FileCommands());
         else
             DisableCommands(FileCommands());

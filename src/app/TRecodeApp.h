@@ -14,7 +14,8 @@ class TDateView;
 struct TAppFiles {
     /// The file whose appended resources are read: the program's own executable.
     std::string Resources;
-    /// The configuration file loaded at start and written by cmSaveConfig.
+    /// The configuration file loaded at start and written by cmSaveConfig; empty for the
+    /// program's own, wherever the program keeps its files.
     std::string Config;
     [[nodiscard]] static TAppFiles OfProgram();
 };

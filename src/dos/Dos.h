@@ -84,6 +84,11 @@ void FSplit(std::string_view path, std::string& dir, std::string& name, std::str
 /// component may be missing (it is then the host name a new entry of that name would be created
 /// with). Empty when the drive is invalid or a directory on the way does not exist.
 [[nodiscard]] std::optional<std::string> HostPath(std::string_view dosPath);
+/// The path with each component that names a host entry written as its host name in code page
+/// 866, such as T:\texts\a rather long name.txt for T:\TEXTS\ARATHE~1.TXT; a host name with a
+/// character the page lacks is written as its DOS name, and the other components stay as
+/// given.
+[[nodiscard]] std::string LongPath(std::string_view dosPath);
 /// True when both DOS paths name the same existing host file (device and inode).
 [[nodiscard]] bool SameFile(std::string_view a, std::string_view b);
 
@@ -118,6 +123,7 @@ struct SearchRec {
     std::uint32_t Time = 0;
     std::int32_t Size = 0;
     std::string Name;            ///< the DOS name, such as README.TXT or LONGFI~1.TXT
+    std::string LongName;        ///< the host name in code page 866, or Name where it lacks one
     FileId Id;                   ///< the host entry the name stands for
     std::shared_ptr<void> State; ///< the search in progress
 };
@@ -216,8 +222,15 @@ private:
 /// Renames or moves within one drive; an existing target is error 5.
 [[nodiscard]] DosError Rename(std::string_view oldPath, std::string_view newPath,
                               const FileId& id = {});
+/// Rename with the new name's last component as the host name exactly as given, letter case
+/// included (a long name typed by the user), instead of the creation rule's.
+[[nodiscard]] DosError RenameAsTyped(std::string_view oldPath, std::string_view newPath,
+                                     const FileId& id = {});
 /// The identity of the entry a path names now.
 [[nodiscard]] DosError GetFileId(std::string_view path, FileId& id);
+/// The identity of what a path leads to, links followed: two paths with one such identity
+/// lead to the same directory or file (a link to a directory gives that directory's).
+[[nodiscard]] DosError GetTargetId(std::string_view path, FileId& id);
 /// Success while the path names the entry of that identity, else error 2 (or the path's own
 /// error); an unknown identity checks nothing.
 [[nodiscard]] DosError CheckFileId(std::string_view path, const FileId& id);

@@ -112,6 +112,18 @@ std::vector<std::pair<char, std::string>> NetworkDrives() {
 
 } // namespace
 
+char MapFreeLetter(const std::string& hostDir) {
+    DriveTable& t = Table();
+    const std::string mapped = RealOrGiven(hostDir);
+    for (int i = 25; i >= 0; --i)
+        if (t.Drives[i].Root.empty()) {
+            t.Drives[i].Root = mapped;
+            t.Drives[i].Current = mapped;
+            return static_cast<char>('A' + i);
+        }
+    return 0;
+}
+
 void InitDrives() {
     DriveTable& t = Table();
     t = DriveTable{};
@@ -128,15 +140,7 @@ void InitDrives() {
         d.Current = d.Root;
 
     const std::string own = OwnDirectory();
-    if (!own.empty() && DriveHolding(RealOrGiven(own)) == 0) {
-        for (int i = 25; i >= 0; --i)
-            if (t.Drives[i].Root.empty()) {
-                const std::string mapped = RealOrGiven(own);
-                t.Drives[i].Root = mapped;
-                t.Drives[i].Current = mapped;
-                break;
-            }
-    }
+    if (!own.empty() && DriveHolding(RealOrGiven(own)) == 0) static_cast<void>(MapFreeLetter(own));
 
     char buffer[PATH_MAX];
     const std::string cwd = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";

@@ -2,6 +2,7 @@
 
 #include "dos/HostFs.h"
 
+#include "dos/Cp866.h"
 #include "dos/DirCache.h"
 #include "dos/DosNames.h"
 
@@ -35,16 +36,13 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }
 
-FileId IdOf(const struct stat& st) {
-    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 // Whether the entry at the host path is still the one of that identity; the entry's own, so a
 // link replaced by another link is another entry.
 bool IsEntry(const std::string& host, const FileId& id) {
     if (!id.Known()) return true;
     struct stat st {};
-    return ::lstat(host.c_str(), &st) == 0 && IdOf(st) == id;
+    FileId now;
+    return LstatWithId(host, st, now) && now == id;
 }
 
 } // namespace
@@ -55,8 +53,7 @@ DosError GetFileId(std::string_view path, FileId& id) {
     if (const DosError e = Locate(path, target); e != deOk) return e;
     if (!target.Exists) return deFileNotFound;
     struct stat st {};
-    if (::lstat(target.Host().c_str(), &st) != 0) return FromErrno(errno);
-    id = IdOf(st);
+    if (!LstatWithId(target.Host(), st, id)) return FromErrno(errno);
     return deOk;
 }
 
@@ -107,7 +104,11 @@ DosError EraseIfUnchanged(std::string_view path, const FileStamp& stamp) {
     return Erase(path);
 }
 
-DosError Rename(std::string_view oldPath, std::string_view newPath, const FileId& id) {
+namespace {
+
+// The new host name follows the creation rule, or, asTyped, is the text exactly as given.
+DosError RenameEntry(std::string_view oldPath, std::string_view newPath, const FileId& id,
+                     bool asTyped) {
     HostTarget from, to;
     if (const DosError e = Locate(oldPath, from); e != deOk) return e;
     if (from.IsRoot) return deAccessDenied;
@@ -116,7 +117,7 @@ DosError Rename(std::string_view oldPath, std::string_view newPath, const FileId
     if (from.Drive != to.Drive) return deNotSameDevice;
     if (to.IsRoot) return deAccessDenied;
     const std::string source = from.Host();
-    std::string name = to.Name;
+    std::string name = asTyped ? Cp866ToUtf8(to.Given) : to.Name;
     if (to.Exists) {
         // Only the entry itself may already answer to the new name: a change of letter case.
         struct stat a {
@@ -125,8 +126,8 @@ DosError Rename(std::string_view oldPath, std::string_view newPath, const FileId
             a.st_ino != b.st_ino || from.Dir != to.Dir)
             return deAccessDenied;
         // Text without lower-case letters asks for no change of case: the host name stays.
-        if (!HasLowerCase(to.Given)) return deOk;
-        name = CreationHostName(to.Given);
+        if (!asTyped && !HasLowerCase(to.Given)) return deOk;
+        if (!asTyped) name = CreationHostName(to.Given);
         if (name == from.Name) return deOk;
         if (::rename(source.c_str(), JoinHost(to.Dir, name).c_str()) != 0) return FromErrno(errno);
     } else if (RenameNoReplace(source, JoinHost(to.Dir, name)) != 0) {
@@ -142,6 +143,16 @@ DosError Rename(std::string_view oldPath, std::string_view newPath, const FileId
     }
     cache.Invalidate(source);
     return deOk;
+}
+
+} // namespace
+
+DosError Rename(std::string_view oldPath, std::string_view newPath, const FileId& id) {
+    return RenameEntry(oldPath, newPath, id, false);
+}
+
+DosError RenameAsTyped(std::string_view oldPath, std::string_view newPath, const FileId& id) {
+    return RenameEntry(oldPath, newPath, id, true);
 }
 
 DosError GetFAttr(std::string_view path, std::uint8_t& attr) {

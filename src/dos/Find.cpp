@@ -2,6 +2,7 @@
 
 #include "dos/HostFs.h"
 
+#include "dos/Cp866.h"
 #include "dos/DirCache.h"
 #include "dos/DosNames.h"
 
@@ -37,12 +38,19 @@ bool Wanted(std::uint8_t entryAttr, std::uint8_t mask) {
     return (entryAttr & excluded) == 0;
 }
 
+// The host name in code page 866; the alias when the page lacks one of its characters, and
+// the dots of a subdirectory are their own names.
+std::string ShownHostName(const std::string& hostName, const std::string& dosName) {
+    if (hostName.empty()) return dosName;
+    std::string text;
+    return Utf8ToCp866(hostName, text) ? text : dosName;
+}
+
 // The entry's own identity (a link's, not its target's); attributes, time and size follow a
 // link to what it names, a dangling link counts as itself.
 bool LookAt(const std::string& host, const std::string& hostName, SearchRec& rec) {
     struct stat st {};
-    if (::lstat(host.c_str(), &st) != 0) return false;
-    rec.Id = FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    if (!LstatWithId(host, st, rec.Id)) return false;
     if (S_ISLNK(st.st_mode)) {
         struct stat target {};
         if (::stat(host.c_str(), &target) == 0) st = target;
@@ -83,6 +91,7 @@ bool Fill(FindState& s, const std::string& host, const std::string& hostName, un
                                                    : KindOnly(host, hostName, type, rec);
     if (!seen || !Wanted(rec.Attr, s.Attr)) return false;
     rec.Name = dosName;
+    rec.LongName = ShownHostName(hostName, dosName);
     s.ResultHost = host;
     s.ResultName = hostName;
     return true;

@@ -54,6 +54,9 @@ enum class LocateFor { Use, Create };
 [[nodiscard]] std::string ParentHost(const std::string& hostPath);
 
 void EnsureDrives();
+// Maps the host directory to the last free drive letter, as the program's own directory is
+// when it lies on no drive; 0 when every letter is taken.
+[[nodiscard]] char MapFreeLetter(const std::string& hostDir);
 // Host directory that is current on a drive, empty when the drive is invalid.
 [[nodiscard]] std::string DriveCurrentHost(char letter);
 // True when a drive's current directory is the host directory or lies inside it.
@@ -61,6 +64,8 @@ void EnsureDrives();
 
 [[nodiscard]] DosError FromErrno(int error, DosError notFound = deFileNotFound);
 [[nodiscard]] std::uint8_t AttrOf(const struct stat& st, std::string_view hostName);
+/// lstat of the host entry that also gives its identity (FileId).
+[[nodiscard]] bool LstatWithId(const std::string& host, struct stat& st, FileId& id);
 [[nodiscard]] std::uint32_t DosTimeOf(std::time_t t);
 [[nodiscard]] std::time_t HostTimeOf(std::uint32_t packed);
 [[nodiscard]] std::int32_t DosSizeOf(const struct stat& st);

@@ -252,6 +252,36 @@ std::optional<std::string> HostPath(std::string_view dosPath) {
     return target.Host();
 }
 
+std::string LongPath(std::string_view dosPath) {
+    const ParsedPath parsed = ParseDosPath(dosPath);
+    // A host path names its entries by their host names already.
+    if (parsed.HostForm || !DriveValid(parsed.Drive)) return std::string(dosPath);
+    const std::vector<std::string>& parts = parsed.Parts;
+    std::string text = std::string(1, parsed.Drive) + ":";
+    std::string dir = parsed.Root;
+    bool found = true;
+    for (const std::string& part : parts) {
+        std::optional<std::string> name;
+        std::shared_ptr<const DirView> view;
+        if (found) {
+            view = DirCache::Instance().Get(dir);
+            name = FindIn(dir, view.get(), part);
+        }
+        found = name.has_value();
+        std::string shown = part;
+        if (found) {
+            std::string converted;
+            if (Utf8ToCp866(*name, converted))
+                shown = converted;
+            else if (const DirEntry* e = view ? view->FindHost(*name) : nullptr)
+                shown = e->DosName;
+            dir = JoinHost(dir, *name);
+        }
+        text += "\\" + shown;
+    }
+    return parts.empty() ? text + "\\" : text;
+}
+
 bool SameFile(std::string_view a, std::string_view b) {
     HostTarget ta, tb;
     if (Locate(a, ta) != deOk || Locate(b, tb) != deOk || !ta.Exists || !tb.Exists) return false;

@@ -159,8 +159,10 @@ DosError SafeReplace::Start(std::string_view destination, const File* source,
             DirectWrite = true;
             return deOk;
         }
-        // As on DOS, a read-only file is not replaced.
-        if ((dest.st_mode & S_IWUSR) == 0)
+        // As on DOS, a read-only file is not replaced; nor is one this user may not write,
+        // although the directory would let the rename replace it.
+        if ((dest.st_mode & S_IWUSR) == 0 ||
+            ::faccessat(AT_FDCWD, Final.c_str(), W_OK, AT_EACCESS) != 0)
             return Fail(ReplaceFailure::ReadOnly, deAccessDenied, DestName + " is read-only.");
         Rewrite = dest.st_nlink > 1;
         DestStamp = StampFrom(dest);
@@ -316,6 +318,20 @@ DosError SafeReplace::RewriteInPlace() {
         return Fail(ReplaceFailure::Changed, deAccessDenied,
                     DestName + " was replaced by another program meanwhile; it was not " +
                         "rewritten.");
+    }
+
+    // A longer content takes its room first: a disk that cannot hold it then leaves the file
+    // as it was, not cut halfway through the rewriting.
+    struct stat copied {};
+    if (::fstat(in, &copied) == 0 && copied.st_size > st.st_size &&
+        ::fallocate(out, 0, 0, copied.st_size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+        const DosError e = FromErrno(errno);
+        static_cast<void>(::ftruncate(out, st.st_size));
+        ::close(in);
+        ::close(out);
+        return Fail(ReplaceFailure::Rename, e,
+                    DestName + " could not be rewritten: no room for its new content" +
+                        ErrorNote(e));
     }
 
     std::vector<char> buffer(CopyBlock);

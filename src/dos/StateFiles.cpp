@@ -98,25 +98,6 @@ DosError CopyFile(const std::string& from, const std::string& to, std::int64_t& 
 
 } // namespace
 
-std::string UserStateHome() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    // The base directory specification asks to ignore a relative value.
-    if (state != nullptr && state[0] == '/') return state;
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') return {};
-    return JoinHost(home, ".local/state");
-}
-
-std::string ProgramHostDirectory() {
-    char buffer[PATH_MAX];
-    if (::realpath("/proc/self/exe", buffer) == nullptr) return {};
-    return ParentHost(buffer);
-}
-
-bool HostDirectoryWritable(const std::string& hostDir) {
-    return !hostDir.empty() && ::access(hostDir.c_str(), W_OK | X_OK) == 0;
-}
-
 std::optional<std::string> DosPathOfHost(const std::string& hostPath) {
     return HostToDos(hostPath);
 }

@@ -15,14 +15,6 @@
 
 namespace dos {
 
-/// The user's directory of state that outlives a run: $XDG_STATE_HOME, else
-/// $HOME/.local/state; empty when neither is set (or XDG_STATE_HOME is not absolute and HOME
-/// is unset).
-[[nodiscard]] std::string UserStateHome();
-/// The host directory of the running executable.
-[[nodiscard]] std::string ProgramHostDirectory();
-/// Whether this user may create entries in the host directory.
-[[nodiscard]] bool HostDirectoryWritable(const std::string& hostDir);
 /// The DOS form of a host path on the drive that holds it most closely; empty when no drive
 /// does.
 [[nodiscard]] std::optional<std::string> DosPathOfHost(const std::string& hostPath);

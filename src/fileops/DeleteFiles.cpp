@@ -4,6 +4,7 @@
 #include "dos/Dos.h"
 #include "fileops/StatusBoxes.h"
 #include "filewin/protocol/Broadcasts.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "filewin/protocol/PathLimit.h"
 #include "filewin/protocol/TFileCollection.h"
@@ -56,7 +57,9 @@ std::int16_t DeleteOneFile(const std::string& path, const dos::FileId& id) {
     const bool readOnly = (attr & dos::faReadOnly) != 0;
     if (ConfirmEach) {
         const std::string note = readOnly ? AppString(strReadOnlyNote) : std::string();
-        TFormatParam params[2] = {TFormatParam(path), TFormatParam(note)};
+        // The question names the file as the list shows it.
+        const std::string shown = ShownPath(path);
+        TFormatParam params[2] = {TFormatParam(shown), TFormatParam(note)};
         if (RunResourceDialog("ConfirmDelete", params) != cmYes) return -1;
     }
     if (readOnly) {

@@ -39,7 +39,7 @@ void ShowAbout() {
 }
 
 std::string ManualFileName() {
-    return ProgramBasePath() + ".TXT";
+    return ProgramDataFile(".TXT");
 }
 
 void ViewManual() {
@@ -54,11 +54,11 @@ void ViewManual(const std::string& name) {
     OpenTextViewWindow(name, "*User's manual");
 }
 
-void ViewLog() {
-    ViewLog(LogFileName());
+void ViewLog(TTextDecoder* decoder) {
+    ViewLog(LogFileName(), decoder);
 }
 
-void ViewLog(const std::string& name) {
+void ViewLog(const std::string& name, TTextDecoder* decoder) {
     // Every line written so far is on disk, so the viewer reads the whole log.
     LogFile.Close();
     dos::SearchRec found;
@@ -67,7 +67,7 @@ void ViewLog(const std::string& name) {
         MessageBox(c + "Couldn't open log file:\r" + c + "close program and search for it",
                    mfError | mfOKButton);
     } else {
-        OpenTextViewWindow(name, LogTitleSuffix(dos::UnpackTime(found.Time)));
+        OpenTextViewWindow(name, LogTitleSuffix(dos::UnpackTime(found.Time)), decoder);
     }
     LogFile.Reopen(name);
 }

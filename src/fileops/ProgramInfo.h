@@ -5,6 +5,8 @@
 
 #include <string>
 
+class TTextDecoder;
+
 /// ", d.m.yyyy,hh:mm" from the log's last-write time.
 [[nodiscard]] std::string LogTitleSuffix(const dos::DateTime& written);
 
@@ -20,8 +22,9 @@ void ShowAbout();
 void ViewManual();
 void ViewManual(const std::string& manualName);
 /// Opens the operation log as it is now in a viewer window, or says that it is missing; the
-/// log is open for appending again afterwards.
-void ViewLog();
-void ViewLog(const std::string& logName);
+/// log is open for appending again afterwards. The log is UTF-8: the interface gives the
+/// decoder that shows it so.
+void ViewLog(TTextDecoder* decoder = nullptr);
+void ViewLog(const std::string& logName, TTextDecoder* decoder = nullptr);
 /// Shows in an error box why the operation log cannot be used (installed at start).
 void InstallLogErrorBox();

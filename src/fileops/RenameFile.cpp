@@ -33,5 +33,6 @@ void RenameFile(const std::string& dir, TFileEntry& entry) {
     dos::FSplit(newName, newDir, name, ext);
     entry.Name = name;
     entry.Ext = ext;
+    entry.SetLongName(name + ext);
     NotifyDirChanged(dir);
 }

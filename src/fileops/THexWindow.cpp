@@ -1,13 +1,14 @@
 #include "fileops/THexWindow.h"
 
 #include "fileops/THexViewer.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "tv/Palettes.h"
 #include "tv/TDeskTop.h"
 #include "tv/TProgram.h"
 #include "tv/TScrollBar.h"
 
 THexWindow::THexWindow(const TRect& bounds, const std::string& path)
-    : TWindow(bounds, path.substr(0, MaxTitle), wnNoNumber) {
+    : TWindow(bounds, ShownPath(path).substr(0, MaxTitle), wnNoNumber) {
     // Tile and Cascade arrange hex windows like the text viewer's.
     Options |= ofTileable;
     TScrollBar* vScrollBar = StandardScrollBar(sbVertical | sbHandleKeyboard);

@@ -9,9 +9,10 @@ class THexViewer;
 
 class THexWindow : public TWindow {
 public:
-    static constexpr TRect DefaultBounds{0, 0, 72, 15};
-    /// Wide enough for the border and a whole row of 71 characters.
+    /// Wide enough for the border and a whole row of 71 characters, so that the sixteenth
+    /// character of a row does not sit under the scroll bar.
     static constexpr int MaxWidth = 73;
+    static constexpr TRect DefaultBounds{0, 0, MaxWidth, 15};
     static constexpr std::size_t MaxTitle = 79;
 
     THexWindow(const TRect& bounds, const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "resources/AppCommands.h"
 #include "tv/TDrawBuffer.h"
+#include "tv/TScreen.h"
 
 #include <algorithm>
 
@@ -34,8 +35,13 @@ void TProgressBar::HandleEvent(TEvent& event) {
 }
 
 void TProgressBar::SetValue(std::int32_t amount) {
+    // Thousands of amounts come for each cell that fills: only a new picture is drawn.
+    const int before = FilledCells(Size.X, Value, Total);
     Value = amount;
-    DrawView();
+    if (FilledCells(Size.X, Value, Total) != before)
+        DrawView();
+    else
+        TScreen::FlushWhenDue();
 }
 
 void TProgressBar::AddValue(std::int32_t amount) {

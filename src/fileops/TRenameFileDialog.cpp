@@ -1,6 +1,7 @@
 #include "fileops/TRenameFileDialog.h"
 
 #include "dos/Dos.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "resources/AppStrings.h"
 #include "resources/StringKeys.h"
 #include "support/TextRoutines.h"
@@ -15,6 +16,15 @@
 namespace {
 
 constexpr int NameLength = 12;
+constexpr int LongNameLength = 255;
+// Room for the old name in the label, before " to ".
+constexpr std::size_t LabelNameRoom = 12;
+
+// The last component of a path.
+std::string LastName(std::string_view path) {
+    const std::size_t at = path.rfind('\\');
+    return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
 
 } // namespace
 
@@ -24,14 +34,25 @@ TRenameFileDialog::TRenameFileDialog(const std::string& fullPath)
     OldPath = fullPath;
     std::string dir, name, ext;
     dos::FSplit(OldPath.view(), dir, name, ext);
+    std::string shown = name + ext;
+    // With long names the host's name is shown and a long one may be typed; the input line
+    // scrolls.
+    LongName = LongNamesShown();
+    if (LongName) {
+        OldLongName = LastName(dos::LongPath(OldPath.view()));
+        shown = OldLongName.size() <= LabelNameRoom
+                    ? OldLongName
+                    : OldLongName.substr(0, LabelNameRoom - 1) + "~";
+    }
     // The old name shows in the label's highlight colour; the label leads nowhere. A label
-    // cannot show the ~ of an alias (LONGFI~1.TXT), so such a name is shown as plain text.
+    // cannot show a ~ (of an alias, LONGFI~1.TXT, or of a cut name), so such a name is shown as
+    // plain text.
     const TRect labelBounds(2, 2, 18, 3);
-    if ((name + ext).find('~') == std::string::npos)
-        Insert(new TLabel(labelBounds, "~" + name + ext + "~ to ", nullptr));
+    if (shown.find('~') == std::string::npos)
+        Insert(new TLabel(labelBounds, "~" + shown + "~ to ", nullptr));
     else
-        Insert(new TStaticText(labelBounds, name + ext + " to "));
-    NameLine = new TInputLine(TRect(19, 2, 33, 3), NameLength);
+        Insert(new TStaticText(labelBounds, shown + " to "));
+    NameLine = new TInputLine(TRect(19, 2, 33, 3), LongName ? LongNameLength : NameLength);
     Insert(NameLine);
     Insert(new TButton(TRect(4, 4, 16, 6), "~O~K", cmOK, bfDefault));
     Insert(new TButton(TRect(20, 4, 32, 6), "~C~ancel", cmCancel, bfNormal));
@@ -43,19 +64,21 @@ bool TRenameFileDialog::Valid(std::uint16_t command) {
     // Only OK renames: every other ending, and the framework's own queries, leave the file.
     if (command != cmOK) return TDialog::Valid(command);
     std::string typed = NameLine->Data;
-    UpCaseStr(typed);
+    // A long name is taken as typed; a DOS name is upper-cased, as DOS names are.
+    if (!LongName) UpCaseStr(typed);
     NewName = typed;
     std::string dir, name, ext;
     dos::FSplit(OldPath.view(), dir, name, ext);
     const std::string target = dir + NewName.str();
-    if (target == OldPath.view()) {
+    if (target == OldPath.view() || (LongName && NewName.view() == OldLongName)) {
         MessageBox(AppString(strSameName), mfError | mfOKButton);
         return false;
     }
     // DOS takes no wildcard in a new name; the host would make a file called "*.TXT".
     const dos::DosError e = NewName.view().find_first_of("*?") != std::string_view::npos
                                 ? dos::dePathNotFound
-                                : dos::Rename(OldPath.view(), target, Id);
+                            : LongName ? dos::RenameAsTyped(OldPath.view(), target, Id)
+                                       : dos::Rename(OldPath.view(), target, Id);
     if (e == dos::deFileNotFound) EntryGone = true;
     if (e != dos::deOk) {
         MessageBox(FormatStr(AppString(strRenameError), {static_cast<int>(e)}),

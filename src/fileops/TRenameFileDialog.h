@@ -17,8 +17,9 @@ public:
 
     explicit TRenameFileDialog(const std::string& fullPath);
 
-    /// For cmOK: upper-cases the typed name and renames OldPath to it in the same directory;
-    /// false (the dialog stays) with an error box when the name is the old one or DOS refuses.
+    /// For cmOK: renames OldPath to the typed name in the same directory, the name upper-cased
+    /// as a DOS name, or exactly as typed while long names are shown; false (the dialog stays)
+    /// with an error box when the name is the old one or DOS refuses.
     bool Valid(std::uint16_t command) override;
 
     TStr<79> OldPath;
@@ -26,6 +27,10 @@ public:
     dos::FileId Id;
     /// Set when OldPath no longer named that entry: the list is to be read again.
     bool EntryGone = false;
-    TStr<79> NewName;
+    /// Up to 255 characters: a long name.
+    TStr<255> NewName;
     TInputLine* NameLine = nullptr;
+    /// Long names were shown when the dialog was made; the old one, in code page 866.
+    bool LongName = false;
+    std::string OldLongName;
 };

@@ -2,6 +2,7 @@
 
 #include "fileops/StatusBoxes.h"
 #include "resources/AppCommands.h"
+#include "tv/TScreen.h"
 
 TStatusDialog::TStatusDialog(const TRect& bounds, const std::string& title)
     : TDialog(bounds, title) {}
@@ -14,5 +15,12 @@ TStatusDialog::~TStatusDialog() {
 
 void TStatusDialog::HandleEvent(TEvent& event) {
     TDialog::HandleEvent(event);
-    if (event.What == evBroadcast && event.Message.Command == cmStatusRedraw) DrawView();
+    if (event.What != evBroadcast || event.Message.Command != cmStatusRedraw) return;
+    if (StatusText == Shown) {
+        // A redraw put off earlier goes out as soon as an update is due.
+        TScreen::FlushWhenDue();
+        return;
+    }
+    Shown = StatusText.view();
+    DrawViewSoon();
 }

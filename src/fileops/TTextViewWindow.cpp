@@ -1,6 +1,7 @@
 #include "fileops/TTextViewWindow.h"
 
 #include "fileops/TTextViewer.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "tv/Commands.h"
 #include "tv/TDeskTop.h"
 #include "tv/TProgram.h"
@@ -10,7 +11,7 @@ namespace {
 
 std::string WindowTitle(const std::string& fileName, const std::string& title) {
     if (!title.empty() && title[0] == '*') return title.substr(1);
-    return fileName + title;
+    return ShownPath(fileName) + title;
 }
 
 } // namespace

@@ -14,8 +14,8 @@ bool TextLineSplitter::Feed(std::string_view block, const LineSink& sink) {
             Ended = true;
             return false;
         }
-        if (c == '\r') {
-            AfterCr = true;
+        if (c == '\r' || c == '\n') {
+            AfterCr = c == '\r';
             if (!Emit(sink)) return false;
             continue;
         }

@@ -1,8 +1,9 @@
 #pragma once
 /// Cuts the bytes of a text file into the lines the text viewer shows, block by block as the
 /// file is read: CR ends a line and an LF right after it belongs to the line end (also across
-/// two blocks), an LF alone is an ordinary character, the first 0x1A ends the text, characters
-/// past the 255th of a line are dropped, and a last line without a line end still counts.
+/// two blocks), an LF alone ends a line too (Linux files), the first 0x1A ends the text,
+/// characters past the 255th of a line are dropped, and a last line without a line end still
+/// counts.
 
 #include <cstddef>
 #include <functional>

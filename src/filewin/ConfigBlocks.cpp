@@ -17,6 +17,11 @@ constexpr std::uint32_t MostOperations = 100000;
 } // namespace
 
 void StoreConfigBlocks(TStream& s) {
+    // Limits as they come need no block: the file keeps the layout older versions read.
+    const UndoLimits defaults;
+    if (UndoStoreLimits.MaxBytes == defaults.MaxBytes &&
+        UndoStoreLimits.MaxOperations == defaults.MaxOperations)
+        return;
     s.Write(UndoTag.data(), UndoTag.size());
     s.WriteWord(UndoLength);
     s.WriteLong(static_cast<std::uint32_t>(UndoStoreLimits.MaxBytes / MiB));

@@ -15,7 +15,7 @@ struct TConfigBlocks {
     std::optional<UndoLimits> Undo;
 };
 
-/// The blocks of this run's settings.
+/// The blocks of this run's settings; none for settings left as they come.
 void StoreConfigBlocks(TStream& s);
 /// Reads blocks up to the end of the stream; false when one is cut short or holds values
 /// no dialog can give.

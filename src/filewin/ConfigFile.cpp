@@ -1,5 +1,6 @@
 #include "filewin/ConfigFile.h"
 
+#include "dos/OwnFiles.h"
 #include "dos/SafeReplace.h"
 #include "filewin/ConfigBlocks.h"
 #include "filewin/ConfigFileFormat.h"
@@ -48,10 +49,6 @@ void StorePrefs(TStream& s, const TDisplayPrefs& p, std::uint16_t screenLines) {
 
 } // namespace
 
-std::string ConfigFileName() {
-    return ProgramBasePath() + ".CFG";
-}
-
 void SaveConfig(const std::string& fileName) {
     // The file is made whole in memory and takes the old one's place in one step: a full disk
     // or a failed flush leaves the old configuration, never a cut one the next start refuses.
@@ -81,6 +78,25 @@ void SaveConfig(const std::string& fileName) {
     if (replace.Commit() != dos::deOk) ReportWriteError(stWriteError, replace.Message());
 }
 
+void SaveProgramConfig() {
+    std::string problem;
+    const std::string fileName = OwnFileToWrite(dos::UserDir::Config, ".CFG", problem);
+    if (fileName.empty()) {
+        ReportWriteError(stInitError, "No place for the configuration: " + problem + ".");
+        return;
+    }
+    SaveConfig(fileName);
+}
+
+void LoadProgramConfig() {
+    for (const std::string& fileName : OwnFilesToRead(dos::UserDir::Config, ".CFG")) {
+        std::uint8_t attr = 0;
+        if (dos::GetFAttr(fileName, attr) != dos::deOk) continue;
+        LoadConfig(fileName);
+        return;
+    }
+}
+
 void LoadConfig(const std::string& fileName) {
     TDosStream s(fileName, stOpenRead);
     if (s.Status != stOk) return;
@@ -106,10 +122,13 @@ void LoadConfig(const std::string& fileName) {
     }
 }
 
-void LoadUndoLimits(const std::string& fileName) {
-    TDosStream s(fileName, stOpenRead);
-    if (s.Status != stOk) return;
-    RegisterAssociations();
-    TConfigRecord rec;
-    if (ReadConfigRecord(s, rec) && rec.Blocks.Undo) UndoStoreLimits = *rec.Blocks.Undo;
+void LoadUndoLimits() {
+    for (const std::string& fileName : OwnFilesToRead(dos::UserDir::Config, ".CFG")) {
+        TDosStream s(fileName, stOpenRead);
+        if (s.Status != stOk) continue;
+        RegisterAssociations();
+        TConfigRecord rec;
+        if (ReadConfigRecord(s, rec) && rec.Blocks.Undo) UndoStoreLimits = *rec.Blocks.Undo;
+        return;
+    }
 }

@@ -58,6 +58,7 @@ void DisplayPrefsDialog() {
         return;
     }
     const std::string oldMask = DisplayPrefs.Mask.str();
+    const bool oldShowHidden = DisplayPrefs.ShowHidden != 0;
     TPrefsBytes record = Pack(DisplayPrefs);
     if (app->ExecuteDialog(dialog.release(), record.data()) != cmOK) return;
 
@@ -67,6 +68,8 @@ void DisplayPrefsDialog() {
     edited.Mask = mask;
     DisplayPrefs = edited;
     SetExcludeAttr();
-    Message(TProgram::DeskTop, evBroadcast, mask != oldMask ? cmRescanFiles : cmResortFiles,
-            nullptr);
+    // Hidden and system files shown or left out change which files the lists hold, as a new
+    // mask does: the lists read again now rather than at their next read.
+    const bool reread = mask != oldMask || (DisplayPrefs.ShowHidden != 0) != oldShowHidden;
+    Message(TProgram::DeskTop, evBroadcast, reread ? cmRescanFiles : cmResortFiles, nullptr);
 }

@@ -118,6 +118,46 @@ TDirNode* TDirTree::FocusedNode() {
     return node != nullptr ? AsNode(node) : Root;
 }
 
+namespace {
+
+// A directory as DOS compares it: a bare drive "C:" is its root.
+std::string DirKey(const std::string& dir) {
+    return dos::FExpand(dir.size() == 2 && dir[1] == ':' ? dir + "\\" : dir);
+}
+
+bool Holds(const std::string& outer, const std::string& inner) {
+    if (outer == inner) return true;
+    const std::string prefix = dos::WithFinalBackslash(outer);
+    return inner.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
+bool TDirTree::FocusPath(const std::string& dir) {
+    const std::string target = DirKey(dir);
+    TDirNode* node = Root;
+    if (node == nullptr || !Holds(DirKey(node->Path), target)) return false;
+    while (DirKey(node->Path) != target) {
+        if (node->Children == nullptr) Adjust(node, true);
+        TDirNode* child = node->Children;
+        while (child != nullptr && !Holds(DirKey(child->Path), target))
+            child = child->Next;
+        if (child == nullptr) break;
+        node = child;
+    }
+    Update();
+    int found = -1;
+    FirstThat([&](void* n, int, int position, std::uint64_t, std::uint8_t) {
+        if (n != node) return false;
+        found = position;
+        return true;
+    });
+    if (found >= 0) AdjustFocus(found);
+    DrawView();
+    Announce();
+    return DirKey(node->Path) == target;
+}
+
 void TDirTree::HandleEvent(TEvent& event) {
     TOutlineViewer::HandleEvent(event);
     if (event.What == evBroadcast && event.Message.Command == cmGetCurrentDir) {

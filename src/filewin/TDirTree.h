@@ -30,6 +30,10 @@ public:
 
     /// The node on the focused line (the root when nothing else is).
     [[nodiscard]] TDirNode* FocusedNode();
+    /// Opens the branches down to the directory (a full DOS path) and focuses it, or the
+    /// deepest directory on the way that the tree shows; announces the focus as a move does.
+    /// False when the tree could not reach the directory itself.
+    bool FocusPath(const std::string& dir);
 
     std::int16_t SearchLen = 0;
     std::int16_t LastFocus = 0;

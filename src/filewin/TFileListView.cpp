@@ -1,5 +1,6 @@
 #include "filewin/TFileListView.h"
 
+#include "dos/Cp866.h"
 #include "filewin/TDragView.h"
 #include "filewin/WildcardMatch.h"
 #include "filewin/protocol/Broadcasts.h"
@@ -16,6 +17,7 @@
 #include "tv/TDeskTop.h"
 #include "tv/TDrawBuffer.h"
 #include "tv/TFrame.h"
+#include "tv/TIdleSlice.h"
 #include "tv/TProgram.h"
 #include "tv/TScrollBar.h"
 #include "tv/TWindow.h"
@@ -26,22 +28,61 @@ namespace {
 const char FileListPalette[] = "\x06\x06\x07\x06\x01";
 
 constexpr char CheckMark = '\xFB';
+// Where a long name is cut, as other terminal file managers mark it.
+constexpr char CutMark = '~';
 
 } // namespace
 
-std::string FileLineText(const TFileEntry& entry, int width) {
+namespace {
+
+// The columns after the extension: the size, the date and time, the attributes.
+int FieldsWidth(std::uint16_t fields) {
+    int width = (fields & dfSize) != 0 ? 8 : 0;
+    if ((fields & dfDate) != 0 && (fields & dfTime) != 0)
+        width += 18;
+    else if ((fields & (dfDate | dfTime)) != 0)
+        width += 9;
+    if ((fields & dfAttr) != 0) width += 5;
+    return width;
+}
+
+// A long name in a column of that width, its end replaced by the mark when it does not fit.
+std::string Fitted(std::string_view name, int width) {
+    if (static_cast<int>(name.size()) <= width) return std::string(name);
+    if (width <= 0) return {};
+    return std::string(name.substr(0, static_cast<std::size_t>(width - 1))) + CutMark;
+}
+
+} // namespace
+
+std::string FileLineText(const TFileEntry& entry, int width, int columns) {
     const std::uint16_t fields = DisplayPrefs.DisplayFields;
-    const std::string name = entry.Name.str();
-    const std::string ext = entry.Ext.str();
-    std::string line = (fields & dfSize) != 0 ? FormatStr(" %-8s%-4s %7d", {name, ext, entry.Size})
-                                              : FormatStr(" %-8s%-4s", {name, ext});
+    if (columns < 0) columns = width;
+    const bool longName = LongNamesShown() && !entry.LongName.empty();
+    // The name column takes the room the other columns leave, and never less than the eight
+    // characters of a DOS name.
+    const int nameWidth =
+        longName && columns >= 0 ? std::max(8, columns - 1 - 4 - FieldsWidth(fields)) : 8;
+    const std::string name = longName ? Fitted(entry.ShownName(), nameWidth) : entry.Name.str();
+    const std::string ext = std::string(entry.ShownExt());
+    const std::string nameFormat = " %-" + std::to_string(nameWidth) + "s%-4s";
+    std::string line = (fields & dfSize) != 0
+                           ? FormatStr(nameFormat + " %7d", {name, ext, entry.Size})
+                           : FormatStr(nameFormat, {name, ext});
     if (entry.Tagged) line[0] = CheckMark;
     if ((fields & (dfDate | dfTime)) != 0)
         line += " " + FileTimeText(entry.Time, static_cast<std::uint8_t>((fields >> 1) & 0x03));
     if ((fields & dfAttr) != 0) line += " " + AttrText(entry.Attr);
     if (width >= 0 && static_cast<int>(line.size()) > width)
         line.resize(static_cast<std::size_t>(width));
-    if (DisplayPrefs.DisplayCase == dcLower) LowCaseStr(line);
+    if (DisplayPrefs.DisplayCase == dcLower) {
+        // A long name is shown as the host has it; the case applies to the rest of the line.
+        const std::size_t keep =
+            longName ? std::min(line.size(), static_cast<std::size_t>(1 + nameWidth + 4)) : 0;
+        std::string rest = line.substr(keep);
+        LowCaseStr(rest);
+        line = line.substr(0, keep) + rest;
+    }
     return line;
 }
 
@@ -83,7 +124,8 @@ void TFileListView::SetState(std::uint16_t aState, bool enable) {
 
 std::string TFileListView::GetText(int item, int maxLen) {
     const TFileEntry* entry = Files->EntryAt(item);
-    return entry != nullptr ? FileLineText(*entry, maxLen) : std::string();
+    // The list shows one character less than its width: the first column is the tag's.
+    return entry != nullptr ? FileLineText(*entry, maxLen, Size.X - 1) : std::string();
 }
 
 namespace {
@@ -95,6 +137,8 @@ TFileEntry* CopyEntry(const TFileEntry& e) {
     copy->Attr = e.Attr;
     copy->Size = e.Size;
     copy->Time = e.Time;
+    copy->LongName = e.LongName;
+    copy->LongExt = e.LongExt;
     return copy;
 }
 
@@ -145,14 +189,28 @@ TFileEntry* TFileListView::FocusedEntry() const {
     return Files->EntryAt(Focused);
 }
 
+void TFileListView::FocusName(const std::string& dosName) {
+    const std::string key = dos::FoldCase(dosName);
+    PendingFocus = dosName;
+    if (!ScanDone) return;
+    PendingFocus.clear();
+    for (int i = 0; i < Files->GetCount(); ++i)
+        if (dos::FoldCase(Files->EntryAt(i)->FileName()) == key) {
+            FocusItemNum(i);
+            return;
+        }
+}
+
 void TFileListView::StartRead() {
+    PendingFocus.clear();
     if (auto* window = dynamic_cast<TWindow*>(Owner); window != nullptr && window->Frame != nullptr)
         window->Frame->DrawView();
     ScanDone = false;
     Files->FreeAll();
     ScanRec = dos::SearchRec{};
-    HandleFound(
-        dos::FindFirst(Dir.str() + "\\" + DisplayPrefs.Mask.str(), dos::faAnyFile, ScanRec));
+    // The directory read tells which entries are left out; only those listed are looked at.
+    HandleFound(dos::FindFirst(Dir.str() + "\\" + DisplayPrefs.Mask.str(), dos::faAnyFile, ScanRec,
+                               dos::FindDetail::NamesOnly));
     AfterStep();
 }
 
@@ -179,6 +237,8 @@ void TFileListView::HandleFound(dos::DosError result) {
         return;
     }
     if ((ScanRec.Attr & ExcludeAttr) != 0) return;
+    // Size, time and the read-only flag are shown: an entry gone meanwhile is not listed.
+    if (dos::FindDetails(ScanRec) != dos::deOk || (ScanRec.Attr & ExcludeAttr) != 0) return;
     if (Files->GetCount() >= MaxCollectionSize) {
         ScanDone = true;
         return;
@@ -199,6 +259,7 @@ void TFileListView::HandleFound(dos::DosError result) {
 void TFileListView::FinishRead() {
     ScanRec.State.reset();
     SetRange(Files->GetCount());
+    if (!PendingFocus.empty()) FocusName(PendingFocus);
     DrawView();
     TFileTotals totals;
     totals.Count = Files->GetCount();
@@ -235,7 +296,12 @@ void TFileListView::HandleEvent(TEvent& event) {
     }
     TListViewer::HandleEvent(event);
     switch (event.What) {
-    case evIdleTick: ReadStep(); break;
+    case evIdleTick:
+        for (TIdleSlice slice; !ScanDone;) {
+            ReadStep();
+            if (!slice.More()) break;
+        }
+        break;
     case evBroadcast:
         switch (event.Message.Command) {
         case cmDirFocused:

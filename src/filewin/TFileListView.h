@@ -1,6 +1,6 @@
 #pragma once
-/// The right pane of a file window: the files of the directory the tree focuses, read one
-/// entry per idle tick, with tagging.
+/// The right pane of a file window: the files of the directory the tree focuses, read in the
+/// background (entry after entry while an idle pass's share lasts), with tagging.
 
 #include "dos/Dos.h"
 #include "filewin/protocol/TFileCollection.h"
@@ -43,12 +43,16 @@ public:
     void ReadStep();
     /// The focused entry, or null when none is there (empty list, read in progress).
     [[nodiscard]] TFileEntry* FocusedEntry() const;
+    /// Focuses the entry of that DOS name, now or, while a read is in progress, once it ends.
+    void FocusName(const std::string& dosName);
 
     /// The whole path: a path cut short could name another directory.
     TStr<255> Dir;
     std::unique_ptr<TFileCollection> Files;
     bool ScanDone = true;
     dos::SearchRec ScanRec;
+    /// The name FocusName waits for.
+    std::string PendingFocus;
 
 private:
     /// Low memory ends the read; an ended read is finished, else the next tick continues it.
@@ -61,5 +65,7 @@ private:
     bool DropFiles(TEvent& event);
 };
 
-/// The display line of an entry for the current preferences, width characters at most.
-[[nodiscard]] std::string FileLineText(const TFileEntry& entry, int width);
+/// The display line of an entry for the current preferences, width characters at most. Long
+/// names fill a line of `columns` characters (the width when it is negative): the room the
+/// list shows without scrolling.
+[[nodiscard]] std::string FileLineText(const TFileEntry& entry, int width, int columns = -1);

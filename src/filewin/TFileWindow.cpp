@@ -14,6 +14,7 @@
 #include "filewin/protocol/PathLimit.h"
 #include "launch/Associations.h"
 #include "launch/ExecuteFile.h"
+#include "recode/DetectCommands.h"
 #include "recode/GroupCommands.h"
 #include "recode/RecodeCommands.h"
 #include "recode/TUtf8ScreenDecoder.h"
@@ -133,6 +134,8 @@ constexpr TFileCommand FileCommandTable[] = {
      },
      ReadAfter::No},
     {cmRecodeFile, [](TFileWindow&, const std::string& path) { RecodeCurrentFile(path); },
+     ReadAfter::Yes},
+    {cmDetectCode, [](TFileWindow&, const std::string& path) { DetectCurrentFile(path); },
      ReadAfter::Yes},
     {cmAssociate,
      [](TFileWindow& w, const std::string&) {

@@ -1,11 +1,15 @@
 #include "filewin/TSearchWindow.h"
 
+#include "filewin/ShowFoundFile.h"
 #include "filewin/TFoundListBox.h"
 #include "tv/Commands.h"
+#include "tv/KeyCodes.h"
 #include "tv/TButton.h"
+#include "tv/TIdleSlice.h"
 #include "tv/TLabel.h"
 #include "tv/TParamText.h"
 #include "tv/TProgram.h"
+#include "tv/TScreen.h"
 #include "tv/TScrollBar.h"
 #include "tv/TStaticText.h"
 #include "tv/TStr.h"
@@ -79,7 +83,29 @@ TSearchWindow::~TSearchWindow() {
 
 void TSearchWindow::HandleEvent(TEvent& event) {
     if (event.What == evIdleTick) {
-        SearchStep();
+        for (TIdleSlice slice; Levels;) {
+            SearchStep();
+            if (!slice.More()) break;
+        }
+        // The window follows the search at the terminal's pace, and shows how it ended.
+        if (Behind && (!Levels || TScreen::UpdateDue())) ShowProgress();
+        return;
+    }
+    if (event.What == evBroadcast && event.Message.Command == cmListItemSelected &&
+        event.Message.InfoPtr == FoundList) {
+        ClearEvent(event);
+        // A note (a directory that could not be read) leads nowhere.
+        if (FoundList->IsHit(FoundList->Focused)) ShowFoundFile(Hit(FoundList->Focused));
+        return;
+    }
+    if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEsc) {
+        // Esc closes the window as it would a dialog, the search with it, the way the Close
+        // button does.
+        event.What = evCommand;
+        event.Message.Command = cmClose;
+        event.Message.InfoPtr = this;
+        PutEvent(event);
+        ClearEvent(event);
         return;
     }
     if (event.What == evBroadcast && event.Message.Command == cmClose) {
@@ -114,14 +140,16 @@ void TSearchWindow::ListStep(TSearchLevel& level) {
     dos::DosError result;
     if (level.First) {
         level.First = false;
-        // A directory that vanished or that the host refuses to list is named, so that an
-        // empty result is not taken for a directory without matches.
-        if (dos::CanListDir(level.Path.empty() ? "\\" : level.Path) != dos::deOk &&
-            !AddLine("Could not read: " + level.Path))
-            return;
         // A hit shows its path only: the directory read tells all the search needs.
         result = dos::FindFirst(level.Path + "\\" + SearchMask.str(), dos::faAnyFile, level.Rec,
                                 dos::FindDetail::NamesOnly);
+        // A directory that vanished or that the host refuses to list is named, so that an
+        // empty result is not taken for a directory without matches; only an empty result
+        // needs the question.
+        if (result != dos::deOk &&
+            dos::CanListDir(level.Path.empty() ? "\\" : level.Path) != dos::deOk &&
+            !AddLine("Could not read: " + level.Path))
+            return;
     } else {
         result = dos::FindNext(level.Rec);
     }
@@ -156,12 +184,14 @@ void TSearchWindow::SubdirStep(TSearchLevel& level) {
     if (path.size() > MaxHitLength) return;
     // A link to a directory on the way down would be searched again inside itself, without
     // end; a link anywhere else is followed like any directory.
-    if (IsAncestor(path)) {
+    dos::FileId id;
+    if (IsAncestor(path, id)) {
         AddLine("Link back up, not searched: " + path);
         return;
     }
     auto inner = std::make_unique<TSearchLevel>();
     inner->Path = std::move(path);
+    inner->Id = id;
     inner->Next = std::move(Levels);
     Levels = std::move(inner);
 }
@@ -186,22 +216,24 @@ bool TSearchWindow::AddLine(const std::string& text) {
         return false;
     }
     HitBytes += bytes;
-    FoundList->SetRange(Found.GetCount());
-    FoundList->FocusItem(Found.GetCount() - 1);
-    FoundList->DrawView();
+    Behind = true;
     return true;
 }
 
 void TSearchWindow::AddHit(const std::string& path) {
     if (!AddLine(path.substr(0, MaxHitLength))) return;
+    FoundList->MarkHit(Found.GetCount() - 1);
     ++FilesFound;
-    ShowCounts();
 }
 
-bool TSearchWindow::IsAncestor(const std::string& path) const {
-    for (const TSearchLevel* level = Levels.get(); level != nullptr; level = level->Next.get()) {
+bool TSearchWindow::IsAncestor(const std::string& path, dos::FileId& id) {
+    // The candidate is looked at once, each directory on the way down once for the search.
+    if (dos::GetTargetId(path, id) != dos::deOk) return false;
+    for (TSearchLevel* level = Levels.get(); level != nullptr; level = level->Next.get()) {
         // An empty path is the root of the current drive.
-        if (dos::SameFile(path, level->Path.empty() ? "\\" : level->Path)) return true;
+        if (!level->Id.Known())
+            (void)dos::GetTargetId(level->Path.empty() ? "\\" : level->Path, level->Id);
+        if (level->Id.Known() && level->Id == id) return true;
     }
     return false;
 }
@@ -209,7 +241,7 @@ bool TSearchWindow::IsAncestor(const std::string& path) const {
 void TSearchWindow::PopLevel() {
     Levels = std::move(Levels->Next);
     ++DirsSearched;
-    ShowCounts();
+    Behind = true;
     if (!Levels) ShowCloseButton();
 }
 
@@ -218,6 +250,18 @@ void TSearchWindow::StopSearch() {
     while (Levels)
         Levels = std::move(Levels->Next);
     ShowCloseButton();
+    if (Behind) ShowProgress();
+}
+
+void TSearchWindow::ShowProgress() {
+    Behind = false;
+    // The list takes the new hits and focuses the last, so that it follows the search.
+    if (FoundList->Range != Found.GetCount()) {
+        FoundList->SetRange(Found.GetCount());
+        FoundList->FocusItem(Found.GetCount() - 1);
+        FoundList->DrawView();
+    }
+    ShowCounts();
 }
 
 void TSearchWindow::ShowCounts() {

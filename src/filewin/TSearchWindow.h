@@ -1,6 +1,7 @@
 #pragma once
-/// The non-modal window of one file search: it walks a directory tree one entry per idle
-/// tick, depth first, and lists every entry whose name matches the mask.
+/// The non-modal window of one file search: it walks a directory tree depth first, several
+/// entries per idle pass while the pass's share lasts, and lists every entry whose name matches
+/// the mask. The list and the counters follow at the pace of the terminal's updates.
 
 #include "dos/Dos.h"
 #include "resources/AppCommands.h"
@@ -38,13 +39,15 @@ struct TSearchLevel {
     std::unique_ptr<TSearchLevel> Next;
     bool First = true;
     bool InSubdirs = false;
+    dos::FileId Id; ///< what Path leads to, links followed; unknown until first needed
 };
 
 class TSearchWindow : public TDialog {
 public:
     explicit TSearchWindow(const TSearchData& data);
     ~TSearchWindow() override;
-    /// evIdleTick (one step), cmStopSearch, and the Close button's broadcast cmClose.
+    /// evIdleTick (steps for the pass's share), cmStopSearch, and the Close button's broadcast
+    /// cmClose.
     void HandleEvent(TEvent& event) override;
 
     /// Looks at one directory entry.
@@ -73,12 +76,16 @@ private:
     bool AddLine(const std::string& text);
     void AddHit(const std::string& path);
     /// A directory above the innermost level that is the same host directory as path.
-    [[nodiscard]] bool IsAncestor(const std::string& path) const;
+    /// Also gives the identity of what the path leads to (unknown when it cannot be told).
+    [[nodiscard]] bool IsAncestor(const std::string& path, dos::FileId& id);
     void PopLevel();
     void ShowCounts();
+    /// Brings the list and the counters up to the search.
+    void ShowProgress();
     void ShowCloseButton();
 
     TCollectionOf<std::string> Found{20, 5};
     TFormatParam CountParams[2];
     std::size_t HitBytes = 0; ///< charged to the heap budget for the hits' texts
+    bool Behind = false;      ///< the list or the counters do not show the search yet
 };

@@ -1,8 +1,7 @@
 #include "recode/AutoSource.h"
 
-#include "dos/Cp866.h"
-#include "recode/CodeTables.h"
 #include "recode/DetectCode.h"
+#include "recode/FileDetection.h"
 #include "recode/LoadedDetectCodes.h"
 
 SourceDetector BuiltInDetector() {
@@ -13,14 +12,9 @@ SourceDetector BuiltInDetector() {
         case DetectVerdict::Ascii: guess.Answer = SourceGuess::Verdict::Ascii; break;
         case DetectVerdict::NoCyrillic: guess.Answer = SourceGuess::Verdict::NoCyrillic; break;
         case DetectVerdict::Unreadable:
-            guess.Answer = SourceGuess::Verdict::Unclear;
-            guess.Note = "no code can have given it";
-            break;
         case DetectVerdict::TooClose:
             guess.Answer = SourceGuess::Verdict::Unclear;
-            if (r.Answers.size() >= 2 && !r.Answers[0].Codes.empty() && !r.Answers[1].Codes.empty())
-                guess.Note = CodeName(r.Answers[0].Codes.front()) + " or " +
-                             CodeName(r.Answers[1].Codes.front());
+            guess.Note = DetectVerdictText(r);
             break;
         case DetectVerdict::Clear:
             guess.Answer = SourceGuess::Verdict::Code;
@@ -30,8 +24,4 @@ SourceDetector BuiltInDetector() {
         }
         return guess;
     };
-}
-
-bool IsAutoCode(const std::string& param) {
-    return dos::UpperAscii(param) == "AUTO";
 }

@@ -25,7 +25,8 @@ struct SourceGuess {
     std::uint8_t Code = 0;
     /// Every code that reads the text as Code does (Code among them).
     std::vector<std::uint8_t> Alike;
-    /// What the user is told of an unclear answer ("KOI8-R or Windows-1251").
+    /// What the user is told of an unclear answer ("the best two codes, KOI8-R and ... score
+    /// too close").
     std::string Note;
 };
 
@@ -37,5 +38,3 @@ using SourceDetector = std::function<SourceGuess(std::span<const std::uint8_t> s
 /// The detector of this build, over the codes of the loaded tables that have a Unicode map and
 /// UTF-8; empty when there is none, and AUTO is then refused.
 [[nodiscard]] SourceDetector BuiltInDetector();
-/// Whether a code parameter is AUTO (letters of either case).
-[[nodiscard]] bool IsAutoCode(const std::string& param);

@@ -109,11 +109,11 @@ std::string CodeTablesMessage(CodeTablesFault fault) {
     return {};
 }
 
-void LoadCodeTables() {
+void LoadCodeTables(int stopCode) {
     const CodeTablesFault fault = OpenCodeTables();
     if (fault == CodeTablesFault::None) return;
     ConsoleOut() << CodeTablesMessage(fault) << "\nPress ENTER\n";
-    StopAfterEnter();
+    StopAfterEnter(stopCode);
 }
 
 std::uint8_t Utf8Code() {

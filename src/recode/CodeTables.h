@@ -55,8 +55,9 @@ enum class CodeTablesFault {
 [[nodiscard]] CodeTablesFault OpenCodeTables();
 /// The lines shown for a fault, before "Press ENTER".
 [[nodiscard]] std::string CodeTablesMessage(CodeTablesFault fault);
-/// OpenCodeTables; on a fault prints its message and "Press ENTER", waits, ends with exit code 0.
-void LoadCodeTables();
+/// OpenCodeTables; on a fault prints its message and "Press ENTER", waits, ends with the exit
+/// code given.
+void LoadCodeTables(int stopCode = 0);
 
 /// UTF-8, the code after those of CODES.RUX (CodeCount + 1). Every way to and from it passes
 /// through a Unicode map, so it is 0, no code, when the pivot code has none.

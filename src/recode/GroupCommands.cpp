@@ -10,6 +10,7 @@
 #include "filewin/protocol/TFileCollection.h"
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
+#include "recode/TAutoSource.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TRecodeEngine.h"
 #include "recode/UndoCommands.h"
@@ -63,10 +64,12 @@ const char* Subtitle(const TFileCollection& files) {
 }
 
 // The code pair dialog of the group commands; false when it was cancelled.
-bool ChooseCodes(const std::string& subtitle) {
-    TCodePairData data{static_cast<std::uint16_t>(SourceCode - 1),
-                       static_cast<std::uint16_t>(TargetCode - 1), LineEndsItem(TargetLineEnds)};
+// The preview shows the first file of the set.
+bool ChooseCodes(const std::string& subtitle, const std::string& previewPath) {
+    TCodePairData data{SourceItem(), static_cast<std::uint16_t>(TargetCode - 1),
+                       LineEndsItem(TargetLineEnds)};
     auto* dialog = new TCodePairDialog("Copy file(s) with decoding", subtitle);
+    dialog->PreviewPath = previewPath;
     const std::uint16_t command = TProgram::Application->ExecuteDialog(dialog, &data);
     if (command == cmCancel) return false;
     TargetLineEnds = LineEndsOfItem(data.Ends);
@@ -74,18 +77,19 @@ bool ChooseCodes(const std::string& subtitle) {
         CopyOnly = true;
         return true;
     }
-    SourceCode = static_cast<std::uint8_t>(data.Source + 1);
+    TakeSourceItem(data.Source);
     TargetCode = static_cast<std::uint8_t>(data.Target + 1);
-    CopyOnly = SourceCode == TargetCode;
+    // With Auto, each file's own code decides.
+    CopyOnly = !SourceAuto && SourceCode == TargetCode;
     return true;
 }
 
-// A copy "as is" changes no code.
+// A copy "as is" changes no code; with Auto each file gets the code found in it.
 void SetUndoCodes(UndoRecorder& undo) {
     if (CopyOnly)
         undo.SetCodes("as is", "as is");
     else
-        undo.SetCodes(CodeName(SourceCode), CodeName(TargetCode));
+        undo.SetCodes(SourceAuto ? "Auto" : CodeName(SourceCode), CodeName(TargetCode));
 }
 
 // The directory may be a file window's, whose root is "C:": it means the root here.
@@ -93,11 +97,22 @@ std::string Join(const std::string& dir, const TFileEntry& entry) {
     return dos::WithoutFinalBackslash(dir) + "\\" + entry.FileName();
 }
 
+// Copies into another directory take the sources' host names, so that long names survive;
+// the work directory of an in-place recoding keeps the DOS names, by which the copies go back.
+enum class CopyNames { Dos, Host };
+
+std::string TargetPath(const std::string& dir, const TFileEntry& entry, CopyNames names) {
+    if (names == CopyNames::Dos || entry.LongName.empty()) return Join(dir, entry);
+    return dos::WithoutFinalBackslash(dir) + "\\" + entry.LongName + entry.LongExt;
+}
+
 // Copies every file of the set through one engine, with the progress box; answers the targets
 // that were not written whole. With `held`, the log entries are kept there instead of written.
 std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
                                  const std::string& sourceDir, const std::string& targetDir,
-                                 std::vector<TRecodeEngine::HeldEntry>* held = nullptr) {
+                                 CopyNames names,
+                                 std::vector<TRecodeEngine::HeldEntry>* held = nullptr,
+                                 TAutoSource::Use use = TAutoSource::Use::Copy) {
     std::int64_t total = 0;
     for (const TFileEntry* e : set)
         total += std::max<std::int32_t>(e->Size, 0);
@@ -109,8 +124,11 @@ std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
         TRecodeEngine engine(GroupQueueLimit, feedback);
         engine.OfferAll = set.size() > 1;
         engine.HeldLog = held;
-        for (const TFileEntry* e : set)
-            engine.CopyFile(Join(sourceDir, *e), Join(targetDir, *e));
+        TAutoSource autoSource(use);
+        for (const TFileEntry* e : set) {
+            if (autoSource.Prepare(Join(sourceDir, *e)))
+                engine.CopyFile(Join(sourceDir, *e), TargetPath(targetDir, *e, names));
+        }
         engine.Flush();
         failed = engine.FailedTargets();
     }
@@ -229,7 +247,7 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     if (files.GetCount() == 0 || !HaveInterface()) return;
     const std::vector<const TFileEntry*> set = FileSet(files, focused);
     if (set.empty()) return;
-    if (!ChooseCodes(Subtitle(files)) || CopyOnly) return;
+    if (!ChooseCodes(Subtitle(files), Join(dir, *set.front())) || CopyOnly) return;
 
     const std::string work = dir + "\\" + GroupWorkDirName;
     // What a killed run left stands in no later run's way.
@@ -243,8 +261,9 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     static_cast<void>(mark.Create(work, dos::WorkKind::Mark));
     std::vector<TRecodeEngine::HeldEntry> entries;
     UndoRecorder undo("Group", dir);
-    undo.SetCodes(CodeName(SourceCode), CodeName(TargetCode));
-    const std::vector<std::string> failed = CopySet(set, dir, work, &entries);
+    SetUndoCodes(undo);
+    const std::vector<std::string> failed =
+        CopySet(set, dir, work, CopyNames::Dos, &entries, TAutoSource::Use::InPlace);
     const std::vector<std::string> kept = ReplaceOriginals(dir, work, failed, undo);
     undo.End();
     // A copy that did not take its original's place is no complete recoding.
@@ -289,12 +308,12 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
         ErrorBox(SameDirText);
         return;
     }
-    if (!ChooseCodes(Subtitle(files))) return;
+    if (!ChooseCodes(Subtitle(files), Join(dir, *set.front()))) return;
     {
         // Files copied over existing ones can be undone.
         UndoRecorder undo("Copy", dos::WithoutFinalBackslash(dest));
         SetUndoCodes(undo);
-        CopySet(set, dir, dest);
+        CopySet(set, dir, dest, CopyNames::Host);
         undo.End();
         ShowUndoProblems(undo);
     }
@@ -310,11 +329,13 @@ void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
         ErrorBox(SameDirText);
         return;
     }
-    if (!ChooseCodes("Current or selected files")) return;
+    const std::vector<const TFileEntry*> set = AllEntries(files);
+    if (set.empty()) return;
+    if (!ChooseCodes("Current or selected files", Join(sourceDir, *set.front()))) return;
     {
         UndoRecorder undo("Copy", dest);
         SetUndoCodes(undo);
-        CopySet(AllEntries(files), sourceDir, dest);
+        CopySet(set, sourceDir, dest, CopyNames::Host);
         undo.End();
         ShowUndoProblems(undo);
     }

@@ -145,8 +145,10 @@ TDialog* MakeDisplayPrefDialog() {
                                          std::vector<std::string>{"~L~ower Case", "~U~pper Case"});
     d->Insert(letterCase);
     d->Insert(new TLabel(Box(23, 6, 13, 1), "Display Case", letterCase));
-    auto* fields = new TCheckBoxes(
-        Box(23, 11, 16, 4), std::vector<std::string>{"S~i~ze", "D~a~te", "T~i~me", "A~t~tributes"});
+    // Long names is the fifth bit of the fields word; its letters are all hot keys already.
+    auto* fields =
+        new TCheckBoxes(Box(23, 11, 16, 5), std::vector<std::string>{"S~i~ze", "D~a~te", "T~i~me",
+                                                                     "A~t~tributes", "Long names"});
     d->Insert(fields);
     d->Insert(new TLabel(Box(23, 10, 15, 1), "Display Fields", fields));
     d->Insert(new TButton(Box(7, 17, 12, 2), "~O~K", cmOK, bfDefault));

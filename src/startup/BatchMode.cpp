@@ -4,8 +4,10 @@
 #include "recode/CodeTables.h"
 #include "recode/LossTexts.h"
 #include "recode/RecodeFile.h"
+#include "recode/RepairFile.h"
 #include "recode/UnicodeMaps.h"
 #include "recode/undo/UndoRecorder.h"
+#include "startup/BatchDetect.h"
 #include "startup/TreeCommand.h"
 #include "startup/UndoCommand.h"
 #include "startup/services/CommandLine.h"
@@ -23,6 +25,8 @@ std::uint8_t BatchResult = rfDone;
 namespace {
 
 constexpr int BatchPathWidth = 19;
+
+} // namespace
 
 void PrintUsage(std::ostream& out) {
     out << "Tarvel v3.02\n"
@@ -44,12 +48,14 @@ void PrintUsage(std::ostream& out) {
     out << "/L:LF or /L:CRLF: the target gets Unix or DOS line ends\n"
         << "(without it they stay as they are). Characters that the\n"
         << "target code lacks are counted and reported. The exit code\n"
-        << "is 0 when complete, else the number of the failure.\n"
-        << "       RUX302 [/D <2 drive letters>] -\n"
+        << "is 0 when complete, else the number of the failure.\n";
+    PrintDetectUsage(out);
+    out << "       RUX302 [/D <2 drive letters>] -\n"
         << "interactive version of RUX\n"
-        << "Drive letters choose 2 drives to show at start\n"
-        << "Press ENTER...\n";
+        << "Drive letters choose 2 drives to show at start\n";
 }
+
+namespace {
 
 std::string Cut255(const std::string& text) {
     return text.substr(0, 255);
@@ -95,8 +101,15 @@ std::string BatchResultLine(std::uint8_t result) {
     case rfReadError: return "Error reading source file, press ENTER";
     case rfSourceChanged: return "Source file changed while it was recoded, press ENTER";
     case BatchBadLineEnds: return "Line ends are /L:LF or /L:CRLF, press ENTER";
+    case BatchCodeUnclear: return "Source code not clear, press ENTER";
+    case BatchNoRepair: return "No repair found, press ENTER";
+    case rfNotRepairable: return "Not repaired, press ENTER";
     default: return "Recoding failed, press ENTER";
     }
+}
+
+bool BatchCommandGiven() {
+    return ParamCount() > 0 && !SwitchOn("/?") && UpperCase(ParamStr(1)) == "/T";
 }
 
 BatchOutcome RunBatchCommand() {
@@ -105,12 +118,19 @@ BatchOutcome RunBatchCommand() {
     std::ostream& out = ConsoleOut();
     if (SwitchOn("/?")) {
         PrintUsage(out);
+        out << "Press ENTER...\n";
         WaitForEnter();
         return BatchOutcome::Finished;
     }
     // The undo store keeps what the configuration allows, here too.
     const std::string command = UpperCase(ParamStr(1));
-    if (command == "/G" || command == "/U" || command == "/T") LoadUndoLimits();
+    if (command == "/G" || command == "/U" || command == "/T" || command == "/R") LoadUndoLimits();
+    if (UpperCase(ParamStr(1)) == "/R") {
+        BatchResult = RunRepairBatch(out, Cut255(ParamStr(2)), Cut255(ParamStr(3)));
+        out << BatchResultLine(BatchResult) << '\n';
+        WaitForEnter();
+        return BatchOutcome::Finished;
+    }
     // The tree and undo commands print their lines and end; they wait for nobody.
     if (UpperCase(ParamStr(1)) == "/G") {
         BatchResult = RunTreeCommand();
@@ -126,16 +146,28 @@ BatchOutcome RunBatchCommand() {
     BatchTarget = Cut255(ParamStr(3));
     BatchSourceCode = BatchCode(ParamStr(4));
     BatchTargetCode = BatchCode(ParamStr(5));
+    // AUTO: the code found in the file, named in the header as if it had been given.
+    BatchAutoSource detected;
+    if (IsAutoCode(ParamStr(4))) {
+        detected = DetectBatchSource(BatchSource, BatchTargetCode);
+        BatchSourceCode = detected.Code;
+    }
     // A sixth parameter that is not a line-end switch is ignored, as every further one is.
     const std::optional<LineEnds> ends = BatchLineEndsSwitch(ParamStr(6));
     const bool badEnds = !ends && UpperCase(ParamStr(6)).starts_with("/L");
     BatchLineEnds = ends.value_or(LineEnds::AsTheyAre);
     out << "Translate\n"
-        << "from " << ShortenPath(BatchSource, BatchPathWidth) << " (" << CodeName(BatchSourceCode)
-        << ")\n"
+        << "from " << ShortenPath(BatchSource, BatchPathWidth) << " ("
+        << (detected.Result != 0 ? std::string("AUTO") : CodeName(BatchSourceCode)) << ")\n"
         << "to   " << ShortenPath(BatchTarget, BatchPathWidth) << " (" << CodeName(BatchTargetCode)
         << ")\n";
     out.flush();
+    if (detected.Result != 0) {
+        out << detected.Reason << '\n' << BatchResultLine(detected.Result) << '\n';
+        BatchResult = detected.Result;
+        WaitForEnter();
+        return BatchOutcome::Finished;
+    }
     std::uint64_t lost = 0;
     UndoRecorder undo("Batch", BatchTarget);
     undo.SetCodes(CodeName(BatchSourceCode), CodeName(BatchTargetCode));

@@ -3,13 +3,16 @@
 #include "app/RunInteractive.h"
 #include "dos/Dos.h"
 #include "recode/CodeTables.h"
+#include "recode/RecodeFile.h"
 #include "startup/BatchMode.h"
+#include "startup/LongOptions.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/Console.h"
 #include "startup/services/ProgramPaths.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <termios.h>
 #include <thread>
@@ -39,10 +42,28 @@ int ProgramMain(std::vector<std::string> params) {
     if (params.empty()) params.emplace_back();
     params[0] = dos::ProgramPath();
     SetCommandLine(std::move(params));
+    const FoundOption option = FindLongOption();
+    if (option.Kind == LongOption::Version) {
+        ConsoleOut() << VersionLine() << '\n';
+        ConsoleOut().flush();
+        return 0;
+    }
+    if (option.Kind == LongOption::Unknown) {
+        std::cerr << UnknownOptionLine(option.Text) << '\n';
+        return UsageExitCode;
+    }
     SetDataDir();
     CheckStartMemory();
     FlushKeyboard();
-    LoadCodeTables();
+    // Without code tables a recoding asked for is not done: a script must not see success.
+    LoadCodeTables(BatchCommandGiven() ? rfUnknownCode : 0);
+    if (option.Kind == LongOption::Help) {
+        // The usage text lists the codes, so it waits for the code tables; it asks for no ENTER.
+        PrintUsage(ConsoleOut());
+        ConsoleOut() << "       RUX302 --help | --version\n";
+        ConsoleOut().flush();
+        return 0;
+    }
     if (RunBatchCommand() == BatchOutcome::Finished) return BatchResult;
     InitTempDir();
     const int code = RunInteractive();

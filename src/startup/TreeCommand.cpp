@@ -2,6 +2,7 @@
 
 #include "recode/CodeTables.h"
 #include "recode/RecodeTree.h"
+#include "startup/BatchDetect.h"
 #include "startup/BatchMode.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/Console.h"

@@ -31,16 +31,49 @@ constexpr int FirstOwnKey = 0x2000;
 constexpr char ModesOn[] = "\x1b=\x1b[>4;1m\x1b[?1002h\x1b[?1006h";
 constexpr char ModesOff[] = "\x1b[?1006l\x1b[?1002l\x1b[>4m\x1b>";
 
-int WinchPipe[2] = {-1, -1};
+// The signal handlers only note what happened and wake the poll in GetInput through this pipe;
+// the event loop does the work, between two curses calls.
+int WakePipe[2] = {-1, -1};
 struct sigaction PreviousWinch {};
 bool WinchInstalled = false;
+struct sigaction PreviousTstp {};
+bool TstpInstalled = false;
+struct sigaction PreviousCont {};
+bool ContInstalled = false;
+volatile std::sig_atomic_t StopRequested = 0;
+volatile std::sig_atomic_t Continued = 0;
 
-void OnWinch(int) {
+void Wake() {
     const int savedErrno = errno;
     const char b = 1;
-    [[maybe_unused]] const ssize_t n = write(WinchPipe[1], &b, 1);
+    [[maybe_unused]] const ssize_t n = write(WakePipe[1], &b, 1);
     errno = savedErrno;
 }
+
+void OnWinch(int) {
+    Wake();
+}
+
+void OnTstp(int) {
+    StopRequested = 1;
+    Wake();
+}
+
+void OnCont(int) {
+    Continued = 1;
+    Wake();
+}
+
+bool Install(int sig, void (*handler)(int), struct sigaction& previous) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    return sigaction(sig, &sa, &previous) == 0;
+}
+
+// The DOS key code of Ctrl+Z, which suspends the program as in other full-screen programs.
+constexpr std::uint16_t CtrlZ = 0x2C1A;
 
 long NowMs() {
     using namespace std::chrono;
@@ -58,10 +91,18 @@ void WriteAll(int fd, const char* s, std::size_t n) {
     }
 }
 
+// A terminfo string as the bytes to send: the padding marks ($<5>) are for tputs and would be
+// shown as text when the string is written directly.
 std::string Capability(const char* name) {
     char* s = tigetstr(const_cast<char*>(name));
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-    return s;
+    std::string text = s;
+    for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+        const std::size_t end = text.find('>', at);
+        if (end == std::string::npos) break;
+        text.erase(at, end - at + 1);
+    }
+    return text;
 }
 
 // DOS colour numbers (blue is 1, red is 4) to curses' (red is 1, blue is 4).
@@ -69,6 +110,18 @@ constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 } // namespace
+
+KeyDecoder::BackspaceSends BackspaceOf(std::string_view kbs, unsigned char erase) {
+    using Sends = KeyDecoder::BackspaceSends;
+    const bool described = kbs == "\x7f" || kbs == "\x08";
+    const bool erases = erase == 0x7F || erase == 0x08;
+    if (!described) return erase == 0x08 ? Sends::CtrlH : Sends::Del;
+    const Sends byDescription = kbs == "\x08" ? Sends::CtrlH : Sends::Del;
+    if (!erases) return byDescription;
+    const Sends byTty = erase == 0x08 ? Sends::CtrlH : Sends::Del;
+    // tmux and many emulators send DEL whatever TERM says; a vt100 description says ^H.
+    return byDescription == byTty ? byDescription : Sends::Either;
+}
 
 CursesTerminal::CursesTerminal() = default;
 
@@ -101,14 +154,18 @@ bool CursesTerminal::Start() {
         Stop();
         return false;
     }
-    if (WinchPipe[0] < 0 && pipe2(WinchPipe, O_CLOEXEC | O_NONBLOCK) != 0) WinchPipe[0] = -1;
-    // Our own SIGWINCH handler, installed before curses so that curses leaves it alone; the
-    // pipe wakes the poll in GetInput.
-    struct sigaction sa {};
-    sa.sa_handler = OnWinch;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    if (!WinchInstalled && sigaction(SIGWINCH, &sa, &PreviousWinch) == 0) WinchInstalled = true;
+    if (WakePipe[0] < 0 && pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0) WakePipe[0] = -1;
+    // Our own SIGWINCH and SIGTSTP handlers, installed before curses so that curses leaves them
+    // alone. A SIGTSTP that the parent told us to ignore (no job control) stays ignored, and
+    // Ctrl+Z then suspends nothing either.
+    if (!WinchInstalled) WinchInstalled = Install(SIGWINCH, OnWinch, PreviousWinch);
+    struct sigaction tstp {};
+    sigaction(SIGTSTP, nullptr, &tstp);
+    JobControl = tstp.sa_handler != SIG_IGN;
+    TakeStopSignal(true);
+    if (!ContInstalled) ContInstalled = Install(SIGCONT, OnCont, PreviousCont);
+    StopRequested = 0;
+    Continued = 0;
 
     Scr = newterm(nullptr, Out, In);
     if (Scr == nullptr) {
@@ -131,7 +188,8 @@ bool CursesTerminal::Start() {
     }
     Pairs.fill(0);
     NextPair = 1;
-    Decoder.BackspaceIsDel = Capability("kbs") != "\x08";
+    Decoder.Backspace = BackspaceOf(Capability("kbs"), Original.c_cc[VERASE]);
+    HasAltScreen = !Capability("smcup").empty();
     DefineKeys();
     ChooseGlyphs();
     Started = true;
@@ -148,9 +206,14 @@ bool CursesTerminal::Start() {
 
 void CursesTerminal::Stop() {
     if (Started) {
-        SendModes(false);
-        curs_set(1);
-        endwin();
+        if (!Suspended) {
+            SendModes(false);
+            curs_set(1);
+            endwin();
+            // Without an alternate screen the last picture of the interface would stay under
+            // the shell's prompt.
+            if (!HasAltScreen) ClearScreen();
+        }
         TerminalRestore::Disarm();
         tcsetattr(Fd, TCSANOW, &Original);
         delscreen(Scr);
@@ -161,6 +224,11 @@ void CursesTerminal::Stop() {
     if (WinchInstalled) {
         sigaction(SIGWINCH, &PreviousWinch, nullptr);
         WinchInstalled = false;
+    }
+    TakeStopSignal(false);
+    if (ContInstalled) {
+        sigaction(SIGCONT, &PreviousCont, nullptr);
+        ContInstalled = false;
     }
     if (OwnFiles) {
         if (In != nullptr) fclose(In);
@@ -176,20 +244,67 @@ void CursesTerminal::Suspend() {
     curs_set(1);
     endwin();
     TerminalRestore::Disarm();
+    // A Ctrl+Z typed to a child program stops this program with it, as the shell expects.
+    TakeStopSignal(false);
     Suspended = true;
 }
 
 void CursesTerminal::Resume() {
     if (!Started || !Suspended) return;
     Suspended = false;
+    TakeStopSignal(true);
+    StopRequested = 0;
     reset_prog_mode();
     refresh();
     SendModes(true);
     CheckResize();
-    // The child may have written anything anywhere: draw every cell again.
+    Redraw();
+}
+
+void CursesTerminal::Redraw() {
+    // Whoever had the terminal may have written anything anywhere: draw every cell again.
+    Continued = 0;
     Shown = ScreenBuffer(0, 0);
     clearok(curscr, TRUE);
     Flush();
+}
+
+void CursesTerminal::TakeStopSignal(bool take) {
+    if (take && JobControl && !TstpInstalled) {
+        TstpInstalled = Install(SIGTSTP, OnTstp, PreviousTstp);
+    } else if (!take && TstpInstalled) {
+        sigaction(SIGTSTP, &PreviousTstp, nullptr);
+        TstpInstalled = false;
+    }
+}
+
+bool CursesTerminal::StopForJobControl() {
+    StopRequested = 0;
+    if (!JobControl) return false;
+    const int width = Buffer.Width(), height = Buffer.Height();
+    Suspend();
+    // With the default action back, the stop signal stops the whole job, as Ctrl+Z does in
+    // a terminal's own hands; the call returns once the shell continues us (fg). A job that
+    // no shell controls is not stopped at all, and the program goes on at once.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    struct sigaction saved {};
+    sigaction(SIGTSTP, &dfl, &saved);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    kill(0, SIGTSTP);
+    sigaction(SIGTSTP, &saved, nullptr);
+    Resume();
+    return Buffer.Width() != width || Buffer.Height() != height;
+}
+
+void CursesTerminal::ClearScreen() {
+    fflush(Out);
+    const std::string clear = Capability("clear");
+    WriteAll(Fd, clear.data(), clear.size());
 }
 
 void CursesTerminal::SendModes(bool on) {
@@ -199,6 +314,7 @@ void CursesTerminal::SendModes(bool on) {
         std::string off = ModesOff;
         for (const char* cap : {"rmkx", "sgr0", "cnorm", "rmcup"})
             off += Capability(cap);
+        if (!HasAltScreen) off += Capability("clear");
         TerminalRestore::Arm(Fd, Original, off);
     } else {
         WriteAll(Fd, ModesOff, sizeof(ModesOff) - 1);
@@ -209,6 +325,7 @@ void CursesTerminal::DefineKeys() {
     SequenceOfCode.clear();
     std::vector<std::string> sequences = {
         "\x1b[<", // SGR mouse report; the decoder reads b;x;y and the final M or m
+        "\x1b[Z", // Shift+Tab, which some descriptions (linux) give another form
         "\x1b[13;5u", "\x1b[127;5u", "\x1b[27;5;13~", "\x1b[27;5;127~", "\x1b[H",  "\x1b[F",
         "\x1bOH",     "\x1bOF",      "\x1b[1~",       "\x1b[4~",        "\x1b[7~", "\x1b[8~",
     };
@@ -305,9 +422,9 @@ void CursesTerminal::ReadAvailable() {
 }
 
 bool CursesTerminal::CheckResize() {
-    if (WinchPipe[0] >= 0) {
+    if (WakePipe[0] >= 0) {
         char drain[64];
-        while (read(WinchPipe[0], drain, sizeof(drain)) > 0) {
+        while (read(WakePipe[0], drain, sizeof(drain)) > 0) {
         }
     }
     winsize ws{};
@@ -328,17 +445,26 @@ bool CursesTerminal::GetInput(InputEvent& ev, int timeoutMs) {
     }
     if (!Started || Suspended) return false;
     const long start = NowMs();
+    auto resized = [&] {
+        ev = InputEvent{};
+        ev.Kind = InputKind::Resize;
+        ev.X = Buffer.Width();
+        ev.Y = Buffer.Height();
+        return true;
+    };
     for (;;) {
         ReadAvailable();
-        const long now = NowMs();
-        if (Decoder.Next(ev, now)) return true;
-        if (CheckResize()) {
-            ev = InputEvent{};
-            ev.Kind = InputKind::Resize;
-            ev.X = Buffer.Width();
-            ev.Y = Buffer.Height();
-            return true;
+        long now = NowMs();
+        if (Decoder.Next(ev, now)) {
+            if (ev.Kind != InputKind::Key || ev.KeyCode != CtrlZ || !JobControl) return true;
+            if (StopForJobControl()) return resized();
+            continue;
         }
+        if (StopRequested && StopForJobControl()) return resized();
+        if (CheckResize()) return resized();
+        // Continued after a stop that was not ours (SIGSTOP): the shell had the screen.
+        if (Continued) Redraw();
+        now = NowMs();
         long wait = timeoutMs < 0 ? -1 : start + timeoutMs - now;
         if (timeoutMs >= 0 && wait <= 0) return false;
         const long deadline = Decoder.Deadline();
@@ -346,8 +472,8 @@ bool CursesTerminal::GetInput(InputEvent& ev, int timeoutMs) {
             const long untilEsc = std::max(0L, deadline - now);
             if (wait < 0 || untilEsc < wait) wait = untilEsc;
         }
-        pollfd fds[2] = {{Fd, POLLIN, 0}, {WinchPipe[0], POLLIN, 0}};
-        const int n = poll(fds, WinchPipe[0] >= 0 ? 2 : 1, static_cast<int>(wait));
+        pollfd fds[2] = {{Fd, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+        const int n = poll(fds, WakePipe[0] >= 0 ? 2 : 1, static_cast<int>(wait));
         if (n < 0 && errno != EINTR) return false;
         if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
             (fds[0].revents & POLLIN) == 0) {
@@ -460,20 +586,26 @@ void CursesTerminal::Flush() {
     const int w = Buffer.Width(), h = Buffer.Height();
     const bool whole = Shown.Width() != w || Shown.Height() != h;
     if (whole) Shown = ScreenBuffer(w, h);
+    bool changed = whole;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Cell& c = Buffer.At(x, y);
             if (!whole && Shown.At(x, y) == c) continue;
             DrawCell(x, y, c);
             Shown.At(x, y) = c;
+            changed = true;
         }
     const bool inside = CursorX >= 0 && CursorY >= 0 && CursorX < w && CursorY < h;
-    if (CursorVisible && inside) {
-        move(CursorY, CursorX);
-        curs_set(CursorBlock ? 2 : 1);
-    } else {
-        curs_set(0);
-    }
+    const int shape = CursorVisible && inside ? (CursorBlock ? 2 : 1) : 0;
+    const bool cursorMoved = shape != ShownCursorShape ||
+                             (shape != 0 && (CursorX != ShownCursorX || CursorY != ShownCursorY));
+    // Nothing to tell the terminal: no output at all.
+    if (!changed && !cursorMoved) return;
+    if (shape != 0) move(CursorY, CursorX);
+    curs_set(shape);
+    ShownCursorX = CursorX;
+    ShownCursorY = CursorY;
+    ShownCursorShape = shape;
     refresh();
 }
 

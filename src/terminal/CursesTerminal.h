@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <termios.h>
 
@@ -17,6 +18,10 @@
 struct screen;
 
 namespace term {
+
+/// Which of DEL and ^H the terminal's BackSpace sends, from its description's kbs and its tty's
+/// erase character: where they disagree, either may come.
+[[nodiscard]] KeyDecoder::BackspaceSends BackspaceOf(std::string_view kbs, unsigned char erase);
 
 class CursesTerminal : public Terminal {
 public:
@@ -47,6 +52,13 @@ private:
     void DrawCell(int x, int y, const Cell& c);
     short PairOf(int fg, int bg);
     void ChooseGlyphs();
+    void Redraw();
+    void ClearScreen();
+    /// Our SIGTSTP handler in place (take) or the previous disposition back.
+    void TakeStopSignal(bool take);
+    /// Ctrl+Z or SIGTSTP: gives the terminal back, stops the job, takes the terminal again
+    /// once continued. True when the terminal's size changed meanwhile.
+    bool StopForJobControl();
 
     ScreenBuffer Buffer{80, 25};
     ScreenBuffer Shown{0, 0}; // what the terminal shows now; cells that differ are drawn
@@ -61,6 +73,8 @@ private:
     std::array<unsigned, 256> Fallback{}; // line drawing or ASCII for those
     bool Started = false;
     bool Suspended = false;
+    bool JobControl = false;
+    bool HasAltScreen = true;
     FILE* In = nullptr;
     FILE* Out = nullptr;
     bool OwnFiles = false;
@@ -70,6 +84,8 @@ private:
     termios Original{};
     int CursorX = 0, CursorY = 0;
     bool CursorVisible = false, CursorBlock = false;
+    // The cursor as the terminal shows it: place, and 0 hidden, 1 normal, 2 block; -1 unknown.
+    int ShownCursorX = -1, ShownCursorY = -1, ShownCursorShape = -1;
 };
 
 } // namespace term

@@ -230,7 +230,9 @@ void KeyDecoder::Key(std::uint16_t code, int mods) {
 void KeyDecoder::Char(char32_t ch, int mods) {
     std::uint16_t code = 0;
     if (ch == 0x08 || ch == 0x7F) {
-        const bool ctrlForm = (ch == 0x08) == BackspaceIsDel;
+        const bool ctrlForm = Backspace == BackspaceSends::Del     ? ch == 0x08
+                              : Backspace == BackspaceSends::CtrlH ? ch == 0x7F
+                                                                   : false;
         if (ctrlForm) mods |= ModCtrl;
         code = NamedKeyCode(NamedKey::BackSpace, mods);
     } else if (ch == 0x0A) {
@@ -453,9 +455,6 @@ void KeyDecoder::Mouse(char final) {
     const std::vector<int> p = Params(Seq);
     if (p.size() < 3) return;
     const int b = p[0];
-    if (b & 64) return; // the wheel has no meaning to DOS programs
-    static constexpr std::uint8_t BitOf[] = {0x01, 0x04, 0x02, 0x00}; // left, middle, right
-    const std::uint8_t bit = BitOf[b & 3];
     InputEvent ev;
     ev.X = p[1] > 0 ? p[1] - 1 : 0;
     ev.Y = p[2] > 0 ? p[2] - 1 : 0;
@@ -464,6 +463,18 @@ void KeyDecoder::Mouse(char final) {
     if (b & 8) mods |= ModAlt;
     if (b & 16) mods |= ModCtrl;
     ev.Shift = ShiftBits(mods);
+    if (b & 64) {
+        // Buttons 4 and 5 are the wheel turned up and down; 6 and 7 tilt it sideways, which
+        // nothing here scrolls. A wheel report has no release.
+        if (final != 'M' || (b & 3) > 1) return;
+        ev.Kind = InputKind::MouseWheel;
+        ev.Wheel = (b & 1) != 0 ? 1 : -1;
+        ev.Buttons = Buttons;
+        Out.push_back(ev);
+        return;
+    }
+    static constexpr std::uint8_t BitOf[] = {0x01, 0x04, 0x02, 0x00}; // left, middle, right
+    const std::uint8_t bit = BitOf[b & 3];
     if (b & 32) {
         ev.Kind = InputKind::MouseMove;
         if (bit != 0) Buttons |= bit;

@@ -59,9 +59,11 @@ public:
     /// Forgets pending bytes and events (the type-ahead was discarded).
     void Reset();
 
-    /// True when the terminal's BackSpace sends DEL (then ^H is Ctrl+BackSpace), false when it
-    /// sends ^H (then DEL is Ctrl+BackSpace).
-    bool BackspaceIsDel = true;
+    /// What the terminal's BackSpace sends. With one of DEL and ^H known to be BackSpace the
+    /// other is Ctrl+BackSpace; when the terminal's description and its tty disagree, both are
+    /// BackSpace (Ctrl+BackSpace then comes only in the extended-key forms).
+    enum class BackspaceSends { Del, CtrlH, Either };
+    BackspaceSends Backspace = BackspaceSends::Del;
 
     /// The DOS key code of a named key with modifiers.
     static std::uint16_t NamedKeyCode(NamedKey key, int mods);

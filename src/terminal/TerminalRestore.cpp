@@ -23,8 +23,11 @@ termios Original{};
 char Off[512];
 std::size_t OffLength = 0;
 
-constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
-                                  SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Every signal whose default action ends the process and that a handler can catch.
+constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,  SIGSEGV, SIGABRT,
+                                  SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP,  SIGSYS,  SIGPIPE,
+                                  SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,  SIGXFSZ, SIGVTALRM,
+                                  SIGPROF, SIGPOLL, SIGPWR,  SIGSTKFLT};
 struct sigaction Previous[std::size(HandledSignals)];
 bool Installed[std::size(HandledSignals)] = {};
 bool ExitHookSet = false;

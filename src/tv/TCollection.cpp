@@ -182,14 +182,16 @@ bool TCollection::SetLimit(int aLimit) {
     if (newBytes > oldBytes && !dos::BudgetCharge(newBytes - oldBytes)) return false;
     void** items = nullptr;
     if (aLimit > 0) {
-        items = static_cast<void**>(std::malloc(newBytes));
+        // Growing by a small delta again and again: the array is extended where it lies
+        // whenever the heap allows, instead of being copied each time.
+        items = static_cast<void**>(std::realloc(static_cast<void*>(Items), newBytes));
         if (items == nullptr) {
             if (newBytes > oldBytes) dos::BudgetRelease(newBytes - oldBytes);
             return false;
         }
-        if (Count > 0) std::memcpy(items, Items, sizeof(void*) * Count);
+    } else {
+        std::free(static_cast<void*>(Items));
     }
-    std::free(static_cast<void*>(Items));
     Items = items;
     if (newBytes < oldBytes) dos::BudgetRelease(oldBytes - newBytes);
     Limit = aLimit;

@@ -100,6 +100,13 @@ bool TEventQueue::GetEvent(TEvent& event, int timeoutMs) {
         LastMouse = event.Mouse;
         return true;
     }
+    case term::InputKind::MouseWheel:
+        event.What = evMouseWheel;
+        event.Mouse.Where = TPoint{in.X, in.Y};
+        event.Mouse.Buttons = MouseButtons;
+        event.Mouse.ControlKeyState = in.Shift;
+        event.Mouse.Wheel = in.Wheel < 0 ? mwUp : mwDown;
+        return true;
     case term::InputKind::Resize: ScreenResized = true; return false;
     case term::InputKind::None: break;
     }

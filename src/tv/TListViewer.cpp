@@ -17,7 +17,7 @@ TListViewer::TListViewer(const TRect& bounds, std::uint16_t aNumCols, TScrollBar
     : TView(bounds), HScrollBar(aHScrollBar), VScrollBar(aVScrollBar),
       NumCols(static_cast<std::int16_t>(std::max<std::uint16_t>(aNumCols, 1))) {
     Options |= ofFirstClick | ofSelectable;
-    EventMask |= evBroadcast;
+    EventMask |= evBroadcast | evMouseWheel;
     if (VScrollBar != nullptr) {
         if (NumCols == 1)
             VScrollBar->SetStep(Size.Y - 1, 1);
@@ -161,6 +161,10 @@ void TListViewer::HandleEvent(TEvent& event) {
         } while (MouseEvent(event, evMouseMove | evMouseAuto));
         FocusItemNum(newItem);
         if (doubleClick && Range > newItem && newItem >= 0) SelectItem(newItem);
+        ClearEvent(event);
+    } else if (event.What == evMouseWheel) {
+        // The focused item is what the scroll bar and the keys move: the wheel moves it too.
+        FocusItemNum(Focused + (event.Mouse.Wheel == mwUp ? -WheelLines : WheelLines));
         ClearEvent(event);
     } else if (event.What == evKeyDown) {
         int newItem;

@@ -24,6 +24,7 @@ TEvent TProgram::Pending;
 int TProgram::AppPalette = apColor;
 int TProgram::IdleTimeoutMs = 1000;
 bool TProgram::IdleWorkRequested = false;
+bool TProgram::InputHandled = false;
 
 namespace {
 
@@ -56,7 +57,9 @@ TProgram::TProgram(TProgramInit init)
     CurCommandSet = StartCommands();
     CommandSetChanged = false;
     IdleWorkRequested = false;
+    InputHandled = false;
     TEventQueue::Reset();
+    TScreen::ResetUpdates();
     State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     Options = 0;
     if (init == TProgramInit::Now) InitProgram();
@@ -118,15 +121,36 @@ void TProgram::Run() {
 
 void TProgram::WaitForInput(TEvent& event) {
     // A new terminal size is handled before anything else, without waiting.
-    if (TEventQueue::GetEvent(event, 0) || TEventQueue::ScreenResized) return;
+    if (TakeInput(event, 0) || TEventQueue::ScreenResized) return;
+    // The answer to input goes out before any more deferred work.
+    if (InputHandled) {
+        InputHandled = false;
+        UpdateCursor();
+        TScreen::Flush();
+    }
     IdleWorkRequested = false;
     TScreen::BeginBatch();
     Idle();
     TScreen::EndBatch();
     UpdateCursor();
+    // While views work back to back, their progress reaches the terminal at the paced rate;
+    // the state the loop waits in goes out at once.
+    if (IdleWorkRequested) {
+        TScreen::FlushWhenDue();
+        return;
+    }
     TScreen::Flush();
     if (IdleWorkRequested) return;
-    TEventQueue::GetEvent(event, IdleTimeoutMs);
+    TakeInput(event, IdleTimeoutMs);
+}
+
+bool TProgram::TakeInput(TEvent& event, int timeoutMs) {
+    if (!TEventQueue::GetEvent(event, timeoutMs)) return false;
+    if ((event.What & (evMouse | evKeyboard)) != 0) {
+        InputHandled = true;
+        TScreen::InputArrived();
+    }
+    return true;
 }
 
 void TProgram::GetEvent(TEvent& event) {

@@ -1,8 +1,9 @@
 #pragma once
 /// The program: the screen-sized group of desktop, status line and menu bar, with the event
 /// loop. One thread: when no input waits, Idle runs; if a view asked for more idle work the
-/// next pass follows at once, otherwise the loop flushes the screen and blocks on input (with a
-/// timeout so that clocks still tick).
+/// next pass follows at once (the screen then reaches the terminal at the paced rate of
+/// TScreen), otherwise the loop flushes the screen and blocks on input (with a timeout so that
+/// clocks still tick). The answer to input is flushed as soon as the loop comes back.
 
 #include "tv/TGroup.h"
 
@@ -91,7 +92,11 @@ protected:
 
 private:
     void WaitForInput(TEvent& event);
+    /// An event from the terminal; a key or mouse event makes the next update due at once.
+    static bool TakeInput(TEvent& event, int timeoutMs);
     static bool IdleWorkRequested;
+    /// Input was taken since the last idle pass: that pass shows the answer at once.
+    static bool InputHandled;
     std::uint16_t LastHelpCtx = 0xFFFF;
 };
 

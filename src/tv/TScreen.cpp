@@ -1,20 +1,32 @@
 #include "tv/TScreen.h"
 
 #include "terminal/Terminal.h"
+#include "tv/TEventQueue.h"
+#include "tv/TView.h"
 #include "tv/ViewConstants.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace {
 
 term::Terminal* Installed = nullptr;
 std::unique_ptr<term::Terminal> Owned;
 
+std::optional<std::int64_t> LastUpdate;
+// Few at a time: the status box, a search window's panes.
+std::vector<TView*> PutOff;
+
 } // namespace
 
 std::uint16_t TScreen::ScreenMode = smCO80;
 int TScreen::BatchDepth = 0;
+int TScreen::UpdateIntervalMs = 33;
+bool TScreen::InputSinceUpdate = false;
+bool TScreen::Touched = false;
 
 void TScreen::SetTerminal(term::Terminal* terminal) {
     Installed = terminal;
@@ -72,7 +84,45 @@ int TScreen::Height() {
 }
 
 void TScreen::Flush() {
-    if (HasTerminal()) Installed->Flush();
+    if (!HasTerminal()) return;
+    if (!PutOff.empty()) {
+        // Drawn as one batch: the views' own draws must not flush again.
+        std::vector<TView*> views;
+        views.swap(PutOff);
+        BeginBatch();
+        for (TView* v : views)
+            v->DrawView();
+        EndBatch();
+    }
+    Installed->Flush();
+    LastUpdate = TEventQueue::Clock();
+    InputSinceUpdate = false;
+    Touched = false;
+}
+
+void TScreen::FlushWhenDue() {
+    if ((Touched || !PutOff.empty()) && UpdateDue()) Flush();
+}
+
+bool TScreen::UpdateDue() {
+    return !LastUpdate || InputSinceUpdate ||
+           TEventQueue::Clock() - *LastUpdate >= UpdateIntervalMs;
+}
+
+void TScreen::DrawLater(TView* view) {
+    if (std::find(PutOff.begin(), PutOff.end(), view) == PutOff.end()) PutOff.push_back(view);
+}
+
+void TScreen::Forget(TView* view) {
+    if (PutOff.empty()) return;
+    PutOff.erase(std::remove(PutOff.begin(), PutOff.end(), view), PutOff.end());
+}
+
+void TScreen::ResetUpdates() {
+    LastUpdate.reset();
+    InputSinceUpdate = false;
+    Touched = false;
+    PutOff.clear();
 }
 
 void TScreen::SetCursor(int x, int y, bool visible, bool block) {

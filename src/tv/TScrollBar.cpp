@@ -18,6 +18,7 @@ constexpr std::array<char, 5> HChars{'\x11', '\x10', '\xB1', '\xFE', '\xB2'};
 } // namespace
 
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
+    EventMask |= evMouseWheel;
     if (Size.X == 1) {
         GrowMode = gfGrowLoX | gfGrowHiX | gfGrowHiY;
         Chars = VChars;
@@ -134,6 +135,10 @@ void TScrollBar::HandleEvent(TEvent& event) {
                     (static_cast<long long>(p - 1) * (Max - Min) + (span >> 1)) / span + Min));
             }
         }
+        ClearEvent(event);
+    } else if (event.What == evMouseWheel) {
+        const int lines = event.Mouse.Wheel == mwUp ? -WheelLines : WheelLines;
+        SetValue(Value + lines * ArStep);
         ClearEvent(event);
     } else if (event.What == evKeyDown && (State & sfVisible) != 0) {
         int clickPart = sbIndicator;

@@ -8,7 +8,7 @@
 TScroller::TScroller(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar)
     : TView(bounds), HScrollBar(aHScrollBar), VScrollBar(aVScrollBar) {
     Options |= ofSelectable;
-    EventMask |= evBroadcast;
+    EventMask |= evBroadcast | evMouseWheel;
 }
 
 TScroller::TScroller(TStream& s) : TView(s) {
@@ -51,6 +51,12 @@ void TScroller::CheckDraw() {
 
 void TScroller::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
+    if (event.What == evMouseWheel && VScrollBar != nullptr) {
+        const int lines = event.Mouse.Wheel == mwUp ? -WheelLines : WheelLines;
+        VScrollBar->SetValue(VScrollBar->Value + lines * VScrollBar->ArStep);
+        ClearEvent(event);
+        return;
+    }
     if (event.What == evBroadcast && event.Message.Command == cmScrollBarChanged &&
         event.Message.InfoPtr != nullptr &&
         (event.Message.InfoPtr == HScrollBar || event.Message.InfoPtr == VScrollBar))

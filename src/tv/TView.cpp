@@ -4,6 +4,7 @@
 #include "tv/KeyCodes.h"
 #include "tv/Message.h"
 #include "tv/TGroup.h"
+#include "tv/TScreen.h"
 #include "tv/TStream.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ TView::TView(TStream& s) {
 }
 
 TView::~TView() {
+    TScreen::Forget(this);
     if (Owner != nullptr) Owner->Remove(this);
     if (TheTopView == this) TheTopView = nullptr;
 }

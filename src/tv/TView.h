@@ -68,9 +68,12 @@ public:
 
     // Drawing
     virtual void Draw();
-    /// Draws the view when it is exposed; outside the event loop's batch the result reaches
-    /// the terminal at once.
+    /// Draws the view when it is exposed; outside the event loop's batch the result goes to
+    /// the terminal with the next update that is due (TScreen).
     void DrawView();
+    /// Draws the view at once when an update of the terminal is due, else with the next one:
+    /// for views that change faster than anyone can read.
+    void DrawViewSoon();
     [[nodiscard]] bool Exposed() const;
     /// An empty palette passes the indexes on to the owner unchanged.
     virtual TPalette& GetPalette() const;

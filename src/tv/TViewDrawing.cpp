@@ -43,8 +43,15 @@ void TView::DrawView() {
     --DrawDepth;
     if (DrawDepth == 0 && !TScreen::InBatch() && TScreen::HasTerminal()) {
         if (TProgram::Application != nullptr) TProgram::Application->UpdateCursor();
-        TScreen::Flush();
+        TScreen::FlushWhenDue();
     }
+}
+
+void TView::DrawViewSoon() {
+    if (TScreen::UpdateDue())
+        DrawView();
+    else
+        TScreen::DrawLater(this);
 }
 
 bool TView::Exposed() const {
@@ -118,6 +125,7 @@ int TView::CellState(int x, int y) const {
 void TView::WriteCells(int x, int y, int w, const term::Cell* cells) {
     if (!TScreen::HasTerminal() || y < 0 || y >= Size.Y) return;
     term::ScreenBuffer& screen = TScreen::Buffer();
+    TScreen::Touch();
     const TPoint origin = MakeGlobal({0, 0});
     for (int i = std::max(0, -x); i < w && x + i < Size.X; ++i) {
         const int st = CellState(x + i, y);

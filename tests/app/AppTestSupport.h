@@ -57,6 +57,7 @@ protected:
         tvtest::FakeNow = 100000;
         TEventQueue::Clock = &tvtest::FakeClock;
         TEventQueue::Reset();
+        TIdleSlice::SliceMs = 0;
         TileAtStart = true;
         TempFilesMade = false;
         App = std::make_unique<TestRecodeApp>();

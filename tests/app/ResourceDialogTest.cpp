@@ -93,7 +93,7 @@ TEST_F(AppFixture, ResourceDialogsHaveTheirControlsInTabOrder) {
                   {typeid(TLabel), Box(2, 12, 15, 1), false},
                   {typeid(TRadioButtons), Box(23, 7, 16, 2), false},
                   {typeid(TLabel), Box(23, 6, 13, 1), false},
-                  {typeid(TCheckBoxes), Box(23, 11, 16, 4), false},
+                  {typeid(TCheckBoxes), Box(23, 11, 16, 5), false},
                   {typeid(TLabel), Box(23, 10, 15, 1), false},
                   {typeid(TButton), Box(7, 17, 12, 2), false},
                   {typeid(TButton), Box(22, 17, 12, 2), false}});

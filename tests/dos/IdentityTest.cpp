@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,12 @@ TEST_F(IdentityTest, ANameActsOnlyOnTheEntryItWasShownFor) {
         {"replaced by another file", "D:\\NOTES.TXT",
          [](const std::filesystem::path& root) {
              std::filesystem::rename(root / "other.txt", root / "notes.txt");
+         },
+         "notes.txt"},
+        {"deleted and made again, often under the same inode number", "D:\\NOTES.TXT",
+         [](const std::filesystem::path& root) {
+             std::filesystem::remove(root / "notes.txt");
+             std::ofstream(root / "notes.txt") << "made again";
          },
          "notes.txt"},
         {"renamed away", "D:\\LONGRE~1.TXT",
@@ -86,6 +93,25 @@ TEST_F(IdentityTest, ALinkIsItsOwnEntry) {
     Drive.MarkChanged();
     EXPECT_EQ(dos::Erase("D:\\LINK.TXT", link), dos::deFileNotFound);
     EXPECT_TRUE(Drive.Exists("link.txt"));
+}
+
+TEST_F(IdentityTest, ATargetIdentityFollowsLinksToWhatTheyName) {
+    Drive.MakeDir("docs/sub");
+    std::filesystem::create_directory_symlink("..", Drive.Root / "docs/sub/up");
+    std::filesystem::create_directory_symlink("docs", Drive.Root / "alias");
+    dos::FileId docs, up, alias, sub;
+    ASSERT_EQ(dos::GetTargetId("D:\\DOCS", docs), dos::deOk);
+    ASSERT_EQ(dos::GetTargetId("D:\\DOCS\\SUB\\UP", up), dos::deOk);
+    ASSERT_EQ(dos::GetTargetId("D:\\ALIAS", alias), dos::deOk);
+    ASSERT_EQ(dos::GetTargetId("D:\\DOCS\\SUB", sub), dos::deOk);
+    EXPECT_EQ(up, docs);
+    EXPECT_EQ(alias, docs);
+    EXPECT_NE(sub, docs);
+    dos::FileId own;
+    ASSERT_EQ(dos::GetFileId("D:\\ALIAS", own), dos::deOk);
+    EXPECT_NE(own, alias) << "the link's own identity is another";
+    EXPECT_EQ(dos::GetTargetId("D:\\NOWHERE", own), dos::deFileNotFound);
+    EXPECT_FALSE(own.Known());
 }
 
 } // namespace

@@ -80,6 +80,32 @@ TEST_F(PathsTest, HostPathResolvesAndNamesNewEntries) {
     EXPECT_FALSE(dos::HostPath("Q:\\X.TXT").has_value());
 }
 
+TEST_F(PathsTest, LongPathWritesTheHostNames) {
+    Drive.Write("My Texts/a rather long file name.txt", "x");
+    Drive.Write("\xD0\x9F\xD0\xB8\xD1\x81\xD1\x8C\xD0\xBC\xD0\xB0/caf\xC3\xA9.txt",
+                "x"); // Письма/café.txt
+    const struct {
+        const char* Dos;
+        const char* Long;
+    } cases[] = {
+        {"D:\\MYTEXT~1\\ARATHE~1.TXT", "D:\\My Texts\\a rather long file name.txt"},
+        {"d:/mytext~1/../mytext~1/arathe~1.txt", "D:\\My Texts\\a rather long file name.txt"},
+        {"D:\\\x8F\xA8\xE1\xEC\xAC\xA0\\CAF_~1.TXT", "D:\\\x8F\xA8\xE1\xEC\xAC\xA0\\CAF_~1.TXT"},
+        {"D:\\MYTEXT~1\\NEW.TXT", "D:\\My Texts\\NEW.TXT"}, // not there: as given
+        {"D:\\NOPE\\ARATHE~1.TXT", "D:\\NOPE\\ARATHE~1.TXT"},
+        {"D:\\", "D:\\"},
+        {"Q:\\X.TXT", "Q:\\X.TXT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dos::LongPath(c.Dos), c.Long) << c.Dos;
+    dos::SearchRec rec;
+    ASSERT_EQ(dos::FindFirst("D:\\MYTEXT~1\\*.*", dos::faAnyFile, rec), dos::deOk);
+    while (rec.Name == "." || rec.Name == "..")
+        ASSERT_EQ(dos::FindNext(rec), dos::deOk);
+    EXPECT_EQ(rec.Name, "ARATHE~1.TXT");
+    EXPECT_EQ(rec.LongName, "a rather long file name.txt") << "a search gives the host name too";
+}
+
 TEST_F(PathsTest, SameFileSeesThroughCaseAndRelativeForms) {
     Drive.Write("a.txt", "x");
     Drive.Write("b.txt", "x");

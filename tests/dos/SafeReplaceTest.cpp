@@ -240,6 +240,31 @@ TEST_F(SafeReplaceTest, FailuresKeepTheDestinationAndNameIt) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"dir", "locked.txt", "old.txt"}));
 }
 
+TEST_F(SafeReplaceTest, AFileThisUserMayNotWriteIsNotReplaced) {
+    // Another user's file in a directory anybody may write: the rename would go through.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+    Touch("theirs.txt", "theirs");
+    ASSERT_EQ(::chmod(Root.c_str(), 0777), 0);
+    MarkChanged();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(10);
+        dos::SafeReplace replace;
+        if (replace.Begin("D:\\THEIRS.TXT") == dos::deOk) ::_exit(11);
+        if (replace.Failure() != dos::ReplaceFailure::ReadOnly) ::_exit(12);
+        ::_exit(replace.Message() == "D:\\THEIRS.TXT is read-only." ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(HostRead("theirs.txt"), "theirs");
+    EXPECT_EQ(HostStat("theirs.txt").st_uid, 0u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"theirs.txt"});
+}
+
 TEST_F(SafeReplaceTest, ANewNameTakenMeanwhileIsNotOverwritten) {
     dos::SafeReplace replace;
     ASSERT_EQ(replace.Begin("D:\\FRESH.TXT"), dos::deOk);

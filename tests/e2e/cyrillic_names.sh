@@ -18,7 +18,7 @@ sleep 0.3
 keys Down
 keys F8
 wait_for "Please confirm deletion of"
-wait_for "T:\\сон.TXT"
+wait_for "T:\\сон.txt"
 keys Enter
 wait_for "10 bytes in 1 files"
 [ -e "$d/_.txt" ] || fail "_.txt was deleted"

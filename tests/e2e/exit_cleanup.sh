@@ -15,7 +15,7 @@ tm new-session -d -s "$SESSION" -x 100 -y 30 \
     "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 RUX_DRIVE_T='$WORK/drive' TEMP='$WORK/my temp' COMSPEC=/bin/sh $RUX /D T T; echo RUX-EXIT=\$?; sleep 30"
 
 wait_for "F4 Change file code"
-wait_for "letter  .txt"
+wait_for "letter "
 keys Tab
 keys F3
 wait_for "Choose source code"

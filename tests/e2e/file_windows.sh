@@ -45,7 +45,7 @@ wait_for "200 bytes in 1 tagged files"
 
 # The highlight is on b.txt now: view it as text, then as hex.
 keys C-F3
-wait_for "T:\\B.TXT"
+wait_for "T:\\b.txt"
 keys M-F3
 keys Down
 keys C-F3

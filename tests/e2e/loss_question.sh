@@ -15,7 +15,7 @@ log="$(dirname "$RUX")/rux.log"
 start_rux "RUX_DRIVE_T=$WORK/drive" -- /D T T
 wait_for "F4 Change file code"
 keys Tab
-wait_for "letter"
+wait_for "LETTER "
 keys F4
 wait_for "Choose target code"
 wait_for "UTF-8"

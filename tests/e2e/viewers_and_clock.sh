@@ -21,14 +21,14 @@ wait_gone "RUX version 3.02"
 keys M-r
 wait_for "View log file"
 keys l
-wait_for ".LOG, "
+wait_for "rux.log, "
 keys M-F3
-wait_gone ".LOG, "
+wait_gone "rux.log, "
 
 keys S-F3
-wait_for ".LOG, "
+wait_for "rux.log, "
 keys M-F3
-wait_gone ".LOG, "
+wait_gone "rux.log, "
 
 clock() { screen | head -1 | grep -oE '[0-9]{2}:[0-9]{2}:[0-9]{2}'; }
 first=$(clock)

@@ -279,4 +279,19 @@ TEST_F(FullDiskTest, AFullDiskKeepsTheFileAndLeavesNothingBehind) {
     EXPECT_EQ(MountFiles(), std::vector<std::string>{"letter.txt"});
 }
 
+TEST_F(FullDiskTest, AHardLinkedFileWithoutRoomToGrowKeepsItsContent) {
+    // The recoded copy fits beside the file, the longer content in the file's own inode does not.
+    const std::string text(60 * 1024, '\x80');
+    std::ofstream(Mount + "/letter.txt", std::ios::binary)
+        .write(text.data(), static_cast<long>(text.size()));
+    std::ofstream(Mount + "/filler.bin", std::ios::binary)
+        .write(text.data(), static_cast<long>(40 * 1024));
+    ASSERT_EQ(link((Mount + "/letter.txt").c_str(), (Mount + "/other.txt").c_str()), 0);
+    EXPECT_NE(RecodeFile("F:\\LETTER.TXT", "F:\\LETTER.TXT", 1, TestUtf8Code), rfDone);
+    EXPECT_NE(RecodeFailureText().find("no room"), std::string::npos) << RecodeFailureText();
+    std::ifstream in(Mount + "/other.txt", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == text);
+    EXPECT_EQ(MountFiles(), (std::vector<std::string>{"filler.bin", "letter.txt", "other.txt"}));
+}
+
 } // namespace

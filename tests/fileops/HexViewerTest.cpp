@@ -65,7 +65,7 @@ TEST(HexViewer, WindowShowsWholeRows) {
     app.Flush();
     THexWindow* window = tvtest::FirstView<THexWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->Title, "T:\\HELLO.BIN");
+    EXPECT_EQ(window->Title, "T:\\hello.bin") << "the long name";
     EXPECT_EQ(window->Number, wnNoNumber);
     EXPECT_NE(window->Options & ofTileable, 0);
     EXPECT_EQ(window->GetPalette().Bytes(), std::string(cpCyanWindow));
@@ -74,9 +74,8 @@ TEST(HexViewer, WindowShowsWholeRows) {
     window->SizeLimits(min, max);
     EXPECT_EQ(max.X, THexWindow::MaxWidth);
 
-    // At the largest width the interior holds the whole row of 71 characters.
-    window->GrowTo(THexWindow::MaxWidth, 15);
-    app.Flush();
+    // It opens at the largest width, where the interior holds the whole row of 71 characters.
+    EXPECT_EQ(window->Size, TPoint(THexWindow::MaxWidth, 15));
     THexViewer* viewer = window->Viewer;
     ASSERT_EQ(viewer->Size.X, HexRowWidth);
     EXPECT_EQ(app.ViewRow(viewer, 0),
@@ -106,7 +105,7 @@ TEST(HexViewer, FileThatCannotBeOpened) {
     EXPECT_TRUE(app.Showed("Unable to open this file!"));
     EXPECT_EQ(window->Viewer->LineCount, 0);
     EXPECT_EQ(window->Viewer->Buffer, nullptr);
-    EXPECT_EQ(app.ViewRow(window->Viewer, 0), std::string(54, ' ') + "\xB3" + std::string(15, ' '));
+    EXPECT_EQ(app.ViewRow(window->Viewer, 0), std::string(54, ' ') + "\xB3" + std::string(16, ' '));
 }
 
 TEST(HexViewer, MemoryMessages) {

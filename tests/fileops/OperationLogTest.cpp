@@ -54,13 +54,15 @@ TEST(OperationLog, EachLineIsOnDiskAtOnce) {
     LogChangeCode("C:\\TEXTS\\LETTER.TXT", "N2", "N3", 0);
     EXPECT_EQ(drive.Read("rux.log"),
               "Change code of C:\\TEXTS\\LETTER.TXT\r\nfrom (N2) to (N3)\r\nComplete\r\n\r\n");
+    // Paths that name no host path (C:\TEXTS is not there) stay as they were given; the others
+    // are the host paths (C: is the host root here).
     LogViewDecoded("C:\\A.TXT", "C:\\TMP\\RUX1.TMP", "N2", 0);
-    LogTranslate("C:\\A.TXT", "D:\\A.TXT", "N2", "N3");
+    LogTranslate("C:\\A.TXT", "X:\\A.TXT", "N2", "N3");
     const std::string expected =
         "Change code of C:\\TEXTS\\LETTER.TXT\r\nfrom (N2) to (N3)\r\nComplete\r\n\r\n"
-        "Translate\r\nfrom C:\\A.TXT (N2)\r\nto   C:\\TMP\\RUX1.TMP (Alternative)\r\n"
+        "Translate\r\nfrom /a.txt (N2)\r\nto   /tmp/rux1.tmp (Alternative)\r\n"
         "Complete\r\n\r\n"
-        "Translate\r\nfrom C:\\A.TXT (N2)\r\nto   D:\\A.TXT (N3)\r\nComplete\r\n\r\n";
+        "Translate\r\nfrom /a.txt (N2)\r\nto   X:\\A.TXT (N3)\r\nComplete\r\n\r\n";
     EXPECT_EQ(drive.Read("rux.log"), expected);
 
     WriteLogLine(std::string(300, 'x'));
@@ -74,6 +76,27 @@ TEST(OperationLog, EachLineIsOnDiskAtOnce) {
     LogFile.Close();
 }
 
+TEST(OperationLog, HostPathsWithTheirLongNamesInUtf8) {
+    ScratchDrive drive;
+    drive.Write("письмо.txt", "");
+    drive.Write("a rather long file name.txt", "");
+    ASSERT_TRUE(LogFile.Create(drive.Dos("RUX.LOG")));
+    // The DOS names as the system holds them: code page 866 and an alias.
+    LogChangeCode(drive.Dos("\xAF\xA8\xE1\xEC\xAC\xAE.TXT"), "\x8A\x8E\x88", "N3", 0);
+    LogTranslate(drive.Dos("ARATHE~1.TXT"), drive.Dos("\xAF\xA8\xE1\xEC\xAC\xAE.TXT"), "N2", "N3");
+    LogFile.Close();
+    const std::string log = drive.Read("rux.log").value_or("");
+    const std::string file = drive.Host("x");
+    const std::string tail = file.substr(file.size() - 4, 2); // of the drive's directory
+    EXPECT_EQ(log, "Change code of /tm..." + tail +
+                       "/письмо.txt\r\n"
+                       "from (КОИ) to (N3)\r\nComplete\r\n\r\n"
+                       "Translate\r\nfrom /tm...file name.txt (N2)\r\n"
+                       "to   /tm..." +
+                       tail + "/письмо.txt (N3)\r\nComplete\r\n\r\n")
+        << "nineteen characters, whatever their bytes";
+}
+
 TEST(OperationLog, UnusableLogIsToldOnceAndIgnored) {
     ScratchDrive drive;
     std::vector<std::string> told;
@@ -81,7 +104,8 @@ TEST(OperationLog, UnusableLogIsToldOnceAndIgnored) {
 
     EXPECT_FALSE(LogFile.Create("T:\\NODIR\\RUX.LOG"));
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], "Cannot create log file T:\\NODIR\\RUX.LOG.");
+    EXPECT_EQ(told[0], "Cannot create log file T:\\NODIR\\RUX.LOG: path not found.")
+        << "the path and the reason";
     LogChangeCode("C:\\A.TXT", "N2", "N3", 0);
     WriteLogLine("nothing");
     EXPECT_EQ(told.size(), 1u) << "writes to a log that is not there do nothing";
@@ -110,7 +134,8 @@ TEST(OperationLog, AFailedCloseIsToldLikeAFailedWrite) {
     LogFile.Close();
     EXPECT_FALSE(testseam::CloseFailurePending());
     EXPECT_FALSE(LogFile.IsOpen());
-    EXPECT_EQ(told, (std::vector<std::string>{"Cannot write log file " + name + "."}));
+    EXPECT_EQ(told, (std::vector<std::string>{"Cannot write log file " + drive.Host("rux.log") +
+                                              ": access denied."}));
     SetLogErrorHandler(nullptr);
 }
 
@@ -122,7 +147,8 @@ TEST(OperationLog, FullDiskIsToldOnce) {
     WriteLogLine("one");
     WriteLogLine("two");
     LogChangeCode("C:\\A.TXT", "N2", "N3", 0);
-    EXPECT_EQ(told, (std::vector<std::string>{"Cannot write log file D:\\FULL."}));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"Cannot write log file /dev/full: the disk is full."}));
     LogFile.Close();
     SetLogErrorHandler(nullptr);
 }

@@ -75,7 +75,7 @@ TEST(ProgramInfo, LogViewShowsTheLogAsItIsNow) {
     ViewLog(log);
     TTextViewWindow* first = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Title, "T:\\RUX.LOG, 5.3.1998,09:07");
+    EXPECT_EQ(first->Title, "T:\\rux.log, 5.3.1998,09:07");
     EXPECT_EQ(first->Viewer()->Limit.Y, 4);
     EXPECT_EQ(*first->Viewer()->Lines->LineAt(0), "Change code of C:\\TEXTS\\LETTER.TXT");
     EXPECT_TRUE(app.Screens.empty());

@@ -7,6 +7,7 @@
 #include "tv/Message.h"
 #include "tv/TDeskTop.h"
 #include "tv/TDialog.h"
+#include "tv/TScreen.h"
 #include "tv/TStaticText.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST(WaitBox, ShowsTheTextInsideTheBox) {
     app.DeskTop->Destroy(box);
 }
 
-TEST(StatusBox, RedrawsOnRequestAtOnce) {
+TEST(StatusBox, RedrawsOnRequestAtTheTerminalsPace) {
     RecordingApp app;
     CloseStatusBox(); // nothing open: nothing happens
     ShowStatus("nobody listens");
@@ -84,12 +85,30 @@ TEST(StatusBox, RedrawsOnRequestAtOnce) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetBounds(), TRect(2, 2, 38, 3));
     // No flush here: the long operation does not return to the event loop, so the redraw
-    // itself must push the screen to the terminal.
-    const int flushes = app.Terminal().Flushes;
+    // itself must push the screen to the terminal once an update is due.
+    tvtest::FakeNow += TScreen::UpdateIntervalMs;
+    int flushes = app.Terminal().Flushes;
     ShowStatus("Deleting T:\\A.TXT");
-    EXPECT_GT(app.Terminal().Flushes, flushes);
+    EXPECT_EQ(app.Terminal().Flushes, flushes + 1);
+    const std::string shownA = std::string(9, ' ') + "Deleting T:\\A.TXT" + std::string(10, ' ');
+    EXPECT_EQ(app.ViewRow(line, 0), shownA);
+    // Within the same interval the box waits for the next update, which shows the last text.
+    flushes = app.Terminal().Flushes;
+    ShowStatus("Deleting T:\\B.TXT");
+    ShowStatus("Deleting T:\\C.TXT");
+    EXPECT_EQ(app.Terminal().Flushes, flushes);
+    EXPECT_EQ(app.ViewRow(line, 0), shownA);
+    tvtest::FakeNow += TScreen::UpdateIntervalMs;
+    ShowStatus("Deleting T:\\C.TXT");
+    EXPECT_EQ(app.Terminal().Flushes, flushes + 1);
     EXPECT_EQ(app.ViewRow(line, 0),
-              std::string(9, ' ') + "Deleting T:\\A.TXT" + std::string(10, ' '));
+              std::string(9, ' ') + "Deleting T:\\C.TXT" + std::string(10, ' '));
+    // The same text again changes nothing on the screen, so nothing is sent.
+    tvtest::FakeNow += TScreen::UpdateIntervalMs;
+    flushes = app.Terminal().Flushes;
+    ShowStatus("Deleting T:\\C.TXT");
+    EXPECT_EQ(app.Terminal().Flushes, flushes);
+    tvtest::FakeNow += TScreen::UpdateIntervalMs;
     // One row of 36 columns: a wider text breaks at its last blank and loses the path.
     ShowStatus("Deleting T:\\SOME\\DEEPER\\DIRECTORY\\LETTER.TXT");
     EXPECT_EQ(app.ViewRow(line, 0), std::string(14, ' ') + "Deleting" + std::string(14, ' '));
@@ -130,10 +149,13 @@ TEST(ProgressBox, FollowsTheAmountsSent) {
         std::int32_t Add;
         int Filled;
     };
-    for (const Step& s : {Step{50, 14}, Step{49, 28}, Step{1, 29}, Step{50, 29}}) {
+    // Each step is an interval after the last; a step that fills no other cell draws nothing.
+    for (const Step& s : {Step{50, 14}, Step{1, 14}, Step{48, 28}, Step{1, 29}, Step{50, 29}}) {
+        tvtest::FakeNow += TScreen::UpdateIntervalMs;
         const int flushes = app.Terminal().Flushes;
+        const bool changes = s.Filled != TProgressBar::FilledCells(29, bar->Value, bar->Total);
         MessageLong(StatusBox, evBroadcast, cmProgressAdd, s.Add);
-        EXPECT_GT(app.Terminal().Flushes, flushes) << "after adding " << s.Add;
+        EXPECT_EQ(app.Terminal().Flushes, flushes + (changes ? 1 : 0)) << "after adding " << s.Add;
         EXPECT_EQ(app.ViewRow(bar, 0), Bar(s.Filled, 29)) << "after adding " << s.Add;
     }
     EXPECT_EQ(bar->Value, 150);

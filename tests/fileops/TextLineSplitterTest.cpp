@@ -22,8 +22,10 @@ TEST(TextLineSplitter, SplitsLikeTheViewerReads) {
         {"CR alone ends", "one\rtwo\r", {"one", "two"}},
         {"last line without end", "one\r\ntwo", {"one", "two"}},
         {"blank lines", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
-        {"LF alone is a character", "a\nb\nc\r\nd", {"a\nb\nc", "d"}},
-        {"LF LF after CR", "a\r\n\nb", {"a", "\nb"}},
+        {"LF alone ends", "a\nb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"LF after CR LF is a blank line", "a\r\n\nb", {"a", "", "b"}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"Linux file of three lines", "one\ntwo\nthree\n", {"one", "two", "three"}},
         {"0x1A ends the text", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
         {"0x1A after a line end", "one\r\n\x1A", {"one"}},
         {"0x1A first",
@@ -43,14 +45,15 @@ TEST(TextLineSplitter, SplitsLikeTheViewerReads) {
     }
 }
 
-TEST(TextLineSplitter, LfOnlyFileIsOneLineOf255) {
-    std::string text;
+TEST(TextLineSplitter, NothingAfterALongFirstLineOfALinuxFileIsLost) {
+    const std::string first(300, 'x');
+    std::string text = first + "\n";
     for (int i = 0; i < 100; ++i)
-        text += "line\n";
-    const Lines lines = SplitTextLines(text + "\rlast", 7);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], text.substr(0, 255));
-    EXPECT_EQ(lines[1], "last");
+        text += "line " + std::to_string(i) + "\n";
+    const Lines lines = SplitTextLines(text, 7);
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_EQ(lines[0], first.substr(0, 255));
+    EXPECT_EQ(lines[100], "line 99");
 }
 
 TEST(TextLineSplitter, SinkStopsTheReading) {

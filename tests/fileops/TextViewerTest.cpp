@@ -5,6 +5,7 @@
 #include "fileops/TTextLines.h"
 #include "fileops/TTextViewWindow.h"
 #include "fileops/TTextViewer.h"
+#include "filewin/protocol/DisplayPrefs.h"
 #include "tv/TCollection.h"
 #include "tv/TDeskTop.h"
 #include "tv/TScrollBar.h"
@@ -31,13 +32,13 @@ TEST(TextViewer, ShowsTheFileLineByLine) {
     TTextViewWindow* window = tvtest::FirstView<TTextViewWindow>(app.DeskTop);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(app.Screens.empty());
-    EXPECT_EQ(window->Title, "T:\\MIXED.TXT");
+    EXPECT_EQ(window->Title, "T:\\mixed.txt") << "the host's name, while long names are shown";
     EXPECT_NE(window->Options & ofTileable, 0);
     EXPECT_EQ(window->Number, wnNoNumber);
     TTextViewer* viewer = window->Viewer();
     EXPECT_TRUE(viewer->Opened);
     EXPECT_EQ(viewer->FileName, "T:\\MIXED.TXT");
-    EXPECT_EQ(viewer->Limit, TPoint(255, 5));
+    EXPECT_EQ(viewer->Limit, TPoint(255, 6));
     EXPECT_EQ(viewer->Lines->LineAt(1), nullptr) << "an empty line is a null item";
     // Centred on the desktop, the interior one cell inside the frame.
     EXPECT_EQ(window->Size, TPoint(72, 15));
@@ -47,10 +48,11 @@ TEST(TextViewer, ShowsTheFileLineByLine) {
     const int w = viewer->Size.X;
     EXPECT_EQ(app.ViewRow(viewer, 0), Padded("first", w));
     EXPECT_EQ(app.ViewRow(viewer, 1), Padded("", w));
-    EXPECT_EQ(app.ViewRow(viewer, 2), Padded("lf\nin line", w)) << "LF shown as its glyph";
-    EXPECT_EQ(app.ViewRow(viewer, 3), std::string(70, 'a'));
-    EXPECT_EQ(app.ViewRow(viewer, 4), Padded("last", w));
-    EXPECT_EQ(app.ViewRow(viewer, 5), Padded("", w)) << "nothing after 0x1A";
+    EXPECT_EQ(app.ViewRow(viewer, 2), Padded("lf", w)) << "an LF alone ends a line";
+    EXPECT_EQ(app.ViewRow(viewer, 3), Padded("in line", w));
+    EXPECT_EQ(app.ViewRow(viewer, 4), std::string(70, 'a'));
+    EXPECT_EQ(app.ViewRow(viewer, 5), Padded("last", w));
+    EXPECT_EQ(app.ViewRow(viewer, 6), Padded("", w)) << "nothing after 0x1A";
     EXPECT_EQ(app.ViewRow(viewer, 12), Padded("", w));
 
     // The horizontal range ends at column 255: the 300-character line lost its tail.
@@ -58,7 +60,7 @@ TEST(TextViewer, ShowsTheFileLineByLine) {
     viewer->ScrollTo(300, 0);
     app.Flush();
     EXPECT_EQ(viewer->Delta, TPoint(255 - w, 0));
-    EXPECT_EQ(app.ViewRow(viewer, 3), std::string(15, 'a') + std::string(55, 'b'));
+    EXPECT_EQ(app.ViewRow(viewer, 4), std::string(15, 'a') + std::string(55, 'b'));
     EXPECT_EQ(app.ViewRow(viewer, 0), std::string(static_cast<std::size_t>(w), ' '));
 }
 
@@ -70,13 +72,17 @@ TEST(TextViewer, TitleArgument) {
         const char* Argument;
         const char* Title;
     };
-    for (const Case& c : {Case{"", "T:\\A.TXT"}, Case{"*User's manual", "User's manual"},
-                          Case{", 5.3.1998,09:07", "T:\\A.TXT, 5.3.1998,09:07"}, Case{"*", ""}}) {
+    for (const Case& c : {Case{"", "T:\\a.txt"}, Case{"*User's manual", "User's manual"},
+                          Case{", 5.3.1998,09:07", "T:\\a.txt, 5.3.1998,09:07"}, Case{"*", ""}}) {
         TTextViewWindow* window = OpenTextViewWindow(drive.Dos("A.TXT"), c.Argument);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->Title, c.Title) << c.Argument;
     }
     EXPECT_EQ(app.WindowCount(), 4) << "any number of viewers, also on the same file";
+    DisplayPrefs.DisplayFields &= static_cast<std::uint16_t>(~dfLongNames);
+    EXPECT_EQ(OpenTextViewWindow(drive.Dos("A.TXT"), "")->Title, "T:\\A.TXT")
+        << "the DOS path with long names off";
+    ResetDisplayPrefs();
 }
 
 TEST(TextViewer, EmptyFileGivesBlankRows) {

@@ -12,6 +12,11 @@
 #include "tv/RegisterViews.h"
 #include "tv/TPalette.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 class ConfigFileTest : public fwtest::FileWinTest {
@@ -64,18 +69,17 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
 
     const std::string b = FileBytes();
     const std::size_t n = Palette.size();
-    ASSERT_EQ(b.size(), 130 + n + 6 + 17 + 14);
+    // The undo store's limits are the defaults: the layout is that of RUX 3.02.
+    ASSERT_EQ(b.size(), 130 + n + 6 + 17);
     EXPECT_EQ(b.substr(0, 24), "RUX30 Configuration File");
     EXPECT_EQ(b.substr(24, 13), std::string("\x05*.TXT\0\0\0\0\0\0\0", 13));
     EXPECT_EQ(b.substr(37, 12), std::string("\1\0\2\0\1\0\1\0\5\0\0\1", 12));
     EXPECT_EQ(b.substr(49, 80), std::string("\x05spare") + std::string(74, '\0'));
     EXPECT_EQ(static_cast<unsigned char>(b[129]), n);
     EXPECT_EQ(b.substr(130, n), Palette);
-    EXPECT_EQ(b.substr(130 + n, 23), std::string("\1\0\x0A\0\x05\0\xE9\x03\x04.TXT\x08"
-                                                 "EDIT.EXE\0",
-                                                 23));
-    // The undo store's limits: 1024 MiB and 200 operations.
-    EXPECT_EQ(b.substr(153 + n), std::string("UNDO\x08\0\0\x04\0\0\xC8\0\0\0", 14));
+    EXPECT_EQ(b.substr(130 + n), std::string("\1\0\x0A\0\x05\0\xE9\x03\x04.TXT\x08"
+                                             "EDIT.EXE\0",
+                                             23));
 
     ResetDisplayPrefs();
     ScreenLinesFlag = 0;
@@ -101,6 +105,8 @@ TEST_F(ConfigFileTest, TheUndoLimitsFollowTheListAndOlderFilesStillLoad) {
     UndoStoreLimits = UndoLimits{std::int64_t{5} << 20, 7};
     SaveConfig(ConfigName);
     const std::string saved = FileBytes();
+    // 5 MiB and 7 operations.
+    EXPECT_EQ(saved.substr(saved.size() - 14), std::string("UNDO\x08\0\x05\0\0\0\x07\0\0\0", 14));
     UndoStoreLimits = UndoLimits{};
     LoadConfig(ConfigName);
     EXPECT_EQ(UndoStoreLimits.MaxBytes, std::int64_t{5} << 20);
@@ -127,6 +133,38 @@ TEST_F(ConfigFileTest, TheUndoLimitsFollowTheListAndOlderFilesStillLoad) {
     LoadConfig(ConfigName);
     EXPECT_TRUE(App->Showed("Invalid configuration file."));
     UndoStoreLimits = UndoLimits{};
+}
+
+TEST_F(ConfigFileTest, AFileSavedByRux302StillLoadsWithLongNamesOn) {
+    // Run outside CTest, the fixture is found from this file's own path.
+    const char* source = std::getenv("RUX_SOURCE_DIR");
+    const std::string root = source != nullptr
+                                 ? std::string(source) + "/tests/filewin"
+                                 : std::filesystem::path(__FILE__).parent_path().string();
+    std::ifstream in(root + "/data/saved-by-3.02.cfg", std::ios::binary);
+    ASSERT_TRUE(in) << "the fixture";
+    WriteFile(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_GT(FileBytes().size(), 129u);
+    LoadConfig(ConfigName);
+    EXPECT_TRUE(App->Screens.empty()) << "no message";
+    EXPECT_EQ(DisplayPrefs.Mask.str(), "*.*");
+    EXPECT_EQ(DisplayPrefs.ShowHidden, 1);
+    EXPECT_EQ(DisplayPrefs.SortKey, skSize);
+    EXPECT_EQ(DisplayPrefs.SortDirection, sdDescending);
+    EXPECT_EQ(DisplayPrefs.DisplayCase, dcUpper);
+    EXPECT_EQ(DisplayPrefs.DisplayFields, 0x00FF);
+    EXPECT_TRUE(LongNamesShown()) << "the fields word of that version has the bit set";
+    ASSERT_EQ(Associations->GetCount(), 1);
+    EXPECT_EQ(Associations->ItemAt(0)->CommandText(), "/usr/bin/less");
+
+    // Long names off is stored in the same word, in the same layout.
+    DisplayPrefs.DisplayFields = 0x00FF & ~dfLongNames;
+    SaveConfig(ConfigName);
+    EXPECT_EQ(FileBytes().size(), 285u) << "the layout of that version";
+    EXPECT_EQ(FileBytes().substr(45, 2), std::string("\xEF\0", 2));
+    ResetDisplayPrefs();
+    LoadConfig(ConfigName);
+    EXPECT_FALSE(LongNamesShown());
 }
 
 TEST_F(ConfigFileTest, MissingFileChangesNothingSilently) {

@@ -68,6 +68,8 @@ public:
 class DeleteRenameTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The DOS names, unless a test asks for the long ones.
+        DisplayPrefs.DisplayFields &= static_cast<std::uint16_t>(~dfLongNames);
         RegisterResourceTypes();
         ResourceFile = std::make_unique<TResourceFile>(std::make_unique<TMemoryStream>());
         PutAllResources(*ResourceFile);
@@ -77,6 +79,7 @@ protected:
         if (Window != nullptr) App.DeskTop->Destroy(Window);
         ResourceFile.reset();
         ConfirmEach = true;
+        ResetDisplayPrefs();
     }
 
     /// For the n-th letter a file of n hundred times that letter: a.txt of 100 a, b.txt of 200 b.
@@ -466,6 +469,40 @@ TEST_F(DeleteRenameTest, AFileReplacedSinceItWasListedIsNeitherDeletedNorRenamed
         for (const auto& e : fs::directory_iterator(Drive.Root))
             fs::remove(e.path());
     }
+}
+
+TEST_F(DeleteRenameTest, WithLongNamesTheQuestionAndTheRenameUseTheHostsNames) {
+    DisplayPrefs.DisplayFields |= dfLongNames;
+    Drive.Write("old notes.txt", "notes");
+    OpenWindow();
+    const int index = IndexOf("OLDNOT~1.TXT");
+    ASSERT_GE(index, 0);
+    App.Queue(kbEsc);
+    DeleteFiles(Window->CurrentDir(), Files(), index);
+    EXPECT_TRUE(App.Showed("Please confirm deletion of: T:\\old notes.txt"));
+
+    // The label shows the long name; a long name is created as typed, upper case included.
+    const std::string typed = "A Rather LONG name, as typed " + std::string(200, 'x') + ".TXT";
+    App.Type(typed);
+    App.Queue(kbEnter);
+    RenameFile(Window->CurrentDir(), *Files().EntryAt(index));
+    EXPECT_TRUE(App.Showed("old notes.t~ to"));
+    EXPECT_TRUE(Drive.Exists(typed)) << "the host name is what was typed";
+    EXPECT_FALSE(Drive.Exists("old notes.txt"));
+    ReadAll();
+    const int renamed = IndexOf("ARATHE~1.TXT");
+    ASSERT_GE(renamed, 0);
+    EXPECT_EQ(Files().EntryAt(renamed)->LongName + Files().EntryAt(renamed)->LongExt, typed);
+
+    // The same long name again is refused, and the dialog stays for another try.
+    App.Screens.clear();
+    App.Type(typed);
+    App.Queue(kbEnter);
+    App.AnswerBoxes();
+    App.Queue(kbEsc);
+    RenameFile(Window->CurrentDir(), *Files().EntryAt(renamed));
+    EXPECT_TRUE(App.Showed("You may not use the same name!"));
+    EXPECT_TRUE(Drive.Exists(typed));
 }
 
 } // namespace

@@ -53,23 +53,35 @@ TEST_F(DisplayPrefsDialogTest, NewMaskIsUpperCasedAndEveryListReReads) {
 }
 
 TEST_F(DisplayPrefsDialogTest, OtherChangesReSortWithoutReading) {
-    MakeFile(".hidden", 1);
     App->Queue(0x1F00); // Alt+S: sort by size
     App->Queue(0x2200); // Alt+G: descending
-    App->Queue(0x2300); // Alt+H: show hidden and system files
     App->Queue(0x1600); // Alt+U: upper case
     App->Queue(kbEnter);
     DisplayPrefsDialog();
     EXPECT_TRUE(W->FileList->ScanDone);
     EXPECT_EQ(DisplayPrefs.SortKey, skSize);
     EXPECT_EQ(DisplayPrefs.SortDirection, sdDescending);
-    EXPECT_EQ(DisplayPrefs.ShowHidden, 1);
     EXPECT_EQ(DisplayPrefs.DisplayCase, dcUpper);
-    EXPECT_EQ(ExcludeAttr, dos::faDirectory | dos::faVolumeID);
-    // Re-sorted, tags kept; the hidden file waits for the next read.
+    // Re-sorted, tags kept.
     EXPECT_EQ(Names(W->FileList), (std::vector<std::string>{"B.TXT", "C.DOC", "A.TXT"}));
     EXPECT_EQ(Tagged(), 1);
     EXPECT_TRUE(W->FileList->Files->EntryAt(2)->Tagged);
+}
+
+TEST_F(DisplayPrefsDialogTest, ShowHiddenTakesEffectWhenTheDialogCloses) {
+    MakeFile(".hidden", 1);
+    for (const int shown : {1, 0}) {
+        App->Queue(0x2300); // Alt+H: show hidden and system files, or no longer
+        App->Queue(kbEnter);
+        DisplayPrefsDialog();
+        EXPECT_EQ(DisplayPrefs.ShowHidden, shown);
+        EXPECT_EQ(ExcludeAttr,
+                  shown != 0 ? dos::faDirectory | dos::faVolumeID
+                             : dos::faDirectory | dos::faVolumeID | dos::faHidden | dos::faSysFile);
+        EXPECT_FALSE(W->FileList->ScanDone) << "the lists read again at once";
+        ReadAll();
+        EXPECT_EQ(W->FileList->Files->GetCount(), shown != 0 ? 4 : 3);
+    }
 }
 
 TEST_F(DisplayPrefsDialogTest, CancelChangesNothing) {

@@ -5,6 +5,8 @@
 #include "filewin/WildcardMatch.h"
 #include "tv/KeyCodes.h"
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 using fwtest::FileWinTest;
@@ -73,6 +75,47 @@ TEST(FileLineTest, ShowsTheFieldsThePreferencesAskFor) {
     ResetDisplayPrefs();
 }
 
+TEST(FileLineTest, LongNamesTakeTheNameColumnAndAreCutWithAMark) {
+    ResetDisplayPrefs();
+    ASSERT_TRUE(LongNamesShown()) << "on for a new configuration";
+    auto entry = [](const char* dosName, const char* dosExt, const char* hostName) {
+        auto e = Entry(dosName, dosExt, 5, Packed(1995, 3, 7, 12, 34, 56));
+        e->SetLongName(hostName);
+        return e;
+    };
+    const std::string fields = "       5  3-07-95 12:34:56 a\xFA\xFA\xFA";
+    const struct {
+        const char* DosName;
+        const char* DosExt;
+        const char* HostName;
+        int Width;
+        std::string Line;
+    } cases[] = {
+        {"ARATHE~1", ".TXT", "a rather long file name.txt", 49, " a rather lon~.txt" + fields},
+        // 60 columns leave 24 for the name, 70 leave 34.
+        {"ARATHE~1", ".TXT", "a rather long file name.txt", 60,
+         " a rather long file name .txt" + fields},
+        {"ARATHE~1", ".TXT", "a rather long file name.txt", 70,
+         " a rather long file name           .txt" + fields},
+        // An extension longer than three letters stays in the name, and so does a leading dot.
+        {"CONTAI~1", ".JSO", "container-config.json", 60, " container-config.json       " + fields},
+        {"BASHRC~1", "", ".bashrc", 49, " .bashrc          " + fields},
+        // The host's letters stay as they are in lower-case display; the rest follows it.
+        {"README", ".TXT", "ReadMe.TXT", 49, " ReadMe       .TXT" + fields},
+        // Never narrower than a DOS name.
+        {"ARATHE~1", ".TXT", "a rather long file name.txt", 20, " a rathe~.txt       "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileLineText(*entry(c.DosName, c.DosExt, c.HostName), c.Width),
+                  c.Line.substr(0, static_cast<std::size_t>(c.Width)))
+            << c.HostName << " in " << c.Width;
+    DisplayPrefs.DisplayFields &= static_cast<std::uint16_t>(~dfLongNames);
+    EXPECT_EQ(FileLineText(*entry("ARATHE~1", ".TXT", "a rather long file name.txt"), 49),
+              " arathe~1.txt" + fields)
+        << "the alias with long names off";
+    ResetDisplayPrefs();
+}
+
 TEST(WildcardMatchTest, FollowsTheDosRules) {
     struct Case {
         const char* Name;
@@ -106,12 +149,46 @@ TEST(WildcardMatchTest, FollowsTheDosRules) {
 }
 
 TEST_F(FileWinTest, ListLineOnTheScreenShowsTheTagAndEveryField) {
+    DisplayPrefs.DisplayFields = 0x00FF & ~dfLongNames; // the DOS names
     MakeFile("README.TXT", 1234, 1995, 3, 7, 12, 34, 56);
+    MakeFile("RO.TXT", 5, 1995, 3, 7, 12, 34, 56);
+    std::filesystem::permissions(Drive.Host("RO.TXT"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     TFileWindow* w = OpenT();
     SelectList(w);
     App->Press(kbSpace);
     const std::string line = " \xFBreadme  .txt    1234  3-07-95 12:34:56 a\xFA\xFA\xFA";
     EXPECT_EQ(ViewRow(w->FileList, 0), line + std::string(49 - line.size(), ' '));
+    // The read-only flag comes from looking at the entry, not from the directory read.
+    const std::string readOnly = "  ro      .txt       5  3-07-95 12:34:56 ar\xFA\xFA";
+    EXPECT_EQ(ViewRow(w->FileList, 1), readOnly + std::string(49 - readOnly.size(), ' '));
+}
+
+TEST_F(FileWinTest, ListsTheLongNamesSortedAsTheyAreShown) {
+    MakeFile("my file.txt", 1);
+    MakeFile("myfilez.txt", 2);
+    MakeFile("Zebra.txt", 3);
+    MakeFile("apple.txt", 4);
+    // Two names that read alike in code page 866: both are listed.
+    MakeFile("caf\xC3\xA9.txt", 5);
+    MakeFile("caf\xC3\xAB.txt", 6);
+    TFileWindow* w = OpenT();
+    SelectList(w);
+    EXPECT_EQ(Names(w->FileList),
+              (std::vector<std::string>{"APPLE.TXT", "CAF_~1.TXT", "CAF_~2.TXT", "MYFILE~1.TXT",
+                                        "MYFILEZ.TXT", "ZEBRA.TXT"}))
+        << "the shown names, letters of either case alike";
+    const std::string row = ViewRow(w->FileList, 3);
+    EXPECT_EQ(row.substr(0, 18), "  my file     .txt");
+    EXPECT_TRUE(row.ends_with("a\xFA\xFA\xFA")) << "the columns fit the list: " << row;
+    DisplayPrefs.DisplayFields &= static_cast<std::uint16_t>(~dfLongNames);
+    Message(TProgram::DeskTop, evBroadcast, cmResortFiles, nullptr);
+    EXPECT_EQ(Names(w->FileList),
+              (std::vector<std::string>{"APPLE.TXT", "CAF_~1.TXT", "CAF_~2.TXT", "MYFILEZ.TXT",
+                                        "MYFILE~1.TXT", "ZEBRA.TXT"}))
+        << "the DOS names byte by byte";
+    EXPECT_EQ(ViewRow(w->FileList, 4).substr(0, 14), "  myfile~1.txt");
+    ResetDisplayPrefs();
 }
 
 TEST_F(FileWinTest, SortsByEachKeyAndDirection) {

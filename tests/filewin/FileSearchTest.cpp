@@ -14,6 +14,7 @@
 #include "tv/TMemoryStream.h"
 #include "tv/TParamText.h"
 #include "tv/TResourceFile.h"
+#include "tv/TScreen.h"
 #include "tv/TStaticText.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ TEST_F(FileSearchTest, MatchesOfEachDirectoryComeBeforeItsSubdirectories) {
         EXPECT_EQ(w->Counts->GetText(), "Files found         : 2\rDirectories searched: 2");
         EXPECT_EQ(w->StopButton->Title, "~C~lose");
         EXPECT_TRUE(ScreenShows("Starting from       : " + start + " "));
-        EXPECT_TRUE(ScreenShows("T:\\DOC\\NOTES.TXT"));
+        EXPECT_TRUE(ScreenShows("T:\\doc\\notes.txt")) << "the hits show the host's names";
         w->Close();
     }
 }
@@ -208,6 +209,72 @@ TEST_F(FileSearchTest, CancelKeepsTheHitsAndCloseRemovesTheWindow) {
     EXPECT_EQ(SearchWindows(), 0);
 }
 
+TEST_F(FileSearchTest, TheWindowFollowsAtTheTerminalsPaceAndShowsTheEnd) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        MakeFile(name, 1);
+    TSearchWindow* w = Open("*.TXT", "T:");
+    App->Flush();
+    Tick();
+    Tick();
+    EXPECT_EQ(w->FilesFound, 2);
+    EXPECT_TRUE(ScreenShows("Files found         : 0")) << "within one interval";
+    EXPECT_EQ(w->FoundList->Range, 0);
+    tvtest::FakeNow += TScreen::UpdateIntervalMs;
+    Tick();
+    EXPECT_TRUE(ScreenShows("Files found         : 3"));
+    EXPECT_EQ(w->FoundList->Range, 3);
+    EXPECT_EQ(w->FoundList->Focused, 2) << "the newest hit";
+    // The end shows at once, interval or not.
+    Finish();
+    EXPECT_TRUE(ScreenShows("Files found         : 4"));
+    EXPECT_TRUE(ScreenShows("Directories searched: 1"));
+    EXPECT_TRUE(ScreenShows("T:\\d.txt"));
+    EXPECT_EQ(w->FoundList->Range, 4);
+}
+
+TEST_F(FileSearchTest, EscClosesTheWindowEvenWhileItSearches) {
+    MakeFile("deep/er/still/x.txt", 1);
+    Open("*.*", "T:");
+    Tick();
+    App->Press(kbEsc);
+    EXPECT_EQ(SearchWindows(), 0);
+    Tick();
+}
+
+TEST_F(FileSearchTest, AChosenHitIsShownInTheFileWindowOfItsDirectory) {
+    MakeFile("readme.txt", 1);
+    MakeFile("doc/a.txt", 1);
+    MakeFile("doc/notes.txt", 1);
+    TFileWindow* root = OpenT();
+    TSearchWindow* w = Open("*.TXT", "T:\\");
+    Finish();
+    ASSERT_EQ(Hits(w),
+              (std::vector<std::string>{"T:\\README.TXT", "T:\\DOC\\A.TXT", "T:\\DOC\\NOTES.TXT"}));
+    // Enter on a hit in a directory no window shows: a window opens there, in front, with
+    // the file highlighted.
+    ASSERT_EQ(w->FoundList->Focused, 2);
+    App->Press(kbTab); // from the Close button to the list
+    ASSERT_TRUE(w->FoundList->GetState(sfSelected));
+    App->Press(kbEnter);
+    ReadAll();
+    auto* shown = dynamic_cast<TFileWindow*>(TProgram::DeskTop->Current);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, root);
+    EXPECT_EQ(shown->CurrentDir(), "T:\\DOC");
+    ASSERT_NE(shown->FileList->FocusedEntry(), nullptr);
+    EXPECT_EQ(shown->FileList->FocusedEntry()->FileName(), "NOTES.TXT");
+    EXPECT_EQ(shown->CurrentFilePath(), "T:\\DOC\\NOTES.TXT") << "the current file";
+
+    // A double click on the first hit: the window that shows the root comes to the front.
+    w->Select();
+    const TPoint row = w->FoundList->MakeGlobal(TPoint(3, 0));
+    App->DoubleClick(row.X, row.Y);
+    EXPECT_EQ(TProgram::DeskTop->Current, root);
+    ASSERT_NE(root->FileList->FocusedEntry(), nullptr);
+    EXPECT_EQ(root->FileList->FocusedEntry()->FileName(), "README.TXT");
+    EXPECT_EQ(SearchWindows(), 1) << "the search window stays";
+}
+
 TEST_F(FileSearchTest, CloseIconDuringASearchStopsIt) {
     MakeFile("deep/er/still/x.txt", 1);
     TSearchWindow* w = Open("*.*", "T:");
@@ -309,6 +376,8 @@ TEST_F(StartSearchTest, TwoSearchesAdvanceSideBySideWithAFileWindow) {
     }
     EXPECT_NE(std::find(masks.begin(), masks.end(), "*.TXT"), masks.end());
     EXPECT_NE(std::find(masks.begin(), masks.end(), "*."), masks.end());
+    // The second opened one line down and one column right of the first.
+    EXPECT_EQ(windows[0]->Origin, windows[1]->Origin + TPoint(1, 1));
 }
 
 } // namespace

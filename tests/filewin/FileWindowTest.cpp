@@ -275,6 +275,28 @@ TEST_F(FileWinTest, IdlePassesRunBackToBackWhileAListIsReading) {
         << ::testing::PrintToString(timeouts);
 }
 
+std::int64_t SteppingClock() {
+    return tvtest::FakeNow++;
+}
+
+TEST_F(FileWinTest, AnIdlePassReadsEntriesWhileItsShareLasts) {
+    for (int i = 0; i < 20; ++i)
+        MakeFile("F" + std::to_string(i), 1);
+    Start();
+    TFileWindow* w = OpenFileWindow('T');
+    const int first = w->FileList->Files->GetCount();
+    // The clock moves 1 ms each time it is read: a share of 4 ms reads four entries.
+    TEventQueue::Clock = &SteppingClock;
+    TIdleSlice::SliceMs = 4;
+    Tick();
+    TIdleSlice::SliceMs = 0;
+    TEventQueue::Clock = &tvtest::FakeClock;
+    EXPECT_EQ(w->FileList->Files->GetCount(), first + 4);
+    EXPECT_FALSE(w->FileList->ScanDone);
+    ReadAll();
+    EXPECT_EQ(w->FileList->Files->GetCount(), 20);
+}
+
 TEST_F(FileWinTest, ADriveThatCannotBeReadGivesTheRootAloneAndNoFiles) {
     Start();
     TFileWindow* w = OpenFileWindow('Q');

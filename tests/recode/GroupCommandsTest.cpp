@@ -61,7 +61,7 @@ TEST_F(GroupCommandsTest, RecodeGroupRecodesTheTaggedFilesInPlace) {
               (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", "data", "rux.log"}));
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:"});
     EXPECT_EQ(CountLog("Translate"), 3);
-    EXPECT_EQ(CountLog("to   T:\\RUXTMP.302\\C.TXT (Two)"), 1);
+    EXPECT_EQ(CountLog("to   " + Logged("ruxtmp.302/c.txt") + " (Two)"), 1);
 }
 
 TEST_F(GroupCommandsTest, RecodeGroupWithoutTagsTakesTheFocusedFileAndAsIsDoesNothing) {
@@ -260,9 +260,25 @@ TEST_F(GroupCommandsTest, CopyDecodeCopiesTheFocusedFileIntoTheTypedDirectory) {
     EXPECT_EQ(Drive.ModTime("out/d.txt"), OldTime);
     EXPECT_EQ(Drive.Read("d.txt"), Text);
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:\\OUT"});
-    EXPECT_EQ(CountLog("from T:\\D.TXT (Alternative)"), 1);
+    EXPECT_EQ(CountLog("from " + Logged("d.txt") + " (Alternative)"), 1);
     EXPECT_TRUE(App->Showed("Copy File(s) with decoding"));
     EXPECT_EQ(StatusBox, nullptr);
+}
+
+TEST_F(GroupCommandsTest, CopiesIntoAnotherDirectoryKeepTheLongNames) {
+    LoadResources();
+    Drive.Write("a rather long file name.txt", Text);
+    std::filesystem::create_directory(Drive.Host("out"));
+    auto files = std::make_unique<TFileCollection>();
+    TFileEntry* entry = Entry("ARATHE~1", ".TXT", 256, false);
+    entry->SetLongName("a rather long file name.txt");
+    files->Insert(entry);
+    TargetCode = 2;
+    App->Type("t:\\out");
+    Keys({kbEnter, kbEnter});
+    CopyDecode("T:", *files, 0);
+    EXPECT_EQ(Drive.List("out"), std::vector<std::string>{"a rather long file name.txt"});
+    EXPECT_EQ(Drive.Read("out/a rather long file name.txt"), Flipped);
 }
 
 TEST_F(GroupCommandsTest, AMissingDestinationAsksForWriteAccessWithTheProgressBoxOpen) {

@@ -100,8 +100,8 @@ TEST_F(EngineTest, RecodesWithBothStagesOrCopiesAsIsAndKeepsTheSourceTime) {
         logged += c.Copy ? 0 : 1;
     }
     EXPECT_EQ(CountLog("Translate"), logged);
-    EXPECT_EQ(CountLog("from T:\\SRC.TXT (Two)"), 2);
-    EXPECT_EQ(CountLog("to   T:\\DST.TXT (Three)"), 1);
+    EXPECT_EQ(CountLog("from " + Logged("src.txt") + " (Two)"), 2);
+    EXPECT_EQ(CountLog("to   " + Logged("dst.txt") + " (Three)"), 1);
 }
 
 TEST_F(EngineTest, ReadsEveryFileBeforeWritingAndMovesAtMostOneChunkPerCall) {
@@ -152,7 +152,7 @@ TEST_F(EngineTest, AFileLargerThanTheFreeMemoryIsCopiedInParts) {
     EXPECT_EQ(Drive.Read("small.out"), Mapped("\x80small", TestFlip));
     EXPECT_EQ(Drive.Read("last.out"), Mapped("\x81last", TestFlip));
     EXPECT_EQ(Drive.ModTime("big.out"), 830000000);
-    EXPECT_EQ(CountLog("to   T:\\BIG.OUT (Two)"), 1);
+    EXPECT_EQ(CountLog("to   " + Logged("big.out") + " (Two)"), 1);
     EXPECT_EQ(CountLog("Complete"), 3);
     // The small file is written as soon as the first part of the big one fills the memory.
     const auto at = [&events](const std::string& e) {
@@ -263,8 +263,8 @@ TEST_F(EngineTest, ALossyCopyIsAskedAboutOnceReadNoDropsItAllAnswersTheRest) {
     EXPECT_EQ(dos::MemAvail(), dos::MaxAvail());
     const std::vector<std::string> log = LogLines();
     const std::vector<std::string> first = {"Translate",
-                                            "from T:\\A.TXT (Alternative)",
-                                            "to   T:\\OLD.OUT (Low)",
+                                            "from " + Logged("a.txt") + " (Alternative)",
+                                            "to   " + Logged("old.out") + " (Low)",
                                             "1 character has no counterpart in Low",
                                             "Cancelled",
                                             ""};
@@ -343,16 +343,12 @@ TEST_F(EngineTest, OnlyARecodedCopyThatWasWrittenIsLoggedComplete) {
         EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\NODIR\\A.OUT"));
     }
     const std::vector<std::string> log = LogLines();
-    const std::vector<std::string> expected = {"Translate",
-                                               "from T:\\A.TXT (Two)",
-                                               "to   T:\\A.OUT (Alternative)",
-                                               "Complete",
-                                               "",
-                                               "Translate",
-                                               "from T:\\A.TXT (Two)",
-                                               "to   T:\\NODIR\\A.OUT (Alternative)",
-                                               "Error writing target file",
-                                               ""};
+    const std::vector<std::string> expected = {
+        "Translate", "from " + Logged("a.txt") + " (Two)",
+        "to   " + Logged("a.out") + " (Alternative)", "Complete", "", "Translate",
+        "from " + Logged("a.txt") + " (Two)",
+        // no such directory: the path as it was given
+        "to   T:\\NODIR\\A.OUT (Alternative)", "Error writing target file", ""};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(Drive.Read("a.out"), "\x81");
 }

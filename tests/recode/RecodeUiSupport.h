@@ -83,6 +83,10 @@ protected:
     }
 
     /// The log's lines (CR LF ends them).
+    /// A file of the drive as the log names it: its host path, shortened to 19 characters.
+    [[nodiscard]] std::string Logged(std::string_view relative) const {
+        return ShortenPath(Drive.Host(relative), 19);
+    }
     [[nodiscard]] std::vector<std::string> LogLines() const {
         std::vector<std::string> lines;
         const std::string text = Drive.Read("rux.log").value_or("");

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -194,6 +195,138 @@ TEST_F(PseudoTerminal, RestoreTerminalNowUndoesTheModesAndStopStillWorks) {
     term::RestoreTerminalNow(); // a second call does nothing
     t.Stop();
     EXPECT_TRUE(SameModes());
+}
+
+TEST_F(PseudoTerminal, AFlushWithNothingNewSendsNothing) {
+    term::CursesTerminal t(Slave);
+    ASSERT_TRUE(t.Start());
+    t.Screen().At(3, 2) = term::Cell{'A', 0x07};
+    t.SetCursor(5, 5, true, false);
+    t.Flush();
+    const std::size_t shown = Output().size();
+    t.Flush();
+    EXPECT_EQ(Output().size(), shown) << "nothing changed";
+    t.SetCursor(6, 5, true, false);
+    t.Flush();
+    EXPECT_GT(Output().size(), shown) << "the cursor moved";
+    const std::size_t moved = Output().size();
+    t.Screen().At(4, 2) = term::Cell{'B', 0x07};
+    t.Flush();
+    EXPECT_GT(Output().size(), moved) << "a cell changed";
+    t.Stop();
+}
+
+TEST_F(PseudoTerminal, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
+    setenv("TERM", "vt100", 1);
+    {
+        term::CursesTerminal t(Slave);
+        ASSERT_TRUE(t.Start());
+        const std::size_t before = Output().size();
+        t.Stop();
+        const std::string out = Output().substr(before);
+        EXPECT_NE(out.find("\x1b[H\x1b[J"), std::string::npos) << "the screen is cleared";
+        EXPECT_EQ(out.find("$<"), std::string::npos) << "no padding mark is written as text";
+    }
+    setenv("TERM", "xterm-256color", 1);
+    term::CursesTerminal t(Slave);
+    ASSERT_TRUE(t.Start());
+    const std::size_t before = Output().size();
+    t.Stop();
+    EXPECT_EQ(Output().find("\x1b[H\x1b[J", before), std::string::npos)
+        << "the main screen comes back instead";
+}
+
+TEST(Backspace, EitherOfDelAndCtrlHWhereDescriptionAndTtyDisagree) {
+    using Sends = term::KeyDecoder::BackspaceSends;
+    const struct {
+        const char* Kbs;
+        unsigned char Erase;
+        Sends Expected;
+    } cases[] = {
+        {"\x7f", 0x7F, Sends::Del},    {"\x08", 0x08, Sends::CtrlH}, {"\x08", 0x7F, Sends::Either},
+        {"\x7f", 0x08, Sends::Either}, {"", 0x08, Sends::CtrlH},     {"", 0x7F, Sends::Del},
+        {"\x08", 0, Sends::CtrlH},     {"\x7f", 0x17, Sends::Del},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(term::BackspaceOf(c.Kbs, c.Erase), c.Expected)
+            << testing::PrintToString(std::string(c.Kbs)) << " " << int{c.Erase};
+}
+
+// The terminal in a child process of its own group, so that stopping the job stops only it.
+class JobControl : public PseudoTerminal {
+protected:
+    void TearDown() override {
+        if (Child > 0) {
+            kill(Child, SIGKILL);
+            waitpid(Child, nullptr, 0);
+        }
+        PseudoTerminal::TearDown();
+    }
+    void StartChild() {
+        Child = fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            setpgid(0, 0);
+            term::CursesTerminal t(Slave);
+            if (!t.Start()) _exit(2);
+            t.Screen().At(0, 0).Ch = 'R';
+            t.Flush();
+            InputEvent ev;
+            while (t.GetInput(ev, 10000)) {
+                if (ev.Kind == InputKind::Key && (ev.KeyCode & 0xFF) == 'q') {
+                    t.Stop();
+                    _exit(0);
+                }
+                if (ev.Kind == InputKind::Key) _exit(3); // Ctrl+Z must not arrive as a key
+            }
+            _exit(4);
+        }
+        setpgid(Child, Child);
+        ASSERT_TRUE(WaitOutput("R"));
+    }
+    // Waits for the child to stop (or end); false after five seconds.
+    bool WaitStatus(bool stopped) {
+        for (int i = 0; i < 500; ++i) {
+            int status = 0;
+            const pid_t r = waitpid(Child, &status, WNOHANG | WUNTRACED);
+            if (r == Child) {
+                if (stopped) return WIFSTOPPED(status);
+                Child = -1;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            usleep(10000);
+        }
+        return false;
+    }
+    bool WaitOutput(std::string_view text) {
+        for (int i = 0; i < 500; ++i) {
+            if (Output().find(text, Seen) != std::string::npos) return true;
+            usleep(10000);
+        }
+        return false;
+    }
+    pid_t Child = -1;
+    std::size_t Seen = 0;
+};
+
+TEST_F(JobControl, CtrlZAndSigtstpStopWithTheTerminalGivenBackAndContinueRedraws) {
+    StartChild();
+    for (const bool byKey : {true, false}) {
+        const std::size_t before = Output().size();
+        if (byKey)
+            Type("\x1a");
+        else
+            kill(Child, SIGTSTP);
+        ASSERT_TRUE(WaitStatus(true)) << (byKey ? "Ctrl+Z" : "SIGTSTP") << " stops the job";
+        EXPECT_TRUE(SameModes()) << "the tty is in its own modes while stopped";
+        EXPECT_NE(Output().find("\x1b[?1002l", before), std::string::npos) << "mouse reporting off";
+        Seen = Output().size();
+        kill(Child, SIGCONT);
+        EXPECT_TRUE(WaitOutput("\x1b[?1002h")) << "the modes are taken again";
+        EXPECT_TRUE(WaitOutput("R")) << "and the screen drawn again";
+    }
+    Type("q");
+    EXPECT_TRUE(WaitStatus(false)) << "the program goes on as before";
 }
 
 } // namespace

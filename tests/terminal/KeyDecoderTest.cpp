@@ -19,9 +19,11 @@ std::vector<InputEvent> DecodeAll(KeyDecoder& d, std::int64_t now) {
     return out;
 }
 
-std::vector<std::uint16_t> Keys(std::string_view bytes, bool backspaceIsDel = true) {
+std::vector<std::uint16_t>
+Keys(std::string_view bytes,
+     KeyDecoder::BackspaceSends backspace = KeyDecoder::BackspaceSends::Del) {
     KeyDecoder d;
-    d.BackspaceIsDel = backspaceIsDel;
+    d.Backspace = backspace;
     d.Feed(bytes, 1000);
     std::vector<std::uint16_t> codes;
     for (const InputEvent& ev : DecodeAll(d, 1000)) {
@@ -153,9 +155,23 @@ TEST(KeyDecoder, ModifiersReachTheShiftState) {
     }
 }
 
-TEST(KeyDecoder, BackSpaceFormsSwapWhenTheTerminalSendsCtrlH) {
-    EXPECT_EQ(Keys("\x08", false), std::vector<std::uint16_t>{0x0E08});
-    EXPECT_EQ(Keys("\x7f", false), std::vector<std::uint16_t>{0x0E7F});
+TEST(KeyDecoder, BackSpaceIsWhicheverOfDelAndCtrlHTheTerminalSends) {
+    using Sends = KeyDecoder::BackspaceSends;
+    const struct {
+        Sends Backspace;
+        std::uint16_t Del, CtrlH;
+    } cases[] = {
+        {Sends::Del, 0x0E08, 0x0E7F},
+        {Sends::CtrlH, 0x0E7F, 0x0E08},
+        // A vt100 description in a terminal whose tty erases with DEL: both are BackSpace, so
+        // that neither clears the tags by surprise.
+        {Sends::Either, 0x0E08, 0x0E08},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Keys("\x7f", c.Backspace), std::vector<std::uint16_t>{c.Del});
+        EXPECT_EQ(Keys("\x08", c.Backspace), std::vector<std::uint16_t>{c.CtrlH});
+        EXPECT_EQ(Keys("\x1b[127;5u", c.Backspace), std::vector<std::uint16_t>{0x0E7F});
+    }
 }
 
 TEST(KeyDecoder, CharactersThatCodePage866LacksAreDropped) {
@@ -245,8 +261,7 @@ TEST(KeyDecoder, KeysThatCursesNamedFollowTheFunctionKeyNumbering) {
 TEST(KeyDecoder, SgrMouseReportsGivePressDragAndRelease) {
     KeyDecoder d;
     d.Feed("\x1b[<0;10;5M\x1b[<32;12;6M\x1b[<0;12;6m\x1b[<2;1;1M\x1b[<2;1;1m", 0);
-    d.Feed("\x1b[<64;3;3M\x1b[<65;3;3M", 0); // the wheel is ignored
-    d.Feed("\x1b[<20;80;25M", 0);            // Ctrl+Shift+left press
+    d.Feed("\x1b[<20;80;25M", 0); // Ctrl+Shift+left press
     const auto events = DecodeAll(d, 0);
     const struct {
         InputKind Kind;
@@ -263,6 +278,23 @@ TEST(KeyDecoder, SgrMouseReportsGivePressDragAndRelease) {
         EXPECT_EQ(events[i].Buttons, expected[i].Buttons) << i;
     }
     EXPECT_EQ(events[5].Shift, term::kbLeftShift | term::kbCtrlShift);
+}
+
+TEST(KeyDecoder, TheWheelGivesWheelEventsWhereThePointerIs) {
+    KeyDecoder d;
+    // Up, down, a tilt sideways (ignored), down with Ctrl, and a stray release (ignored).
+    d.Feed("\x1b[<64;3;4M\x1b[<65;7;8M\x1b[<66;3;4M\x1b[<81;1;1M\x1b[<64;3;4m", 0);
+    const auto events = DecodeAll(d, 0);
+    const struct { int X, Y, Wheel; } expected[] = {{2, 3, -1}, {6, 7, 1}, {0, 0, 1}};
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].Kind, InputKind::MouseWheel) << i;
+        EXPECT_EQ(events[i].X, expected[i].X) << i;
+        EXPECT_EQ(events[i].Y, expected[i].Y) << i;
+        EXPECT_EQ(events[i].Wheel, expected[i].Wheel) << i;
+        EXPECT_EQ(events[i].Buttons, 0) << "a wheel turn presses no button";
+    }
+    EXPECT_EQ(events[2].Shift, term::kbCtrlShift);
 }
 
 } // namespace

@@ -151,19 +151,56 @@ TEST(CoreDraw, ScrollBarShowsArrowsAndIndicator) {
     EXPECT_EQ(app.Char(9, 8), '\xFE');
 }
 
-TEST(CoreDraw, DrawingOutsideTheLoopReachesTheTerminalAtOnce) {
+TEST(CoreDraw, DrawingOutsideTheLoopReachesTheTerminalAtItsPace) {
     tvtest::TestApp app(30, 8);
     auto* box = new Filler({2, 1, 12, 3}, 'x');
     app.DeskTop->Insert(box);
-    const int before = app.Terminal().Flushes;
+    // A frame after the last update, a draw goes out at once.
+    tvtest::FakeNow += TScreen::UpdateIntervalMs;
+    int before = app.Terminal().Flushes;
     box->Ch = 'y';
     box->DrawView();
     EXPECT_EQ(app.Terminal().Flushes, before + 1);
     EXPECT_EQ(app.Row(2).substr(2, 10), std::string(10, 'y'));
+    // Within the interval the next draw waits for a later update...
+    box->Ch = 'z';
+    box->DrawView();
+    EXPECT_EQ(app.Terminal().Flushes, before + 1);
+    // ...unless input came: the answer to a key goes out at once.
+    TScreen::InputArrived();
+    box->DrawView();
+    EXPECT_EQ(app.Terminal().Flushes, before + 2);
     // A group's draw is one flush, not one per subview.
-    const int mid = app.Terminal().Flushes;
+    tvtest::FakeNow += TScreen::UpdateIntervalMs;
+    before = app.Terminal().Flushes;
     app.DeskTop->DrawView();
-    EXPECT_EQ(app.Terminal().Flushes, mid + 1);
+    EXPECT_EQ(app.Terminal().Flushes, before + 1);
+}
+
+TEST(CoreDraw, AViewDrawnSoonIsDrawnWithTheNextUpdate) {
+    tvtest::TestApp app(30, 8);
+    auto* box = new Filler({2, 1, 12, 3}, 'x');
+    auto* gone = new Filler({14, 1, 20, 3}, 'g');
+    app.DeskTop->Insert(box);
+    app.DeskTop->Insert(gone);
+    app.Flush();
+    box->Ch = 'y';
+    box->DrawViewSoon();
+    box->DrawViewSoon();
+    gone->Ch = 'h';
+    gone->DrawViewSoon();
+    app.DeskTop->Destroy(gone); // forgotten: not drawn later
+    EXPECT_EQ(app.Row(2).substr(2, 10), std::string(10, 'x')) << "not due yet";
+    const int before = app.Terminal().Flushes;
+    tvtest::FakeNow += TScreen::UpdateIntervalMs;
+    TScreen::FlushWhenDue();
+    EXPECT_EQ(app.Terminal().Flushes, before + 1);
+    EXPECT_EQ(app.Row(2).substr(2, 10), std::string(10, 'y'));
+    // When an update is due the view is drawn at once.
+    tvtest::FakeNow += TScreen::UpdateIntervalMs;
+    box->Ch = 'w';
+    box->DrawViewSoon();
+    EXPECT_EQ(app.Row(2).substr(2, 10), std::string(10, 'w'));
 }
 
 } // namespace

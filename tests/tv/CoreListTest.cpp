@@ -147,6 +147,44 @@ TEST(CoreList, ScrollBarKeysAndStepsKeepValueInRange) {
     EXPECT_EQ(bar.Value, 10);
 }
 
+TEST(CoreList, TheWheelScrollsTheListAndTheScrollerUnderThePointer) {
+    tvtest::TestApp app;
+    auto* w = new ListWindow;
+    app.DeskTop->Insert(w);
+    auto* other = new TWindow({40, 1, 80, 13}, "", wnNoNumber);
+    TScrollBar* v = other->StandardScrollBar(sbVertical);
+    auto* s = new TScroller({1, 1, 39, 11}, nullptr, v);
+    other->Insert(s);
+    app.DeskTop->Insert(other);
+    s->SetLimit(38, 50);
+
+    // Over the list of the window behind: it scrolls without coming to the front.
+    app.Wheel(10, 5, 1);
+    EXPECT_EQ(w->List->Focused, WheelLines);
+    app.Wheel(10, 5, 1);
+    app.Wheel(10, 5, 1);
+    app.Wheel(10, 5, 1);
+    EXPECT_EQ(w->List->Focused, 4 * WheelLines);
+    EXPECT_EQ(w->List->TopItem, 4 * WheelLines - 9) << "the list scrolled with its focus";
+    app.Wheel(10, 5, -1);
+    EXPECT_EQ(w->List->Focused, 3 * WheelLines);
+    EXPECT_EQ(app.DeskTop->Current, other);
+    // Over the scroller and over its scroll bar; both stop at the ends.
+    app.Wheel(60, 6, 1);
+    EXPECT_EQ(s->Delta.Y, WheelLines);
+    app.Wheel(79, 6, 1);
+    EXPECT_EQ(s->Delta.Y, 2 * WheelLines);
+    for (int i = 0; i < 20; ++i)
+        app.Wheel(60, 6, 1);
+    EXPECT_EQ(s->Delta.Y, 50 - 10);
+    for (int i = 0; i < 20; ++i)
+        app.Wheel(60, 6, -1);
+    EXPECT_EQ(s->Delta.Y, 0);
+    // Over a frame nothing scrolls.
+    app.Wheel(0, 5, 1);
+    EXPECT_EQ(w->List->Focused, 3 * WheelLines);
+}
+
 // Draws the column and row of its offset at its top-left corner.
 class OffsetScroller : public TScroller {
 public:

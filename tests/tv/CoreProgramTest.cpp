@@ -249,6 +249,69 @@ TEST(CoreProgram, TheScreenIsFlushedBeforeTheLoopWaits) {
     EXPECT_GT(app.Terminal().Flushes, before);
 }
 
+// A worker whose every tick changes what it shows.
+class DrawingWorker : public Worker {
+public:
+    using Worker::Worker;
+    void HandleEvent(TEvent& e) override {
+        Worker::HandleEvent(e);
+        if (e.What == evIdleTick) DrawView();
+    }
+};
+
+TEST(CoreProgram, WorkBackToBackReachesTheTerminalAtThePacedRateAndInputAtOnce) {
+    TickingApp app;
+    app.DeskTop->Insert(new DrawingWorker(100));
+    const int& flushes = app.Terminal().Flushes;
+    int before = flushes;
+    TEvent e;
+    // Ten passes 10 ms apart: updates at least UpdateIntervalMs apart, not one per pass.
+    for (int i = 0; i < 10; ++i) {
+        tvtest::FakeNow += 10;
+        app.GetEvent(e);
+        ASSERT_EQ(e.What, evNothing);
+    }
+    EXPECT_GE(flushes - before, 1);
+    EXPECT_LE(flushes - before, 100 / TScreen::UpdateIntervalMs);
+    // A key is taken; the pass after it shows the answer without waiting for the interval.
+    app.Terminal().FeedKey('a');
+    app.GetEvent(e);
+    ASSERT_EQ(e.What, evKeyDown);
+    before = flushes;
+    app.GetEvent(e);
+    EXPECT_EQ(flushes, before + 1);
+    // Back to the paced rate.
+    app.GetEvent(e);
+    EXPECT_EQ(flushes, before + 1);
+}
+
+std::int64_t SteppingClock() {
+    return tvtest::FakeNow++;
+}
+
+TEST(CoreProgram, AnIdleSliceLastsItsTimeOrItsStepCount) {
+    tvtest::TestApp app;
+    struct Case {
+        int SliceMs;
+        bool Moving;
+        int Steps;
+    };
+    // The clock moves 1 ms each time it is read: a share of 3 ms takes three steps.
+    for (const Case& c :
+         {Case{0, true, 1}, Case{3, true, 3}, Case{3, false, TIdleSlice::MaxSteps}}) {
+        TEventQueue::Clock = c.Moving ? &SteppingClock : &tvtest::FakeClock;
+        TIdleSlice::SliceMs = c.SliceMs;
+        int steps = 0;
+        for (TIdleSlice slice;;) {
+            ++steps;
+            if (!slice.More()) break;
+        }
+        EXPECT_EQ(steps, c.Steps) << c.SliceMs << (c.Moving ? " ms, moving clock" : " ms");
+    }
+    TEventQueue::Clock = &tvtest::FakeClock;
+    TIdleSlice::SliceMs = 0;
+}
+
 // Records the mouse events that reach it.
 class MouseLog : public TView {
 public:

@@ -8,6 +8,7 @@
 #include "tv/TApplication.h"
 #include "tv/TDeskTop.h"
 #include "tv/TEventQueue.h"
+#include "tv/TIdleSlice.h"
 #include "tv/TScreen.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,8 @@ struct TerminalHolder {
         FakeNow = 100000;
         TEventQueue::Clock = &FakeClock;
         TEventQueue::Reset();
+        // One step of deferred work per idle pass: tests step reads and searches one by one.
+        TIdleSlice::SliceMs = 0;
     }
     ~TerminalHolder() { TScreen::SetTerminal(nullptr); }
     RecordingTerminal Term;
@@ -148,6 +151,16 @@ public:
         FakeNow += 1;
         Mouse(term::InputKind::MouseDown, x, y, mbLeftButton);
         Mouse(term::InputKind::MouseUp, x, y, 0);
+        Pump();
+    }
+    /// One turn of the wheel at (x, y): -1 up, 1 down.
+    void Wheel(int x, int y, int direction) {
+        term::InputEvent ev;
+        ev.Kind = term::InputKind::MouseWheel;
+        ev.X = x;
+        ev.Y = y;
+        ev.Wheel = static_cast<std::int8_t>(direction);
+        Term.Feed(ev);
         Pump();
     }
     /// Press at from, move cell by cell to to, release there.

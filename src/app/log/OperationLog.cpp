@@ -1,6 +1,7 @@
 #include "app/log/OperationLog.h"
 
-#include "startup/services/CommandLine.h"
+#include "dos/Cp866.h"
+#include "dos/OwnFiles.h"
 #include "startup/services/ProgramPaths.h"
 
 #include <utility>
@@ -16,21 +17,60 @@ LogErrorHandler& ErrorHandler() {
     return handler;
 }
 
-std::string Short(std::string_view path) {
-    return ShortenPath(path, ShortNameLength);
+// The length of UTF-8 text in characters, and its part from character `from`, `count` long.
+std::size_t CharCount(std::string_view text) {
+    std::size_t n = 0;
+    for (const char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
 }
 
-std::string Parenthesised(std::string_view name) {
-    std::string text = "(";
-    text += name;
-    text += ")";
+std::string_view Chars(std::string_view text, std::size_t from, std::size_t count) {
+    std::size_t start = text.size(), end = text.size(), index = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (index == from) start = i;
+        if (index == from + count) {
+            end = i;
+            break;
+        }
+        ++index;
+    }
+    return start >= end ? std::string_view() : text.substr(start, end - start);
+}
+
+// A path as the log writes it: the host path it names, with its long names, in UTF-8, so that
+// cat shows what the viewer shows; a path that names none stays as it was given.
+std::string HostForm(std::string_view dosPath) {
+    if (const auto host = dos::HostPath(dosPath)) return *host;
+    return dos::Cp866ToUtf8(dosPath);
+}
+
+} // namespace
+
+// The shortening of the batch mode's messages, counted in characters: a longer path keeps its
+// first three, "..." and its last thirteen.
+std::string LogPath(std::string_view dosPath) {
+    const std::string path = HostForm(dosPath);
+    const std::size_t length = CharCount(path);
+    if (length <= ShortNameLength) return path;
+    std::string text(Chars(path, 0, 3));
+    text += "...";
+    text += Chars(path, length - (ShortNameLength - 6), ShortNameLength - 6);
     return text;
+}
+
+namespace {
+
+// A code name, in code page 866, as the log writes it.
+std::string Parenthesised(std::string_view name) {
+    return "(" + dos::Cp866ToUtf8(name) + ")";
 }
 
 // The lost line when there is one, then "Complete", the short-write line or "Cancelled"; any
 // other result leaves the entry without a result line.
 void AddResultLine(std::vector<std::string>& lines, int result, std::string_view lostLine) {
-    if (!lostLine.empty()) lines.emplace_back(lostLine);
+    if (!lostLine.empty()) lines.emplace_back(dos::Cp866ToUtf8(lostLine));
     if (result == LogResultDone) lines.emplace_back("Complete");
     if (result == LogResultShortWrite) lines.emplace_back("Error writing target file");
     if (result == LogResultDeclined) lines.emplace_back("Cancelled");
@@ -47,8 +87,9 @@ bool OperationLog::Create(const std::string& fileName) {
     Close();
     Name = fileName;
     WriteFailed = false;
-    if (File.Create(Name) != dos::deOk) {
-        Fail("Cannot create log file " + Name + ".");
+    if (const dos::DosError e = File.Create(Name); e != dos::deOk) {
+        Fail("Cannot create log file " + dos::PathForMessage(Name) + ": " + dos::ErrorText(e) +
+             ".");
         return false;
     }
     return true;
@@ -62,11 +103,12 @@ bool OperationLog::Reopen(const std::string& fileName) {
         std::int64_t size = 0;
         if (File.Size(size) == dos::deOk && File.Seek(size) == dos::deOk) return true;
         (void)File.Close();
-        Fail("Cannot reopen log file " + Name + ".");
+        Fail("Cannot reopen log file " + dos::PathForMessage(Name) + ".");
         return false;
     }
-    if (File.Create(Name) != dos::deOk) {
-        Fail("Cannot create log file " + Name + ".");
+    if (const dos::DosError e = File.Create(Name); e != dos::deOk) {
+        Fail("Cannot create log file " + dos::PathForMessage(Name) + ": " + dos::ErrorText(e) +
+             ".");
         return false;
     }
     return true;
@@ -74,21 +116,25 @@ bool OperationLog::Reopen(const std::string& fileName) {
 
 void OperationLog::Close() {
     if (!File.IsOpen()) return;
-    if (File.Close() != dos::deOk && !WriteFailed) {
-        Fail("Cannot write log file " + Name + ".");
+    if (const dos::DosError e = File.Close(); e != dos::deOk && !WriteFailed) {
+        Fail("Cannot write log file " + dos::PathForMessage(Name) + ": " + dos::ErrorText(e) + ".");
         WriteFailed = true;
     }
 }
 
 void OperationLog::WriteLine(std::string_view text) {
     if (!File.IsOpen()) return;
-    std::string line(text.substr(0, MaxLineLength));
+    std::string line(Chars(text, 0, MaxLineLength));
     line += "\r\n";
     std::size_t written = 0;
-    const dos::DosError error = File.Write(line.data(), line.size(), written);
-    if (error != dos::deOk || written != line.size() || File.Commit() != dos::deOk) {
+    dos::DosError error = File.Write(line.data(), line.size(), written);
+    if (error == dos::deOk) error = File.Commit();
+    if (error != dos::deOk || written != line.size()) {
         // Told once: a full disk would otherwise give a box for every line.
-        if (!WriteFailed) Fail("Cannot write log file " + Name + ".");
+        if (!WriteFailed)
+            Fail("Cannot write log file " + dos::PathForMessage(Name) + ": " +
+                 (error != dos::deOk ? dos::ErrorText(error) : std::string("the disk is full")) +
+                 ".");
         WriteFailed = true;
     }
 }
@@ -102,11 +148,18 @@ void SetLogErrorHandler(LogErrorHandler handler) {
 }
 
 std::string LogFileName() {
-    return ProgramBasePath() + ".LOG";
+    std::string problem;
+    return OwnFileToWrite(dos::UserDir::State, ".LOG", problem);
 }
 
 void CreateLogFile() {
-    LogFile.Create(LogFileName());
+    std::string problem;
+    const std::string name = OwnFileToWrite(dos::UserDir::State, ".LOG", problem);
+    if (name.empty()) {
+        if (ErrorHandler()) ErrorHandler()("Cannot create log file: " + problem + ".");
+        return;
+    }
+    LogFile.Create(name);
 }
 
 void CloseLogFile() {
@@ -122,8 +175,9 @@ std::vector<std::string> TranslateEntry(std::string_view sourcePath, std::string
                                         std::string_view targetCodeName,
                                         std::string_view lostLine) {
     std::vector<std::string> lines;
-    lines.push_back("Translate\r\nfrom " + Short(sourcePath) + " " + Parenthesised(sourceCodeName) +
-                    "\r\nto   " + Short(targetPath) + " " + Parenthesised(targetCodeName));
+    lines.push_back("Translate\r\nfrom " + LogPath(sourcePath) + " " +
+                    Parenthesised(sourceCodeName) + "\r\nto   " + LogPath(targetPath) + " " +
+                    Parenthesised(targetCodeName));
     AddResultLine(lines, LogResultDone, lostLine);
     lines.emplace_back();
     return lines;
@@ -134,8 +188,9 @@ std::vector<std::string> ViewDecodedEntry(std::string_view viewedPath, std::stri
                                           std::string_view pivotCodeName, int result,
                                           std::string_view lostLine) {
     std::vector<std::string> lines;
-    lines.push_back("Translate\r\nfrom " + Short(viewedPath) + " " + Parenthesised(sourceCodeName) +
-                    "\r\nto   " + Short(copyPath) + " " + Parenthesised(pivotCodeName));
+    lines.push_back("Translate\r\nfrom " + LogPath(viewedPath) + " " +
+                    Parenthesised(sourceCodeName) + "\r\nto   " + LogPath(copyPath) + " " +
+                    Parenthesised(pivotCodeName));
     AddResultLine(lines, result, lostLine);
     lines.emplace_back();
     return lines;
@@ -145,8 +200,8 @@ std::vector<std::string> ChangeCodeEntry(std::string_view path, std::string_view
                                          std::string_view targetCodeName, int result,
                                          std::string_view lostLine) {
     std::vector<std::string> lines;
-    lines.push_back("Change code of " + Short(path) + "\r\nfrom " + Parenthesised(sourceCodeName) +
-                    " to " + Parenthesised(targetCodeName));
+    lines.push_back("Change code of " + LogPath(path) + "\r\nfrom " +
+                    Parenthesised(sourceCodeName) + " to " + Parenthesised(targetCodeName));
     AddResultLine(lines, result, lostLine);
     lines.emplace_back();
     return lines;

@@ -1,6 +1,8 @@
 #pragma once
 /// The operation log: every recoding of this run, one entry per file, in a text file beside
-/// the executable. Each line is on disk as soon as it is written.
+/// the executable (or in the user's state directory for an installed copy). Each line is on
+/// disk as soon as it is written. The log is UTF-8 text with the host paths of the files, so
+/// that it reads the same in a terminal as in the viewer.
 ///
 /// The log never reports to the user itself: a log that cannot be created, reopened or written
 /// is told once to the error handler the interface installs, and the run goes on without it.
@@ -26,7 +28,7 @@ public:
     [[nodiscard]] bool IsOpen() const { return File.IsOpen(); }
     [[nodiscard]] const std::string& FileName() const { return Name; }
 
-    /// Appends the text (cut to 255 characters) and CR LF, then pushes it to the disk.
+    /// Appends the UTF-8 text (cut to 255 characters) and CR LF, then pushes it to the disk.
     void WriteLine(std::string_view text);
 
 private:
@@ -43,12 +45,16 @@ extern OperationLog LogFile;
 using LogErrorHandler = std::function<void(const std::string& message)>;
 void SetLogErrorHandler(LogErrorHandler handler);
 
-/// ProgramBasePath followed by ".LOG".
+/// Where the log of this run is: ProgramBasePath followed by ".LOG", or RUX.LOG in the user's
+/// state directory when the program's directory is not writable.
 [[nodiscard]] std::string LogFileName();
 /// Creates the log of this run empty (at start, before the first window opens).
 void CreateLogFile();
 void CloseLogFile();
 void WriteLogLine(std::string_view text);
+
+/// A DOS path as the entries write it: the host path in UTF-8, shortened to 19 characters.
+[[nodiscard]] std::string LogPath(std::string_view dosPath);
 
 /// RecodeFile's results that the entries tell apart.
 inline constexpr int LogResultDone = 0;
@@ -56,8 +62,10 @@ inline constexpr int LogResultShortWrite = 1;
 /// The user kept the file as it was rather than lose characters.
 inline constexpr int LogResultDeclined = 10;
 
-/// The logical lines of one entry; CR LF pairs inside a line split it in the file. A lost line
-/// that is not empty (how many characters the target lacks) stands before the result line.
+/// The logical lines of one entry; CR LF pairs inside a line split it in the file. They take
+/// DOS paths and code names in code page 866 and give UTF-8 text with the host paths of the
+/// files; a path longer than 19 characters is shortened. A lost line that is not empty (how
+/// many characters the target lacks) stands before the result line.
 [[nodiscard]] std::vector<std::string> TranslateEntry(std::string_view sourcePath,
                                                       std::string_view targetPath,
                                                       std::string_view sourceCodeName,

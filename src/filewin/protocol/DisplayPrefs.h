@@ -4,6 +4,8 @@
 #include "tv/TStr.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Sort keys and directions of the preferences.
 inline constexpr std::uint16_t skName = 0;
@@ -20,6 +22,10 @@ inline constexpr std::uint16_t dfSize = 0x0001;
 inline constexpr std::uint16_t dfDate = 0x0002;
 inline constexpr std::uint16_t dfTime = 0x0004;
 inline constexpr std::uint16_t dfAttr = 0x0008;
+/// The host's own names in the lists, the delete question, the search hits and the viewer
+/// titles instead of the DOS names. The fields word starts as 0x00FF, so this bit is on for a
+/// new configuration and for every configuration saved before it had a meaning.
+inline constexpr std::uint16_t dfLongNames = 0x0010;
 
 /// The record in the order the preferences dialog and the configuration file use it.
 struct TDisplayPrefs {
@@ -36,6 +42,12 @@ extern TDisplayPrefs DisplayPrefs;
 extern std::uint16_t ExcludeAttr;
 /// 0x0100 while the 43/50-line mode is on; stored with the display preferences.
 extern std::uint16_t ScreenLinesFlag;
+
+/// True while the preferences ask for the host's long names.
+[[nodiscard]] bool LongNamesShown();
+/// A DOS path as the user sees it: with the host's long names while they are shown
+/// (T:\texts\a rather long name.txt), else as it is.
+[[nodiscard]] std::string ShownPath(std::string_view dosPath);
 
 /// Derives ExcludeAttr from DisplayPrefs.ShowHidden again; call after ShowHidden was set.
 void SetExcludeAttr();

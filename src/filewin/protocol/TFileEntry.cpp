@@ -1,6 +1,7 @@
 #include "filewin/protocol/TFileEntry.h"
 
 #include "dos/Dos.h"
+#include "filewin/protocol/DisplayPrefs.h"
 
 TFileEntry::TFileEntry(const dos::SearchRec& rec)
     : Attr(rec.Attr), Size(rec.Size), Time(rec.Time), Id(rec.Id) {
@@ -16,6 +17,26 @@ TFileEntry::TFileEntry(const dos::SearchRec& rec)
         Name = Ext.view();
         Ext.clear();
     }
+    SetLongName(rec.LongName);
+}
+
+void TFileEntry::SetLongName(std::string_view hostName) {
+    const std::size_t dot = hostName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || hostName.size() - dot > Ext.Capacity) {
+        LongName = hostName;
+        LongExt.clear();
+    } else {
+        LongName = hostName.substr(0, dot);
+        LongExt = hostName.substr(dot);
+    }
+}
+
+std::string_view TFileEntry::ShownName() const {
+    return LongNamesShown() && !LongName.empty() ? std::string_view(LongName) : Name.view();
+}
+
+std::string_view TFileEntry::ShownExt() const {
+    return LongNamesShown() && !LongName.empty() ? std::string_view(LongExt) : Ext.view();
 }
 
 TFileEntry* TFileEntry::Budgeted(const dos::SearchRec& rec) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dos {
 struct SearchRec;
@@ -27,6 +28,14 @@ public:
     /// The directory, a backslash, the name and extension.
     [[nodiscard]] std::string PathIn(const std::string& dir) const;
 
+    /// The host's name of the file (code page 866), split for the name and extension columns:
+    /// an extension of more than three letters, or a leading full stop, stays in the name.
+    void SetLongName(std::string_view hostName);
+    /// The name and extension the list shows and sorts by: the long ones while the preferences
+    /// show long names and the entry has one, else Name and Ext.
+    [[nodiscard]] std::string_view ShownName() const;
+    [[nodiscard]] std::string_view ShownExt() const;
+
     /// The mark that a tagged deletion leaves on the entry of a deleted file.
     void MarkDeleted();
     [[nodiscard]] bool IsMarkedDeleted() const;
@@ -38,6 +47,9 @@ public:
     std::int32_t Size = 0;
     std::uint32_t Time = 0; ///< packed DOS date and time, date in the upper 16 bits
     dos::FileId Id;         ///< the host entry the name was shown for
+    /// The host's name in its two parts; empty when it is not known. Only the display uses
+    /// them: every command names the file by its DOS name.
+    std::string LongName, LongExt;
 
 private:
     bool Charged = false;

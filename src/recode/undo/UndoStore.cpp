@@ -1,5 +1,7 @@
 #include "recode/undo/UndoStore.h"
 
+#include "dos/Cp866.h"
+#include "dos/OwnFiles.h"
 #include "dos/StateFiles.h"
 #include "recode/undo/UndoJournal.h"
 
@@ -24,11 +26,21 @@ bool AllDigits(const std::string& text) {
 
 std::string UndoStoreDirectory() {
     if (!StoreOverride().empty()) return StoreOverride();
-    const std::string program = dos::ProgramHostDirectory();
-    if (dos::HostDirectoryWritable(program)) return program + "/rux.undo";
-    const std::string state = dos::UserStateHome();
-    if (state.empty()) return {};
-    return state + "/rux/undo";
+    // The same choice as for the log: beside a portable copy, in the user's state directory
+    // for an installed one; named after the program.
+    std::string dir, name, ext;
+    dos::FSplit(dos::ProgramPath(), dir, name, ext);
+    if (name.empty()) return {};
+    if (dos::ProgramDirWritable()) {
+        const std::optional<std::string> host = dos::HostPath(dos::ProgramPath());
+        if (!host) return {};
+        return host->substr(0, host->rfind('/')) + "/" + dos::LowerAscii(name) + ".undo";
+    }
+    std::string problem;
+    const std::string state = dos::UserDirPath(dos::UserDir::State, name, true, problem);
+    const std::optional<std::string> host = state.empty() ? std::nullopt : dos::HostPath(state);
+    if (!host) return {};
+    return *host + "/undo";
 }
 
 void SetUndoStoreDirectory(std::string hostDir) {

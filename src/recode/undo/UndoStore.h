@@ -26,7 +26,7 @@ extern UndoLimits UndoStoreLimits;
 
 /// The store of this user: "rux.undo" beside the program when its directory is writable (a
 /// portable copy), else rux/undo in the user's state directory ($XDG_STATE_HOME, by default
-/// ~/.local/state). Empty when there is none.
+/// ~/.local/state), as the log goes; named after the program. Empty when there is none.
 [[nodiscard]] std::string UndoStoreDirectory();
 /// Puts the store elsewhere for the rest of the run (tests); empty goes back to the default.
 void SetUndoStoreDirectory(std::string hostDir);

@@ -30,7 +30,7 @@ void WaitForEnter() {
     std::getline(*In, line);
 }
 
-void StopAfterEnter() {
+void StopAfterEnter(int exitCode) {
     WaitForEnter();
-    std::exit(0);
+    std::exit(exitCode);
 }

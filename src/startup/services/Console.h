@@ -11,5 +11,5 @@ void SetConsole(std::ostream* out, std::istream* in);
 
 /// Reads one line; returns at the end of the input as well.
 void WaitForEnter();
-/// Flushes the output, waits for ENTER and ends the process with exit code 0.
-[[noreturn]] void StopAfterEnter();
+/// Flushes the output, waits for ENTER and ends the process with the exit code.
+[[noreturn]] void StopAfterEnter(int exitCode = 0);

@@ -41,6 +41,12 @@ std::string SearchPath(std::string_view fileName) {
     return {};
 }
 
+// An installed copy keeps its data in share/rux beside the bin directory that holds it.
+std::string InstalledDataDirOf(const std::string& programDir) {
+    if (programDir.empty()) return {};
+    return dos::WithFinalBackslash(dos::FExpand(programDir + "..\\SHARE\\RUX"));
+}
+
 } // namespace
 
 const std::string& DataDir() {
@@ -54,6 +60,9 @@ void SetDataDir() {
     if (!own.empty()) {
         dos::FSplit(own, dir, name, ext);
         DataDirText = dir;
+        const std::string installed = InstalledDataDirOf(dir);
+        if (!IsPlainFile(dir + "TABLES.RUX") && IsPlainFile(installed + "TABLES.RUX"))
+            DataDirText = installed;
     }
     for (int i = 1; i <= ParamCount(); ++i) {
         const std::string& param = ParamStr(i);
@@ -71,6 +80,58 @@ void InitTempDir() {
     const std::string dir = dos::TemporaryDirectory("TEMP");
     const bool given = dir == dos::GetEnv("TEMP");
     TempDirText = Cut(given ? dir + "\\" : dos::WithFinalBackslash(dir), 255);
+}
+
+std::string ProgramDataFile(std::string_view extension) {
+    const std::string base = ProgramBasePath();
+    const std::string beside = base + std::string(extension);
+    if (base.empty() || IsPlainFile(beside)) return beside;
+    std::string dir, name, ext;
+    dos::FSplit(base, dir, name, ext);
+    const std::string installed = InstalledDataDirOf(dir) + name + std::string(extension);
+    return IsPlainFile(installed) ? installed : beside;
+}
+
+namespace {
+
+OwnFilePlace PlaceOf(OwnFilePlace place) {
+    if (place != OwnFilePlace::AsTheProgramDirAllows) return place;
+    return dos::ProgramDirWritable() ? OwnFilePlace::BesideTheProgram : OwnFilePlace::UserDir;
+}
+
+} // namespace
+
+std::string OwnFileToWrite(dos::UserDir kind, std::string_view extension, std::string& problem,
+                           OwnFilePlace place) {
+    problem.clear();
+    const std::string base = ProgramBasePath();
+    if (base.empty()) {
+        problem = "the program's own path is unknown";
+        return {};
+    }
+    const std::string beside = base + std::string(extension);
+    if (PlaceOf(place) == OwnFilePlace::BesideTheProgram) return beside;
+    std::string dir, name, ext;
+    dos::FSplit(base, dir, name, ext);
+    const std::string user = dos::UserDirPath(kind, name, true, problem);
+    if (user.empty()) return {};
+    return dos::WithFinalBackslash(user) + name + std::string(extension);
+}
+
+std::vector<std::string> OwnFilesToRead(dos::UserDir kind, std::string_view extension,
+                                        OwnFilePlace place) {
+    std::vector<std::string> files;
+    const std::string base = ProgramBasePath();
+    if (base.empty()) return files;
+    if (PlaceOf(place) == OwnFilePlace::UserDir) {
+        std::string dir, name, ext, problem;
+        dos::FSplit(base, dir, name, ext);
+        const std::string user = dos::UserDirPath(kind, name, false, problem);
+        if (!user.empty())
+            files.push_back(dos::WithFinalBackslash(user) + name + std::string(extension));
+    }
+    files.push_back(base + std::string(extension));
+    return files;
 }
 
 std::string ProgramBasePath() {
