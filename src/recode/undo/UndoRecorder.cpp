@@ -46,6 +46,12 @@ void UndoRecorder::SetCodesFor(const std::string& destination, std::string sourc
     if (!Off) CodesOf[destination] = {std::move(source), std::move(target)};
 }
 
+void UndoRecorder::SetCodesForCurrent(const std::string& destination, std::string source,
+                                      std::string target) {
+    if (auto* current = dynamic_cast<UndoRecorder*>(dos::CurrentReplaceWatcher()))
+        current->SetCodesFor(destination, std::move(source), std::move(target));
+}
+
 bool UndoRecorder::Start() {
     if (Off || Broken || Ended) return false;
     if (Id != 0) return true;

@@ -36,6 +36,10 @@ public:
     /// The codes of one file, by the name the safe replace is given: files written in a batch
     /// are replaced later, each with codes of its own.
     void SetCodesFor(const std::string& destination, std::string source, std::string target);
+    /// The same for the recorder that watches now, if any: for code that learns a file's codes
+    /// one file at a time (Auto) without holding the recorder.
+    static void SetCodesForCurrent(const std::string& destination, std::string source,
+                                   std::string target);
 
     void BeforeReplace(const dos::ReplaceNotice& notice) override;
     void AfterReplace(const dos::ReplaceNotice& notice, bool replaced) override;
