@@ -123,18 +123,28 @@ DosError SafeReplace::Begin(std::string_view destination, const File* source,
     return Start(destination, source, sourceName);
 }
 
+DosError SafeReplace::BeginInPlace(const File& source, std::string_view name) {
+    Abandon();
+    Reset();
+    if (!source.IsOpen()) return Start(name, &source, name);
+    return Start(name, &source, name, &source.HostName);
+}
+
 DosError SafeReplace::Start(std::string_view destination, const File* source,
-                            std::string_view sourceName) {
+                            std::string_view sourceName, const std::string* knownHost) {
     Started = true;
     DestName = destination;
     SourceName = sourceName;
 
     HostTarget target;
-    if (const DosError e = Locate(destination, target, LocateFor::Create); e != deOk)
-        return Fail(ReplaceFailure::Create, e, "Cannot create " + DestName + ErrorNote(e));
-    if (target.IsRoot)
-        return Fail(ReplaceFailure::Directory, deAccessDenied, DestName + " is a directory.");
-    const std::optional<std::string> final = FollowLinks(target.Host());
+    if (knownHost == nullptr) {
+        if (const DosError e = Locate(destination, target, LocateFor::Create); e != deOk)
+            return Fail(ReplaceFailure::Create, e, "Cannot create " + DestName + ErrorNote(e));
+        if (target.IsRoot)
+            return Fail(ReplaceFailure::Directory, deAccessDenied, DestName + " is a directory.");
+    }
+    const std::optional<std::string> final =
+        FollowLinks(knownHost != nullptr ? *knownHost : target.Host());
     if (!final) {
         const DosError e = FromErrno(errno, dePathNotFound);
         return Fail(ReplaceFailure::Create, e, "Cannot create " + DestName + ErrorNote(e));

@@ -55,6 +55,10 @@ public:
     /// into memory and writes them later): its DOS name and its stamp when it was read.
     DosError Begin(std::string_view destination, std::string_view sourceName,
                    const FileStamp& sourceStamp);
+    /// In place: the new content of the open source itself, which is found by the host name it
+    /// was opened under, without looking up its DOS name again (a tree of many files in one
+    /// directory would read the directory again for each).
+    DosError BeginInPlace(const File& source, std::string_view name);
     /// Where the new content is written.
     [[nodiscard]] File& Output();
 
@@ -84,7 +88,8 @@ public:
     static void SyncDirectory(const std::string& hostDir);
 
 private:
-    DosError Start(std::string_view destination, const File* source, std::string_view sourceName);
+    DosError Start(std::string_view destination, const File* source, std::string_view sourceName,
+                   const std::string* knownHost = nullptr);
     DosError Fail(ReplaceFailure failure, DosError code, std::string text);
     void ApplyOwnership(int fd, mode_t mode, uid_t uid, gid_t gid);
     DosError RenameIntoPlace();

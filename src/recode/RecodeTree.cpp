@@ -19,6 +19,8 @@ constexpr std::int64_t BatchBytes = 64 << 20;
 // A large file goes to the disk in steps while it is written, as a single recoding does.
 constexpr std::int64_t WritebackBytes = 4 << 20;
 constexpr std::size_t BlockSize = 65536;
+// Files opened at once before they are written (each holds a handle meanwhile).
+constexpr std::size_t OpenGroup = 256;
 
 using Outcome = TreeFileReport::Outcome;
 
@@ -57,7 +59,8 @@ public:
     void Run(const dos::TreeWalkResult& tree);
 
 private:
-    void File(const dos::TreeWalkResult& tree, std::size_t index);
+    void File(const dos::TreeWalkResult& tree, std::size_t index, std::unique_ptr<Pending> p,
+              dos::DosError opened);
     // Writes the recoded file beside itself in the batch; false with the report's note set.
     bool Write(Pending& p, const Conversion& conversion, std::size_t firstCount,
                std::int64_t& written);
@@ -191,9 +194,9 @@ bool TreeRun::Write(Pending& p, const Conversion& conversion, std::size_t firstC
     return true;
 }
 
-void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index) {
+void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index, std::unique_ptr<Pending> p,
+                   dos::DosError opened) {
     const dos::TreeFile& file = tree.Files[index];
-    auto p = std::make_unique<Pending>();
     p->Report.Relative = file.Relative;
     const auto settle = [&](Outcome result, std::string note) {
         p->Report.Result = result;
@@ -206,9 +209,8 @@ void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index) {
                "another name of " + tree.Files[static_cast<std::size_t>(file.SameAs)].Relative);
         return;
     }
-    if (const dos::DosError e = p->Source.Open(file.DosPath, dos::OpenMode::ReadOnly);
-        e != dos::deOk) {
-        settle(Outcome::Failed, "cannot be opened" + ErrorNote(e));
+    if (opened != dos::deOk) {
+        settle(Outcome::Failed, "cannot be opened" + ErrorNote(opened));
         return;
     }
     std::size_t got = 0;
@@ -251,7 +253,7 @@ void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index) {
     }
     p->Replace = &Batch->Add();
     Undo.SetCodesFor(file.DosPath, CodeName(source), CodeName(Request.Target));
-    if (p->Replace->Begin(file.DosPath, &p->Source, file.DosPath) != dos::deOk) {
+    if (p->Replace->BeginInPlace(p->Source, file.DosPath) != dos::deOk) {
         settle(Outcome::Failed, p->Replace->Message());
         return;
     }
@@ -283,8 +285,25 @@ void TreeRun::Run(const dos::TreeWalkResult& tree) {
         Feedback.LinkLeft(link);
     for (const std::string& dir : tree.Unreadable)
         Report({dir, Outcome::Skipped, 0, 0, "directory cannot be read"});
-    for (std::size_t i = 0; i < tree.Files.size(); ++i)
-        File(tree, i);
+    // A group of files is opened before any of them is written: the writing changes their
+    // directories, and the DOS view of a changed directory is read again at the next name
+    // looked up in it, so this reads each directory once for the group, not once for each file.
+    std::vector<std::unique_ptr<Pending>> opened;
+    std::vector<dos::DosError> errors;
+    for (std::size_t start = 0; start < tree.Files.size(); start += OpenGroup) {
+        const std::size_t end = std::min(tree.Files.size(), start + OpenGroup);
+        opened.clear();
+        errors.clear();
+        for (std::size_t i = start; i < end; ++i) {
+            opened.push_back(std::make_unique<Pending>());
+            errors.push_back(
+                tree.Files[i].SameAs >= 0
+                    ? dos::deOk
+                    : opened.back()->Source.Open(tree.Files[i].DosPath, dos::OpenMode::ReadOnly));
+        }
+        for (std::size_t i = start; i < end; ++i)
+            File(tree, i, std::move(opened[i - start]), errors[i - start]);
+    }
     Commit();
 }
 
