@@ -18,6 +18,7 @@
 #include "recode/DecodedCopies.h"
 #include "recode/RecodeCommands.h"
 #include "recode/TUtf8ScreenDecoder.h"
+#include "recode/UndoCommands.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
 #include "startup/services/CommandLine.h"
@@ -207,6 +208,9 @@ void TRecodeApp::HandleEvent(TEvent& event) {
         ViewLog(&utf8);
         break;
     }
+    case cmUndoRecoding: UndoLastRecoding(); break;
+    case cmRecodingHistory: ShowRecodingHistory(); break;
+    case cmUndoSettings: EditUndoSettings(); break;
     case cmCloseAll: Message(DeskTop, evBroadcast, cmCloseAll, nullptr); break;
     default: break;
     }

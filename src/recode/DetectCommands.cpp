@@ -10,6 +10,8 @@
 #include "recode/RecodeFile.h"
 #include "recode/RepairFile.h"
 #include "recode/TCodePreviewDialog.h"
+#include "recode/UndoCommands.h"
+#include "recode/undo/UndoRecorder.h"
 #include "startup/services/CommandLine.h"
 #include "tv/Commands.h"
 #include "tv/MessageBox.h"
@@ -45,7 +47,11 @@ bool WriteRepair(const std::string& path, const RepairChain& chain) {
     const std::string question = "Replace " + Short(path) + " with the repaired text (" +
                                  CodeName(chain.OriginalCode) + ")?";
     if (MessageBox(question, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return false;
+    UndoRecorder undo("Repair", path);
+    undo.SetCodes(DescribeChain(chain), CodeName(chain.OriginalCode));
     const std::uint8_t result = RepairFile(path, path, chain, LoadedDetectCodes());
+    undo.End();
+    ShowUndoProblems(undo);
     LogRepair(path, chain, result);
     NotifyDirChanged(DirectoryOf(path));
     if (result != rfDone) {

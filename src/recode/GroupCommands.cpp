@@ -8,9 +8,12 @@
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "filewin/protocol/TFileCollection.h"
 #include "recode/CodeChoice.h"
+#include "recode/CodeTables.h"
 #include "recode/TAutoSource.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TRecodeEngine.h"
+#include "recode/UndoCommands.h"
+#include "recode/undo/UndoRecorder.h"
 #include "tv/Commands.h"
 #include "tv/MessageBox.h"
 #include "tv/TDialog.h"
@@ -78,6 +81,14 @@ bool ChooseCodes(const std::string& subtitle, const std::string& previewPath) {
     // With Auto, each file's own code decides.
     CopyOnly = !SourceAuto && SourceCode == TargetCode;
     return true;
+}
+
+// A copy "as is" changes no code; with Auto each file gets the code found in it.
+void SetUndoCodes(UndoRecorder& undo) {
+    if (CopyOnly)
+        undo.SetCodes("as is", "as is");
+    else
+        undo.SetCodes(SourceAuto ? "Auto" : CodeName(SourceCode), CodeName(TargetCode));
 }
 
 // The directory may be a file window's, whose root is "C:": it means the root here.
@@ -162,10 +173,15 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
         listed.push_back(e->Id);
     }
     // Each recoded copy is written beside its original and takes its place once all of the
-    // batch are on the disk; an original whose copy failed keeps its old text.
+    // batch are on the disk; an original whose copy failed keeps its old text. Every replace
+    // keeps the old content for an undo.
+    UndoRecorder undo("Group", dir);
+    SetUndoCodes(undo);
     WithProgressBox(set, [&](TRecodeFeedback& feedback) {
         static_cast<void>(RecodeFilesInPlace(paths, feedback, listed));
     });
+    undo.End();
+    ShowUndoProblems(undo);
     NotifyDirChanged(dir);
 }
 
@@ -191,8 +207,15 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
         return;
     }
     if (!ChooseCodes(Subtitle(files), Join(dir, *set.front()))) return;
-    // A source that was no longer the file listed has its list read again.
-    if (!CopySetInto(set, dir, dest)) NotifyDirChanged(dir);
+    {
+        // Files copied over existing ones can be undone.
+        UndoRecorder undo("Copy", dos::WithoutFinalBackslash(dest));
+        SetUndoCodes(undo);
+        // A source that was no longer the file listed has its list read again.
+        if (!CopySetInto(set, dir, dest)) NotifyDirChanged(dir);
+        undo.End();
+        ShowUndoProblems(undo);
+    }
     NotifyDirChanged(dos::WithoutFinalBackslash(dest));
 }
 
@@ -208,6 +231,12 @@ void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
     const std::vector<const TFileEntry*> set = AllEntries(files);
     if (set.empty()) return;
     if (!ChooseCodes("Current or selected files", Join(sourceDir, *set.front()))) return;
-    if (!CopySetInto(set, sourceDir, dest)) NotifyDirChanged(sourceDir);
+    {
+        UndoRecorder undo("Copy", dest);
+        SetUndoCodes(undo);
+        if (!CopySetInto(set, sourceDir, dest)) NotifyDirChanged(sourceDir);
+        undo.End();
+        ShowUndoProblems(undo);
+    }
     NotifyDirChanged(dest);
 }

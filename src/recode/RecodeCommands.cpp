@@ -14,6 +14,8 @@
 #include "recode/RecodeFile.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TViewCodeDialog.h"
+#include "recode/UndoCommands.h"
+#include "recode/undo/UndoRecorder.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/ProgramPaths.h"
 #include "tv/Commands.h"
@@ -181,10 +183,14 @@ void RecodeCurrentFile(const std::string& path) {
                TRecodeFeedback::Answer::Yes;
     };
     std::uint64_t lost = 0;
+    UndoRecorder undo("Edit code", path);
+    undo.SetCodes(CodeName(source), CodeName(TargetCode));
     const std::uint8_t result =
         RecodeFile(path, path, source, TargetCode, TargetLineEnds, lost, check);
+    undo.End();
     LogChangeCode(path, CodeName(source), CodeName(TargetCode), result, LostLine(lost, TargetCode));
     if (result != rfDone && result != rfSameCode && result != rfDeclined)
         ErrorBox(FailureMessage(result));
+    ShowUndoProblems(undo);
     NotifyDirChanged(DirectoryOf(path));
 }

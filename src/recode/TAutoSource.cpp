@@ -4,6 +4,7 @@
 #include "recode/CodeTables.h"
 #include "recode/DetectCommands.h"
 #include "recode/FileDetection.h"
+#include "recode/undo/UndoRecorder.h"
 
 TAutoSource::TAutoSource(Use use)
     : Usage(use), Active(SourceAuto && !CopyOnly), SavedSource(SourceCode),
@@ -38,5 +39,6 @@ bool TAutoSource::Prepare(const std::string& path) {
         CopyOnly = true;
     }
     SourceCode = code;
+    UndoRecorder::SetCodesForCurrent(path, CodeName(code), CodeName(TargetCode));
     return true;
 }

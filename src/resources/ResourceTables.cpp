@@ -40,11 +40,15 @@ constexpr MenuItemDef RecodeItems[] = {
     {"~C~opy and decode...", cmCopyDecode, 0x4100, 110, "F7", false},
     {"~D~etect code...", cmDetectCode, 0x5700, 130, "Shift+F4", false},
     {"View ~l~og file", cmViewLog, 0x5600, 128, "Shift+F3", false},
+    {nullptr, 0, 0, 0, nullptr, false},
+    {"~U~ndo recoding", cmUndoRecoding, 0x0E00, 140, "Alt+BkSp", false},
+    {"Recoding ~h~istory...", cmRecodingHistory, kNoKey, 141, nullptr, false},
 };
 
 constexpr MenuItemDef OptionsItems[] = {
     {"~D~isplay preferences...", cmDisplayPrefs, kNoKey, 123, nullptr, false},
     {"~S~ave configuration", cmSaveConfig, kNoKey, 124, nullptr, false},
+    {"~U~ndo store...", cmUndoSettings, kNoKey, 142, nullptr, false},
 };
 
 constexpr MenuItemDef WindowsItems[] = {
@@ -116,6 +120,9 @@ constexpr StringDef Strings[] = {
     {126, "About dialog box"},
     {127, "View user's manual"},
     {128, "View list of program operations"},
+    {140, "Give the files of the last recoding their old content back"},
+    {141, "List the recodings that can be undone, and undo any of them"},
+    {142, "How much the undo store keeps"},
     {130, "Show the current file read in every code, and choose its code"},
     {6000, "File related commands"},
     {6003, "Program options"},

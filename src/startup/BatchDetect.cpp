@@ -6,6 +6,7 @@
 #include "recode/LoadedDetectCodes.h"
 #include "recode/RecodeFile.h"
 #include "recode/RepairFile.h"
+#include "recode/undo/UndoRecorder.h"
 #include "startup/services/CommandLine.h"
 
 #include <ostream>
@@ -60,7 +61,12 @@ std::uint8_t RunRepairBatch(std::ostream& out, const std::string& source,
     }
     out << "Undoing: " << DescribeRepair(repair->Chain, CodeNamed) << "\n"
         << "The repaired text is in " << CodeName(repair->Chain.OriginalCode) << "\n";
+    UndoRecorder undo("Repair", target);
+    undo.SetCodes(DescribeRepair(repair->Chain, CodeNamed), CodeName(repair->Chain.OriginalCode));
     const std::uint8_t result = RepairFile(source, target, repair->Chain, codes);
+    undo.End();
+    for (const std::string& problem : undo.Problems())
+        out << problem << "\n";
     if (!RepairFailureText().empty()) out << RepairFailureText() << "\n";
     return result;
 }

@@ -1,11 +1,15 @@
 #include "startup/BatchMode.h"
 
+#include "filewin/ConfigFile.h"
 #include "recode/CodeTables.h"
 #include "recode/LossTexts.h"
 #include "recode/RecodeFile.h"
 #include "recode/RepairFile.h"
 #include "recode/UnicodeMaps.h"
+#include "recode/undo/UndoRecorder.h"
 #include "startup/BatchDetect.h"
+#include "startup/TreeCommand.h"
+#include "startup/UndoCommand.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/Console.h"
 
@@ -30,6 +34,10 @@ void PrintUsage(std::ostream& out) {
         << "\n"
         << "Usage: RUX302 /? for this help screen\n"
         << "       RUX302 /T <source> <target> <source code> <target code> [/L:LF|/L:CRLF]\n"
+        << "       RUX302 /G <directory> <mask> <source code|AUTO> <target code> [/L:..]\n"
+        << "recodes in place every file of the tree whose name matches the mask\n"
+        << "       RUX302 /U [LIST | <number>]\n"
+        << "undoes the last recoding (or the one of that number); LIST shows them\n"
         << "codes are numbers or names of supported codes:\n"
         << "1 - Alternative, and other from file CODES.RUX\n"
         << "with number 2, 3 etc., then UTF-8\n";
@@ -114,10 +122,22 @@ BatchOutcome RunBatchCommand() {
         WaitForEnter();
         return BatchOutcome::Finished;
     }
+    // The undo store keeps what the configuration allows, here too.
+    const std::string command = UpperCase(ParamStr(1));
+    if (command == "/G" || command == "/U" || command == "/T" || command == "/R") LoadUndoLimits();
     if (UpperCase(ParamStr(1)) == "/R") {
         BatchResult = RunRepairBatch(out, Cut255(ParamStr(2)), Cut255(ParamStr(3)));
         out << BatchResultLine(BatchResult) << '\n';
         WaitForEnter();
+        return BatchOutcome::Finished;
+    }
+    // The tree and undo commands print their lines and end; they wait for nobody.
+    if (UpperCase(ParamStr(1)) == "/G") {
+        BatchResult = RunTreeCommand();
+        return BatchOutcome::Finished;
+    }
+    if (UpperCase(ParamStr(1)) == "/U") {
+        BatchResult = RunUndoCommand();
         return BatchOutcome::Finished;
     }
     if (UpperCase(ParamStr(1)) != "/T") return BatchOutcome::Interactive;
@@ -149,10 +169,15 @@ BatchOutcome RunBatchCommand() {
         return BatchOutcome::Finished;
     }
     std::uint64_t lost = 0;
+    UndoRecorder undo("Batch", BatchTarget);
+    undo.SetCodes(CodeName(BatchSourceCode), CodeName(BatchTargetCode));
     BatchResult = badEnds ? BatchBadLineEnds
                           : RecodeFile(BatchSource, BatchTarget, BatchSourceCode, BatchTargetCode,
                                        BatchLineEnds, lost);
+    undo.End();
     if (lost > 0) out << LostLine(lost, BatchTargetCode) << '\n';
+    for (const std::string& problem : undo.Problems())
+        out << problem << '\n';
     // Which file failed and why, above the result line.
     if (!badEnds && !RecodeFailureText().empty()) out << RecodeFailureText() << '\n';
     out << BatchResultLine(BatchResult) << '\n';
