@@ -8,8 +8,10 @@
 #include "recode/undo/UndoRecorder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -45,6 +47,11 @@ struct Conversion {
 struct Pending {
     TreeFileReport Report;
     dos::File Source;
+    // Why the file could not be opened or read; deOk when it could.
+    dos::DosError Error = dos::deOk;
+    // The first bytes of the file, read before anything of its group is written.
+    std::vector<std::uint8_t> Sample;
+    std::optional<SourceGuess> Guess;
     dos::SafeReplace* Replace = nullptr;
 };
 
@@ -59,11 +66,12 @@ public:
     void Run(const dos::TreeWalkResult& tree);
 
 private:
-    void File(const dos::TreeWalkResult& tree, std::size_t index, std::unique_ptr<Pending> p,
-              dos::DosError opened);
+    // Opens the file and reads its first bytes.
+    void Read(const dos::TreeFile& file, Pending& p);
+    void Detect(std::vector<std::unique_ptr<Pending>>& group);
+    void File(const dos::TreeWalkResult& tree, std::size_t index, std::unique_ptr<Pending> p);
     // Writes the recoded file beside itself in the batch; false with the report's note set.
-    bool Write(Pending& p, const Conversion& conversion, std::size_t firstCount,
-               std::int64_t& written);
+    bool Write(Pending& p, const Conversion& conversion, std::int64_t& written);
     const Conversion& ConversionFor(std::uint8_t source);
     void Commit();
     void Report(TreeFileReport report);
@@ -146,8 +154,7 @@ void TreeRun::Commit() {
     BatchSize = 0;
 }
 
-bool TreeRun::Write(Pending& p, const Conversion& conversion, std::size_t firstCount,
-                    std::int64_t& written) {
+bool TreeRun::Write(Pending& p, const Conversion& conversion, std::int64_t& written) {
     TCodeConverter first = conversion.First;
     std::optional<TCodeConverter> second = conversion.Second;
     dos::File& output = p.Replace->Output();
@@ -173,13 +180,14 @@ bool TreeRun::Write(Pending& p, const Conversion& conversion, std::size_t firstC
         const std::size_t mid = first.Convert(data, count, Middle.data());
         emit(Out.data(), second->Convert(Middle.data(), mid, Out.data()));
     };
-    std::size_t got = firstCount;
-    while (got > 0 && !writeShort) {
-        convert(In.data(), got);
+    // The sample, then the rest of the file.
+    convert(p.Sample.data(), p.Sample.size());
+    for (std::size_t got = p.Sample.size(); got > 0 && !writeShort;) {
         if (const dos::DosError e = p.Source.Read(In.data(), In.size(), got); e != dos::deOk) {
             p.Report.Note = "cannot be read" + ErrorNote(e);
             return false;
         }
+        convert(In.data(), got);
     }
     if (second) {
         const std::size_t mid = first.Finish(Middle.data());
@@ -196,14 +204,53 @@ bool TreeRun::Write(Pending& p, const Conversion& conversion, std::size_t firstC
     return true;
 }
 
-void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index, std::unique_ptr<Pending> p,
-                   dos::DosError opened) {
+void TreeRun::Read(const dos::TreeFile& file, Pending& p) {
+    p.Report.Relative = file.Relative;
+    if (file.SameAs >= 0) return;
+    p.Error = p.Source.Open(file.DosPath, dos::OpenMode::ReadOnly);
+    if (p.Error != dos::deOk) return;
+    p.Sample.resize(AutoSampleBytes);
+    std::size_t got = 0;
+    p.Error = p.Source.Read(p.Sample.data(), p.Sample.size(), got);
+    p.Sample.resize(p.Error == dos::deOk ? got : 0);
+}
+
+void TreeRun::Detect(std::vector<std::unique_ptr<Pending>>& group) {
+    const auto one = [this](Pending& p) {
+        if (p.Error != dos::deOk || !p.Source.IsOpen()) return;
+        // A text in any of the codes holds no NUL byte: this is a program, a picture, UTF-16.
+        if (std::find(p.Sample.begin(), p.Sample.end(), 0) != p.Sample.end()) return;
+        p.Guess = Request.Detector(p.Sample);
+    };
+    // Detection takes far longer than reading a small file: the files of a group are detected
+    // side by side, each on its own, by as many threads as the machine has cores (eight at most).
+    const std::size_t threads =
+        std::min<std::size_t>({group.size(), 8, std::max(1u, std::thread::hardware_concurrency())});
+    if (threads <= 1) {
+        for (const auto& p : group)
+            one(*p);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < group.size();)
+            one(*group[i]);
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index, std::unique_ptr<Pending> p) {
     const dos::TreeFile& file = tree.Files[index];
-    p->Report.Relative = file.Relative;
     const auto settle = [&](Outcome result, std::string note) {
         p->Report.Result = result;
         p->Report.Note = std::move(note);
         static_cast<void>(p->Source.Close());
+        p->Sample = {};
         Waiting.push_back(std::move(p));
     };
     if (file.SameAs >= 0) {
@@ -211,32 +258,24 @@ void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index, std::uniq
                "another name of " + tree.Files[static_cast<std::size_t>(file.SameAs)].Relative);
         return;
     }
-    if (opened != dos::deOk) {
-        settle(Outcome::Failed, "cannot be opened" + ErrorNote(opened));
-        return;
-    }
-    std::size_t got = 0;
-    if (const dos::DosError e =
-            p->Source.Read(In.data(), std::min(In.size(), AutoSampleBytes), got);
-        e != dos::deOk) {
-        settle(Outcome::Failed, "cannot be read" + ErrorNote(e));
+    if (p->Error != dos::deOk) {
+        settle(Outcome::Failed,
+               (p->Source.IsOpen() ? "cannot be read" : "cannot be opened") + ErrorNote(p->Error));
         return;
     }
     std::uint8_t source = Request.Source;
     if (source == 0) {
-        // A text in any of the codes holds no NUL byte: this is a program, a picture, UTF-16.
-        if (std::find(In.begin(), In.begin() + static_cast<std::ptrdiff_t>(got), 0) !=
-            In.begin() + static_cast<std::ptrdiff_t>(got)) {
+        if (!p->Guess) {
             settle(Outcome::Skipped, "not a text (it holds NUL bytes)");
             return;
         }
-        const SourceGuess guess = Request.Detector(std::span<const std::uint8_t>(In.data(), got));
+        const SourceGuess& guess = *p->Guess;
         switch (guess.Answer) {
         case SourceGuess::Verdict::Ascii: settle(Outcome::Unchanged, "ASCII only"); return;
         case SourceGuess::Verdict::NoCyrillic: settle(Outcome::Skipped, "no Cyrillic text"); return;
         case SourceGuess::Verdict::Unclear:
             settle(Outcome::Skipped,
-                   "the code is not clear" + (guess.Note.empty() ? "" : " (" + guess.Note + ")"));
+                   "the code is not clear" + (guess.Note.empty() ? "" : ": " + guess.Note));
             return;
         case SourceGuess::Verdict::Code: source = guess.Code; break;
         }
@@ -260,7 +299,7 @@ void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index, std::uniq
         return;
     }
     std::int64_t written = 0;
-    if (!Write(*p, conversion, got, written)) {
+    if (!Write(*p, conversion, written)) {
         p->Replace->Abandon();
         std::string note = std::move(p->Report.Note);
         settle(Outcome::Failed, std::move(note));
@@ -274,6 +313,7 @@ void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index, std::uniq
         return;
     }
     static_cast<void>(p->Source.Close());
+    p->Sample = {};
     p->Report.Result = Outcome::Recoded;
     Waiting.push_back(std::move(p));
     BatchSize += written;
@@ -287,24 +327,21 @@ void TreeRun::Run(const dos::TreeWalkResult& tree) {
         Feedback.LinkLeft(link);
     for (const std::string& dir : tree.Unreadable)
         Report({dir, Outcome::Skipped, 0, 0, "directory cannot be read"});
-    // A group of files is opened before any of them is written: the writing changes their
-    // directories, and the DOS view of a changed directory is read again at the next name
-    // looked up in it, so this reads each directory once for the group, not once for each file.
-    std::vector<std::unique_ptr<Pending>> opened;
-    std::vector<dos::DosError> errors;
+    // A group of files is opened and read before any of them is written: the writing changes
+    // their directories, and the DOS view of a changed directory is read again at the next
+    // name looked up in it, so this reads each directory once for the group, not once for
+    // each file. Their codes are then found side by side.
+    std::vector<std::unique_ptr<Pending>> group;
     for (std::size_t start = 0; start < tree.Files.size(); start += OpenGroup) {
         const std::size_t end = std::min(tree.Files.size(), start + OpenGroup);
-        opened.clear();
-        errors.clear();
+        group.clear();
         for (std::size_t i = start; i < end; ++i) {
-            opened.push_back(std::make_unique<Pending>());
-            errors.push_back(
-                tree.Files[i].SameAs >= 0
-                    ? dos::deOk
-                    : opened.back()->Source.Open(tree.Files[i].DosPath, dos::OpenMode::ReadOnly));
+            group.push_back(std::make_unique<Pending>());
+            Read(tree.Files[i], *group.back());
         }
+        if (Request.Source == 0) Detect(group);
         for (std::size_t i = start; i < end; ++i)
-            File(tree, i, std::move(opened[i - start]), errors[i - start]);
+            File(tree, i, std::move(group[i - start]));
     }
     Commit();
 }

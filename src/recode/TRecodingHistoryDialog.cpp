@@ -69,8 +69,9 @@ void TRecodingHistoryDialog::Refresh() {
     List->Lines.clear();
     for (const UndoEntry& e : Entries)
         List->Lines.push_back(Line(e));
-    if (List->Lines.empty()) List->Lines.emplace_back("  Nothing has been recoded yet.");
-    List->SetRange(static_cast<int>(Entries.size()));
+    if (List->Lines.empty()) List->Lines.emplace_back("Nothing has been recoded yet.");
+    // The line that says so shows too; undoing it does nothing.
+    List->SetRange(static_cast<int>(List->Lines.size()));
     if (List->Focused >= List->Range) List->FocusItem(std::max(List->Range - 1, 0));
     List->DrawView();
 }

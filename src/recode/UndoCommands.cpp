@@ -1,6 +1,7 @@
 #include "recode/UndoCommands.h"
 
 #include "app/log/OperationLog.h"
+#include "dos/Cp866.h"
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "recode/TRecodingHistoryDialog.h"
 #include "recode/undo/UndoRecoding.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int ShortNameLength = 19;
 // A message box shows this many sentences; the rest are counted.
 constexpr std::size_t ShownMessages = 3;
 constexpr std::int64_t MiB = 1 << 20;
@@ -79,8 +79,10 @@ void ShowUndoProblems(const UndoRecorder& recorder) {
 
 void LogUndoResult(const UndoResult& result) {
     for (const RestoredFile& f : result.Files) {
-        WriteLogLine("Undo change of code of " + ShortenPath(f.DosPath, ShortNameLength) +
-                     "\r\nback from (" + f.File.TargetCode + ") to (" + f.File.SourceCode + ")");
+        // As the other entries: the host path in UTF-8, shortened.
+        WriteLogLine("Undo change of code of " + LogPath(f.DosPath) + "\r\nback from (" +
+                     dos::Cp866ToUtf8(f.File.TargetCode) + ") to (" +
+                     dos::Cp866ToUtf8(f.File.SourceCode) + ")");
         const bool back =
             f.Outcome == RestoreOutcome::Restored || f.Outcome == RestoreOutcome::AlreadyRestored;
         WriteLogLine(back ? "Complete" : "Not restored");

@@ -43,7 +43,7 @@ TEST_F(UndoCommandsTest, UndoRecodingRestoresTheLastRecodingLogsItAndTellsTheDir
     const std::vector<std::string> log = LogLines();
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
-              (std::vector<std::string>{"Undo change of code of T:\\DOC\\A.TXT",
+              (std::vector<std::string>{"Undo change of code of " + LogPath("T:\\DOC\\A.TXT"),
                                         "back from (Two) to (Alternative)", "Complete", ""}));
 
     App->AnswerBoxes();
