@@ -40,22 +40,6 @@ std::uint8_t Failed(std::uint8_t result, std::string text) {
     return result;
 }
 
-std::uint8_t ResultOf(dos::ReplaceFailure failure) {
-    switch (failure) {
-    case dos::ReplaceFailure::None: return rfDone;
-    case dos::ReplaceFailure::Write:
-    case dos::ReplaceFailure::Flush: return rfShortWrite;
-    case dos::ReplaceFailure::Changed: return rfSourceChanged;
-    case dos::ReplaceFailure::Create:
-    case dos::ReplaceFailure::Directory:
-    case dos::ReplaceFailure::ReadOnly: return rfTargetCreate;
-    case dos::ReplaceFailure::Taken:
-    case dos::ReplaceFailure::Rename:
-    case dos::ReplaceFailure::Rewrite: return rfReplace;
-    }
-    return rfReplace;
-}
-
 void WriteOut(dos::File& to, std::size_t count, bool& writeShort) {
     std::size_t written = 0;
     if (count == 0) return;
@@ -99,7 +83,7 @@ std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConve
 
     dos::SafeReplace replace;
     if (replace.Begin(target, &source, input) != dos::deOk)
-        return Failed(ResultOf(replace.Failure()), replace.Message());
+        return Failed(ResultOfReplaceFailure(replace.Failure()), replace.Message());
     dos::File& output = replace.Output();
     const bool flushAhead = replace.ReplacesOldContent();
 
@@ -181,7 +165,7 @@ std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConve
     }
     // The source stays open until the replace, so that it is checked as the file that was read.
     if (replace.Commit() != dos::deOk)
-        return Failed(ResultOf(replace.Failure()), replace.Message());
+        return Failed(ResultOfReplaceFailure(replace.Failure()), replace.Message());
     static_cast<void>(source.Close());
     return rfDone;
 }
@@ -251,4 +235,20 @@ std::uint8_t RecodeFile(std::string_view source, std::string_view target, std::u
     temp.Remove();
     lost = first.Lost() + second.Lost();
     return result;
+}
+
+std::uint8_t ResultOfReplaceFailure(dos::ReplaceFailure failure) {
+    switch (failure) {
+    case dos::ReplaceFailure::None: return rfDone;
+    case dos::ReplaceFailure::Write:
+    case dos::ReplaceFailure::Flush: return rfShortWrite;
+    case dos::ReplaceFailure::Changed: return rfSourceChanged;
+    case dos::ReplaceFailure::Create:
+    case dos::ReplaceFailure::Directory:
+    case dos::ReplaceFailure::ReadOnly: return rfTargetCreate;
+    case dos::ReplaceFailure::Taken:
+    case dos::ReplaceFailure::Rename:
+    case dos::ReplaceFailure::Rewrite: return rfReplace;
+    }
+    return rfReplace;
 }

@@ -3,6 +3,7 @@
 /// file. The recoded file takes the target's place only once it is whole: whatever fails, the
 /// target (the file itself, in place) keeps its old content and no partial copy stays.
 
+#include "dos/SafeReplace.h"
 #include "recode/TCodeConverter.h"
 
 #include <cstdint>
@@ -60,3 +61,6 @@ inline constexpr std::size_t RecodeBlockSize = 65536;
 /// Why the last RecodeFile or RecodePass failed, in a sentence that names the file; empty after
 /// one that did its work.
 [[nodiscard]] const std::string& RecodeFailureText();
+
+/// The result a failed safe replace of the target gives.
+[[nodiscard]] std::uint8_t ResultOfReplaceFailure(dos::ReplaceFailure failure);

@@ -17,22 +17,6 @@ std::uint8_t Failed(std::uint8_t result, std::string text) {
     return result;
 }
 
-std::uint8_t ResultOf(dos::ReplaceFailure failure) {
-    switch (failure) {
-    case dos::ReplaceFailure::None: return rfDone;
-    case dos::ReplaceFailure::Write:
-    case dos::ReplaceFailure::Flush: return rfShortWrite;
-    case dos::ReplaceFailure::Changed: return rfSourceChanged;
-    case dos::ReplaceFailure::Create:
-    case dos::ReplaceFailure::Directory:
-    case dos::ReplaceFailure::ReadOnly: return rfTargetCreate;
-    case dos::ReplaceFailure::Taken:
-    case dos::ReplaceFailure::Rename:
-    case dos::ReplaceFailure::Rewrite: return rfReplace;
-    }
-    return rfReplace;
-}
-
 std::string ErrorNote(dos::DosError code) {
     return " (DOS error " + std::to_string(code) + ").";
 }
@@ -60,7 +44,7 @@ std::uint8_t RepairFile(std::string_view source, std::string_view target, const 
         return Failed(rfSourceOpen, "Cannot open " + std::string(source) + ErrorNote(e));
     dos::SafeReplace replace;
     if (replace.Begin(target, &input, source) != dos::deOk)
-        return Failed(ResultOf(replace.Failure()), replace.Message());
+        return Failed(ResultOfReplaceFailure(replace.Failure()), replace.Message());
 
     // Nothing takes the target's place until the whole file was undone and written.
     const std::string kept = " " + std::string(target) + " was not replaced.";
@@ -90,7 +74,7 @@ std::uint8_t RepairFile(std::string_view source, std::string_view target, const 
         if (got == 0) break;
     }
     if (replace.Commit() != dos::deOk)
-        return Failed(ResultOf(replace.Failure()), replace.Message());
+        return Failed(ResultOfReplaceFailure(replace.Failure()), replace.Message());
     static_cast<void>(input.Close());
     return rfDone;
 }
