@@ -48,11 +48,6 @@ std::optional<std::string> FindIn(const std::string& dir, const DirView* view,
     return std::nullopt;
 }
 
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Whether the host directory `root` holds the host path, and the length of its part.
 std::size_t Holds(const std::string& root, const std::string& path) {
     if (root.empty()) return 0;
@@ -140,8 +135,9 @@ DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose)
         if (!name) return dePathNotFound;
         dir = JoinHost(dir, *name);
     }
+    // The view is there only for a directory that exists.
     const auto view = cache.Get(dir);
-    if (!view || !IsDirectory(dir)) return dePathNotFound;
+    if (!view) return dePathNotFound;
     target.Dir = dir;
     target.Given = parts.back();
     // DOS makes no entry whose name holds a wildcard; the host would take it literally.
