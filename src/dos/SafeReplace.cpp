@@ -289,9 +289,6 @@ DosError SafeReplace::Finish(FlushBy flush) {
     }
     // Only old content needs the new one on the disk before it goes; a new name has none.
     if (Existed && !DirectWrite && flush == FlushBy::Caller) {
-        // The disk starts on it now, while the others of the batch are written; the flush of
-        // them all then has less left to wait for.
-        static_cast<void>(::sync_file_range(out.Fd, 0, 0, SYNC_FILE_RANGE_WRITE));
         Unflushed = true;
     } else if (Existed && !DirectWrite && out.Commit() != deOk) {
         return Fail(ReplaceFailure::Flush, deAccessDenied,
