@@ -40,8 +40,8 @@ TRecodeEngine::TRecodeEngine(int queueLimit, TRecodeFeedback& feedback) : Feedba
 
 TRecodeEngine::~TRecodeEngine() {
     if (Queue != nullptr && Queue->GetCount() > 0) Flush();
-    // The items' chunks go back to the pool while it is still there.
     Queue.reset();
+    Pool.Rest();
 }
 
 bool TRecodeEngine::QueueItem(TCopyItem* item) {
