@@ -14,7 +14,7 @@ rounds=${RUX_BENCH_ROUNDS:-5}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 cd "$work"
-rm -f out-*.txt inplace.txt RUX*.TMP ruxtmp*.txt times.txt
+rm -f out-*.txt inplace.txt replace.txt* RUX*.TMP ruxtmp*.txt times.txt
 
 # The files are on drive B:, which is also the current drive, so plain names work.
 export RUX_DRIVE_B="$work"
@@ -43,6 +43,7 @@ unicode|'$rux' /T koi8r.txt out-unicode.txt 3 2|out-unicode.txt|
 iconv|iconv -f CP1251 -t CP866 cp1251.txt >out-iconv.txt|out-iconv.txt|
 loop|'$loop' '$build/TABLES.RUX' 1 cp1251.txt out-loop.txt 65536|out-loop.txt|
 loop5120|'$loop' '$build/TABLES.RUX' 1 cp1251.txt out-loop5120.txt|out-loop5120.txt|
+loopreplace|'$loop' '$build/TABLES.RUX' 1 replace.txt replace.txt 65536 replace|replace.txt.new|cp cp1251.txt replace.txt && cat replace.txt >/dev/null
 to8|'$rux' /T cp1251.txt out-to8.txt 2 UTF-8|out-to8.txt|
 iconvto8|iconv -f CP1251 -t UTF-8 cp1251.txt >out-iconvto8.txt|out-iconvto8.txt|
 from8|'$rux' /T utf8.txt out-from8.txt UTF-8 2|out-from8.txt|
@@ -83,6 +84,7 @@ check() { cmp -s "$1" "$2" && echo "$3 agree" || echo "$3 DIFFER"; }
 check out-one.txt out-iconv.txt "rux and iconv"
 check out-one.txt out-loop.txt "rux and the loop"
 check out-one.txt inplace.txt "in place and one pass"
+check out-one.txt replace.txt "the replacing loop and one pass"
 check out-two.txt cp1251.txt "two-pass and the text"
 check out-unicode.txt cp1251.txt "KOI8-R through Unicode and the text"
 check out-to8.txt out-iconvto8.txt "rux and iconv to UTF-8"
@@ -104,14 +106,18 @@ median() {
 }
 
 echo "median seconds of $rounds rounds:"
-for name in one inplace two unicode iconv loop loop5120 to8 iconvto8 from8 iconvfrom8; do
+for name in one inplace two unicode iconv loop loop5120 loopreplace to8 iconvto8 from8 iconvfrom8; do
     printf '  %-12s %8s s\n' "$name" "$(median "$name")"
 done
 echo "medians of per-round ratios:"
-echo "  one pass / iconv:            $(ratio one iconv)  (target <= 0.25)"
+echo "  one pass / iconv:            $(ratio one iconv)  (target <= 0.15)"
 echo "  one pass / 64 KiB loop:      $(ratio one loop)  (target <= 1.0)"
 echo "  one pass / 5120-byte loop:   $(ratio one loop5120)  (target <= 1.2)"
 echo "  in place / one pass:         $(ratio inplace one)  (target <= 1.5)"
+# The same safe replace by the simplest means: what the disk and the file system ask for
+# flushing the new content and freeing the old.
+echo "  in place / replacing loop:   $(ratio inplace loopreplace)"
+echo "  replacing loop / 64 KiB loop: $(ratio loopreplace loop)"
 echo "  two-pass / one pass:         $(ratio two one)  (target <= 2)"
 echo "  1251 -> UTF-8 / iconv:       $(ratio to8 iconvto8)  (target <= 0.25)"
 echo "  1251 -> UTF-8 / one pass:    $(ratio to8 one)  (target <= 1.5)"

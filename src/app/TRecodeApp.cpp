@@ -18,6 +18,7 @@
 #include "recode/DecodedCopies.h"
 #include "recode/RecodeCommands.h"
 #include "recode/TUtf8ScreenDecoder.h"
+#include "recode/UndoCommands.h"
 #include "resources/AppCommands.h"
 #include "resources/AppStrings.h"
 #include "startup/services/CommandLine.h"
@@ -51,7 +52,7 @@ TCommandSet FileCommands() {
     TCommandSet set;
     for (std::uint16_t c :
          {cmExecute, cmViewHex, cmViewDecoded, cmRecodeFile, cmAssociate, cmCopyDecode, cmDelete,
-          cmRename, cmUnusedFileCommand, cmReverseTags, cmClearTags, cmTagWildcard})
+          cmRename, cmUnusedFileCommand, cmReverseTags, cmClearTags, cmTagWildcard, cmDetectCode})
         set += c;
     return set;
 }
@@ -102,11 +103,11 @@ void NewDriveWindow() {
 } // namespace
 
 TAppFiles TAppFiles::OfProgram() {
-    return {ProgramBasePath() + ".EXE", {}};
+    return {ProgramBasePath() + ".EXE", {}, {}};
 }
 
 TRecodeApp::TRecodeApp(const TAppFiles& files)
-    : TApplication(TProgramInit::Deferred), ConfigName(files.Config) {
+    : TApplication(TProgramInit::Deferred), ConfigName(files.Config), LogName(files.Log) {
     OpenResources(files.Resources);
     RegisterStreamTypes();
     Strings = LoadRequired<TStringList>("Strings").release();
@@ -135,7 +136,7 @@ TRecodeApp::TRecodeApp(const TAppFiles& files)
     OpenFileWindow(drives.First);
     OpenFileWindow(drives.Second);
 
-    CreateLogFile();
+    CreateLogFile(LogName);
 }
 
 TRecodeApp::~TRecodeApp() {
@@ -207,6 +208,9 @@ void TRecodeApp::HandleEvent(TEvent& event) {
         ViewLog(&utf8);
         break;
     }
+    case cmUndoRecoding: UndoLastRecoding(); break;
+    case cmRecodingHistory: ShowRecodingHistory(); break;
+    case cmUndoSettings: EditUndoSettings(); break;
     case cmCloseAll: Message(DeskTop, evBroadcast, cmCloseAll, nullptr); break;
     default: break;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace dos {
 
@@ -59,6 +60,8 @@ private:
         std::uint64_t LastUse = 0;
     };
     std::unordered_map<std::string, Book> Books;
+    // The aliases of all books together, kept as they change.
+    std::size_t KeptAliases = 0;
 
     // Deleted names by directory and folded DOS name, with the number of their remembering;
     // the order lists them oldest first for trimming.
@@ -72,7 +75,8 @@ private:
 
     // Reads the directory into the view: new entries are named, those gone are dropped.
     void Refresh(const std::string& hostDir, DirView& view);
-    AliasBook& BookOf(const std::string& hostDir);
+    // Names new entries of the view from the directory's book.
+    void AddEntries(const std::string& hostDir, DirView& view, std::vector<DirEntry> entries);
     void Trim();
 };
 

@@ -7,6 +7,7 @@
 /// page 866 and the host side that only src/dos sees have headers of their own, and so have the
 /// safe replacing of a file (SafeReplace.h, SafeReplaceBatch.h) and work files (WorkFile.h).
 
+#include "dos/ContentDigest.h"
 #include "dos/FileId.h"
 
 #include <cstddef>
@@ -192,6 +193,12 @@ public:
     /// A write since the file was opened failed or fell short.
     [[nodiscard]] bool WriteFellShort() const { return WriteShort; }
     [[nodiscard]] DosError Stamp(FileStamp& stamp) const;
+    /// Takes the digest of what is written from now on, so that what was written can be told
+    /// later without reading it back. A seek ends it: only data written in order counts.
+    void DigestWrites();
+    /// The digest and the length of what was written since DigestWrites (also after Close);
+    /// false when none was asked for or the writing left its order.
+    [[nodiscard]] bool WrittenDigest(std::uint64_t& digest, std::int64_t& length) const;
 
 private:
     friend class SafeReplace;
@@ -201,6 +208,7 @@ private:
     int Fd = -1;
     std::string HostName;
     bool WriteShort = false;
+    std::optional<ContentDigest> Digest;
 };
 
 /// With a known identity, only the entry of that identity is erased or renamed: when the path

@@ -36,7 +36,7 @@ File::~File() {
 
 File::File(File&& other) noexcept
     : Fd(std::exchange(other.Fd, -1)), HostName(std::move(other.HostName)),
-      WriteShort(std::exchange(other.WriteShort, false)) {}
+      WriteShort(std::exchange(other.WriteShort, false)), Digest(std::exchange(other.Digest, {})) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -44,6 +44,7 @@ File& File::operator=(File&& other) noexcept {
         Fd = std::exchange(other.Fd, -1);
         HostName = std::move(other.HostName);
         WriteShort = std::exchange(other.WriteShort, false);
+        Digest = std::exchange(other.Digest, {});
     }
     return *this;
 }
@@ -53,12 +54,14 @@ void File::Adopt(int fd, std::string hostName) {
     Fd = fd;
     HostName = std::move(hostName);
     WriteShort = false;
+    Digest.reset();
 }
 
 DosError File::Open(std::string_view path, OpenMode mode) {
     // As in the destructor, a file still open is given up: a writer closes it first to learn
     // whether its data arrived.
     if (Fd >= 0) (void)Close();
+    Digest.reset();
     HostTarget target;
     if (const DosError e = Locate(path, target); e != deOk) return e;
     if (!target.Exists) return deFileNotFound;
@@ -106,12 +109,14 @@ DosError CreateFile(std::string_view path, bool replace, int& fdOut, std::string
 DosError File::Create(std::string_view path) {
     if (Fd >= 0) (void)Close();
     WriteShort = false;
+    Digest.reset();
     return CreateFile(path, true, Fd, HostName);
 }
 
 DosError File::CreateNew(std::string_view path) {
     if (Fd >= 0) (void)Close();
     WriteShort = false;
+    Digest.reset();
     return CreateFile(path, false, Fd, HostName);
 }
 
@@ -134,6 +139,7 @@ DosError File::Write(const void* buffer, std::size_t count, std::size_t& written
     while (written < count) {
         const ssize_t n = host::Write(Fd, bytes + written, count - written);
         if (n > 0) {
+            if (Digest) Digest->Update(bytes + written, static_cast<std::size_t>(n));
             written += static_cast<std::size_t>(n);
             continue;
         }
@@ -149,6 +155,7 @@ DosError File::Write(const void* buffer, std::size_t count, std::size_t& written
 DosError File::Seek(std::int64_t position) {
     if (Fd < 0) return deInvalidHandle;
     if (position < 0) return deAccessDenied;
+    Digest.reset();
     if (::lseek(Fd, static_cast<off_t>(position), SEEK_SET) < 0) return FromErrno(errno);
     return deOk;
 }
@@ -227,6 +234,17 @@ DosError File::SetTime(std::uint32_t packed) {
     const timespec times[2] = {{0, UTIME_OMIT}, {HostTimeOf(packed), 0}};
     if (::futimens(Fd, times) != 0) return FromErrno(errno);
     return deOk;
+}
+
+void File::DigestWrites() {
+    Digest.emplace();
+}
+
+bool File::WrittenDigest(std::uint64_t& digest, std::int64_t& length) const {
+    if (!Digest) return false;
+    digest = Digest->Value();
+    length = static_cast<std::int64_t>(Digest->Length());
+    return true;
 }
 
 DosError File::Close() {

@@ -9,6 +9,9 @@ namespace dos {
 struct FileId {
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
+    // When the entry was made, in nanoseconds, where the file system keeps it (else 0): a file
+    // deleted and made again often gets the inode number of the old one.
+    std::uint64_t Born = 0;
 
     /// Zero for a result that did not look at the entry (a names-only search).
     [[nodiscard]] bool Known() const { return Inode != 0; }

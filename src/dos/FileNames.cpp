@@ -36,16 +36,13 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }
 
-FileId IdOf(const struct stat& st) {
-    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 // Whether the entry at the host path is still the one of that identity; the entry's own, so a
 // link replaced by another link is another entry.
 bool IsEntry(const std::string& host, const FileId& id) {
     if (!id.Known()) return true;
     struct stat st {};
-    return ::lstat(host.c_str(), &st) == 0 && IdOf(st) == id;
+    FileId now;
+    return LstatWithId(host, st, now) && now == id;
 }
 
 } // namespace
@@ -56,8 +53,7 @@ DosError GetFileId(std::string_view path, FileId& id) {
     if (const DosError e = Locate(path, target); e != deOk) return e;
     if (!target.Exists) return deFileNotFound;
     struct stat st {};
-    if (::lstat(target.Host().c_str(), &st) != 0) return FromErrno(errno);
-    id = IdOf(st);
+    if (!LstatWithId(target.Host(), st, id)) return FromErrno(errno);
     return deOk;
 }
 

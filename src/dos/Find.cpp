@@ -50,8 +50,7 @@ std::string ShownHostName(const std::string& hostName, const std::string& dosNam
 // link to what it names, a dangling link counts as itself.
 bool LookAt(const std::string& host, const std::string& hostName, SearchRec& rec) {
     struct stat st {};
-    if (::lstat(host.c_str(), &st) != 0) return false;
-    rec.Id = FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    if (!LstatWithId(host, st, rec.Id)) return false;
     if (S_ISLNK(st.st_mode)) {
         struct stat target {};
         if (::stat(host.c_str(), &target) == 0) st = target;

@@ -64,6 +64,8 @@ void EnsureDrives();
 
 [[nodiscard]] DosError FromErrno(int error, DosError notFound = deFileNotFound);
 [[nodiscard]] std::uint8_t AttrOf(const struct stat& st, std::string_view hostName);
+/// lstat of the host entry that also gives its identity (FileId).
+[[nodiscard]] bool LstatWithId(const std::string& host, struct stat& st, FileId& id);
 [[nodiscard]] std::uint32_t DosTimeOf(std::time_t t);
 [[nodiscard]] std::time_t HostTimeOf(std::uint32_t packed);
 [[nodiscard]] std::int32_t DosSizeOf(const struct stat& st);

@@ -5,6 +5,7 @@
 #include "dos/DirCache.h"
 #include "dos/DirChange.h"
 #include "dos/HostCalls.h"
+#include "dos/ReplaceWatcher.h"
 
 #include <array>
 #include <atomic>
@@ -180,24 +181,34 @@ DosError SafeReplace::Begin(const TargetName& destination, std::string_view sour
     return StartAt(target, nullptr);
 }
 
+DosError SafeReplace::BeginInPlace(const File& source, std::string_view name) {
+    Abandon();
+    Reset();
+    if (!source.IsOpen()) return Start(name, &source, name);
+    return Start(name, &source, name, &source.HostName);
+}
+
 DosError SafeReplace::Start(std::string_view destination, const File* source,
-                            std::string_view sourceName) {
+                            std::string_view sourceName, const std::string* knownHost) {
     Started = true;
     DestName = destination;
     SourceName = sourceName;
 
     HostTarget target;
+    if (knownHost != nullptr) return StartAt(target, source, knownHost);
     if (const DosError e = Locate(destination, target, LocateFor::Create); e != deOk)
         return Fail(ReplaceFailure::Create, e, "Cannot create " + DestName + ErrorNote(e));
     return StartAt(target, source);
 }
 
-DosError SafeReplace::StartAt(const HostTarget& target, const File* source) {
-    if (target.IsRoot)
+DosError SafeReplace::StartAt(const HostTarget& target, const File* source,
+                              const std::string* knownHost) {
+    if (knownHost == nullptr && target.IsRoot)
         return Fail(ReplaceFailure::Directory, deAccessDenied, DestName + " is a directory.");
     struct stat dest {};
     int lookError = 0;
-    const std::optional<std::string> final = FollowLinks(target.Host(), dest, lookError);
+    const std::optional<std::string> final =
+        FollowLinks(knownHost != nullptr ? *knownHost : target.Host(), dest, lookError);
     if (!final) {
         const DosError e = FromErrno(errno, dePathNotFound);
         return Fail(ReplaceFailure::Create, e, "Cannot create " + DestName + ErrorNote(e));
@@ -249,6 +260,8 @@ DosError SafeReplace::StartAt(const HostTarget& target, const File* source) {
         return Fail(ReplaceFailure::Create, e,
                     "Cannot write a new file beside " + DestName + ErrorNote(e));
     }
+    // Whoever keeps the old content learns what was written without reading it back.
+    if (CurrentReplaceWatcher() != nullptr) New.Handle().DigestWrites();
     const int fd = New.Handle().Fd;
     if (Rewrite) {
         // Stays private: it never takes the destination's place, its content goes into it.
@@ -338,8 +351,14 @@ DosError SafeReplace::Replace(bool syncDirectory) {
         const std::string workName = LastName(New.HostPath());
         DirChange change(Dir);
         // The destination's old content is there up to this step, which every replace of a
-        // file the user has passes through: the place to keep it for an undo.
-        if (const DosError e = Rewrite ? RewriteInPlace() : RenameIntoPlace(); e != deOk) return e;
+        // file the user has passes through: the undo store keeps it at this moment.
+        ReplaceWatcher* watcher = CurrentReplaceWatcher();
+        ReplaceNotice notice{DestName, Existed ? Final : std::string(), New.HostPath(), Rewrite};
+        notice.HasDigest = New.Handle().WrittenDigest(notice.NewDigest, notice.NewSize);
+        if (watcher != nullptr) watcher->BeforeReplace(notice);
+        const DosError e = Rewrite ? RewriteInPlace() : RenameIntoPlace();
+        if (watcher != nullptr) watcher->AfterReplace(notice, e == deOk);
+        if (e != deOk) return e;
         if (syncDirectory) SyncDirectory(Dir);
         // The view of the directory follows the change instead of reading it all again.
         if (Rewrite)

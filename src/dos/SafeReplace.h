@@ -67,6 +67,10 @@ public:
     /// The same for a target found earlier (a copy named by its source's host name).
     DosError Begin(const TargetName& destination, std::string_view sourceName,
                    const FileStamp& sourceStamp);
+    /// In place: the new content of the open source itself, which is found by the host name it
+    /// was opened under, without looking up its DOS name again (a tree of many files in one
+    /// directory would read the directory again for each).
+    DosError BeginInPlace(const File& source, std::string_view name);
     /// Where the new content is written.
     [[nodiscard]] File& Output();
 
@@ -102,8 +106,10 @@ public:
     static void SyncDirectory(const std::string& hostDir);
 
 private:
-    DosError Start(std::string_view destination, const File* source, std::string_view sourceName);
-    DosError StartAt(const HostTarget& target, const File* source);
+    DosError Start(std::string_view destination, const File* source, std::string_view sourceName,
+                   const std::string* knownHost = nullptr);
+    DosError StartAt(const HostTarget& target, const File* source,
+                     const std::string* knownHost = nullptr);
     /// Watches a source read earlier; false when it had a stamp and is gone now.
     bool WatchSource(std::string_view sourceName, const FileStamp& sourceStamp);
     DosError SourceGone(std::string_view destination, std::string_view sourceName);

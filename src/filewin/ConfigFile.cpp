@@ -2,6 +2,7 @@
 
 #include "dos/OwnFiles.h"
 #include "dos/SafeReplace.h"
+#include "filewin/ConfigBlocks.h"
 #include "filewin/ConfigFileFormat.h"
 #include "filewin/protocol/DisplayPrefs.h"
 #include "launch/Associations.h"
@@ -58,6 +59,8 @@ void SaveConfig(const std::string& fileName) {
     s.WriteStr(TProgram::Application != nullptr ? TProgram::Application->GetPalette().Bytes()
                                                 : std::string());
     StoreAssociations(s);
+    // Blocks stand after a list: without one they would be read as the list.
+    if (Associations != nullptr) StoreConfigBlocks(s);
     if (s.Status != stOk) {
         ReportWriteError(s.Status);
         return;
@@ -109,11 +112,23 @@ void LoadConfig(const std::string& fileName) {
     ScreenLinesFlag = rec.ScreenLines;
     ConfigSpare = rec.Spare.str();
     if (rec.Associations) AdoptAssociations(std::move(rec.Associations));
+    if (rec.Blocks.Undo) UndoStoreLimits = *rec.Blocks.Undo;
     TProgram* app = TProgram::Application;
     // A palette of another length belongs to another version: the built-in one stays.
     if (app != nullptr && !rec.Palette.empty() &&
         rec.Palette.size() == app->GetPalette().Bytes().size()) {
         app->GetPalette() = TPalette(rec.Palette);
         app->Redraw();
+    }
+}
+
+void LoadUndoLimits() {
+    for (const std::string& fileName : OwnFilesToRead(dos::UserDir::Config, ".CFG")) {
+        TDosStream s(fileName, stOpenRead);
+        if (s.Status != stOk) continue;
+        RegisterAssociations();
+        TConfigRecord rec;
+        if (ReadConfigRecord(s, rec) && rec.Blocks.Undo) UndoStoreLimits = *rec.Blocks.Undo;
+        return;
     }
 }

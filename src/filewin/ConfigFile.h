@@ -18,5 +18,9 @@ void LoadConfig(const std::string& fileName);
 void SaveProgramConfig();
 void LoadProgramConfig();
 
+/// The undo store's limits alone, from the program's own configuration, for the command-line
+/// modes, which have no interface: a missing or damaged file leaves them as they are, silently.
+void LoadUndoLimits();
+
 /// The spare string kept in the file and written back unchanged.
 extern std::string ConfigSpare;

@@ -55,6 +55,7 @@ bool ReadConfigRecord(TStream& s, TConfigRecord& rec) {
         if (s.Status != stOk) return false;
         // A stored list that cannot grow would drop every association added to it later.
         if (rec.Associations->Delta <= 0) rec.Associations->Delta = ListDelta;
+        if (!LoadConfigBlocks(s, rec.Blocks)) return false;
     }
     return s.GetPos() == s.GetSize();
 }

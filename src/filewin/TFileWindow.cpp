@@ -15,6 +15,7 @@
 #include "filewin/protocol/PathLimit.h"
 #include "launch/Associations.h"
 #include "launch/ExecuteFile.h"
+#include "recode/DetectCommands.h"
 #include "recode/GroupCommands.h"
 #include "recode/RecodeCommands.h"
 #include "recode/TUtf8ScreenDecoder.h"
@@ -138,6 +139,8 @@ constexpr TFileCommand FileCommandTable[] = {
      },
      ReadAfter::No},
     {cmRecodeFile, [](TFileWindow&, const std::string& path) { RecodeCurrentFile(path); },
+     ReadAfter::Yes},
+    {cmDetectCode, [](TFileWindow&, const std::string& path) { DetectCurrentFile(path); },
      ReadAfter::Yes},
     {cmAssociate,
      [](TFileWindow& w, const std::string&) {

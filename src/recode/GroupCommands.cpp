@@ -8,8 +8,12 @@
 #include "filewin/protocol/NotifyDirChanged.h"
 #include "filewin/protocol/TFileCollection.h"
 #include "recode/CodeChoice.h"
+#include "recode/CodeTables.h"
+#include "recode/TAutoSource.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TRecodeEngine.h"
+#include "recode/UndoCommands.h"
+#include "recode/undo/UndoRecorder.h"
 #include "tv/Commands.h"
 #include "tv/MessageBox.h"
 #include "tv/TDialog.h"
@@ -59,10 +63,12 @@ const char* Subtitle(const TFileCollection& files) {
 }
 
 // The code pair dialog of the group commands; false when it was cancelled.
-bool ChooseCodes(const std::string& subtitle) {
-    TCodePairData data{static_cast<std::uint16_t>(SourceCode - 1),
-                       static_cast<std::uint16_t>(TargetCode - 1), LineEndsItem(TargetLineEnds)};
+// The preview shows the first file of the set.
+bool ChooseCodes(const std::string& subtitle, const std::string& previewPath) {
+    TCodePairData data{SourceItem(), static_cast<std::uint16_t>(TargetCode - 1),
+                       LineEndsItem(TargetLineEnds)};
     auto* dialog = new TCodePairDialog("Copy file(s) with decoding", subtitle);
+    dialog->PreviewPath = previewPath;
     const std::uint16_t command = TProgram::Application->ExecuteDialog(dialog, &data);
     if (command == cmCancel) return false;
     TargetLineEnds = LineEndsOfItem(data.Ends);
@@ -70,10 +76,19 @@ bool ChooseCodes(const std::string& subtitle) {
         CopyOnly = true;
         return true;
     }
-    SourceCode = static_cast<std::uint8_t>(data.Source + 1);
+    TakeSourceItem(data.Source);
     TargetCode = static_cast<std::uint8_t>(data.Target + 1);
-    CopyOnly = SourceCode == TargetCode;
+    // With Auto, each file's own code decides.
+    CopyOnly = !SourceAuto && SourceCode == TargetCode;
     return true;
+}
+
+// A copy "as is" changes no code; with Auto each file gets the code found in it.
+void SetUndoCodes(UndoRecorder& undo) {
+    if (CopyOnly)
+        undo.SetCodes("as is", "as is");
+    else
+        undo.SetCodes(SourceAuto ? "Auto" : CodeName(SourceCode), CodeName(TargetCode));
 }
 
 // The directory may be a file window's, whose root is "C:": it means the root here.
@@ -114,8 +129,10 @@ bool CopySetInto(const std::vector<const TFileEntry*>& set, const std::string& s
     WithProgressBox(set, [&](TRecodeFeedback& feedback) {
         TRecodeEngine engine(GroupQueueLimit, feedback);
         engine.OfferAll = set.size() > 1;
+        TAutoSource autoSource(TAutoSource::Use::Copy);
         for (const TFileEntry* e : set)
-            engine.CopyInto(Join(sourceDir, *e), targetDir, e->Id);
+            if (autoSource.Prepare(Join(sourceDir, *e)))
+                engine.CopyInto(Join(sourceDir, *e), targetDir, e->Id);
         engine.Flush();
         missing = engine.MissingCount();
     });
@@ -134,8 +151,10 @@ int RecodeFilesInPlace(const std::vector<std::string>& paths, TRecodeFeedback& f
                        const std::vector<dos::FileId>& listed) {
     TRecodeEngine engine(GroupQueueLimit, feedback);
     engine.OfferAll = paths.size() > 1;
+    TAutoSource autoSource(TAutoSource::Use::InPlace);
     for (std::size_t i = 0; i < paths.size(); ++i)
-        engine.RecodeInPlace(paths[i], i < listed.size() ? listed[i] : dos::FileId{});
+        if (autoSource.Prepare(paths[i]))
+            engine.RecodeInPlace(paths[i], i < listed.size() ? listed[i] : dos::FileId{});
     engine.Flush();
     return static_cast<int>(paths.size()) - engine.CommittedCount();
 }
@@ -144,7 +163,7 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     if (files.GetCount() == 0 || !HaveInterface()) return;
     const std::vector<const TFileEntry*> set = FileSet(files, focused);
     if (set.empty()) return;
-    if (!ChooseCodes(Subtitle(files)) || CopyOnly) return;
+    if (!ChooseCodes(Subtitle(files), Join(dir, *set.front())) || CopyOnly) return;
 
     std::vector<std::string> paths;
     std::vector<dos::FileId> listed;
@@ -154,10 +173,15 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
         listed.push_back(e->Id);
     }
     // Each recoded copy is written beside its original and takes its place once all of the
-    // batch are on the disk; an original whose copy failed keeps its old text.
+    // batch are on the disk; an original whose copy failed keeps its old text. Every replace
+    // keeps the old content for an undo.
+    UndoRecorder undo("Group", dir);
+    SetUndoCodes(undo);
     WithProgressBox(set, [&](TRecodeFeedback& feedback) {
         static_cast<void>(RecodeFilesInPlace(paths, feedback, listed));
     });
+    undo.End();
+    ShowUndoProblems(undo);
     NotifyDirChanged(dir);
 }
 
@@ -182,9 +206,16 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
         ErrorBox(SameDirText);
         return;
     }
-    if (!ChooseCodes(Subtitle(files))) return;
-    // A source that was no longer the file listed has its list read again.
-    if (!CopySetInto(set, dir, dest)) NotifyDirChanged(dir);
+    if (!ChooseCodes(Subtitle(files), Join(dir, *set.front()))) return;
+    {
+        // Files copied over existing ones can be undone.
+        UndoRecorder undo("Copy", dos::WithoutFinalBackslash(dest));
+        SetUndoCodes(undo);
+        // A source that was no longer the file listed has its list read again.
+        if (!CopySetInto(set, dir, dest)) NotifyDirChanged(dir);
+        undo.End();
+        ShowUndoProblems(undo);
+    }
     NotifyDirChanged(dos::WithoutFinalBackslash(dest));
 }
 
@@ -197,7 +228,15 @@ void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
         ErrorBox(SameDirText);
         return;
     }
-    if (!ChooseCodes("Current or selected files")) return;
-    if (!CopySetInto(AllEntries(files), sourceDir, dest)) NotifyDirChanged(sourceDir);
+    const std::vector<const TFileEntry*> set = AllEntries(files);
+    if (set.empty()) return;
+    if (!ChooseCodes("Current or selected files", Join(sourceDir, *set.front()))) return;
+    {
+        UndoRecorder undo("Copy", dest);
+        SetUndoCodes(undo);
+        if (!CopySetInto(set, sourceDir, dest)) NotifyDirChanged(sourceDir);
+        undo.End();
+        ShowUndoProblems(undo);
+    }
     NotifyDirChanged(dest);
 }

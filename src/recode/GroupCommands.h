@@ -15,9 +15,9 @@ inline constexpr int GroupQueueLimit = 20;
 
 /// The files recoded in place from SourceCode to TargetCode through one engine: each recoded
 /// copy is written beside its original, all of a batch are flushed to the disk together, then
-/// each takes its original's place. Answers how many files were not replaced. With the
-/// identities a list showed (in the order of the paths), a path that no longer names its entry
-/// is "File not found." and keeps what it holds.
+/// each takes its original's place; with Auto, each file is detected on its own. Answers how many
+/// files were not replaced. With the identities a list showed (in the order of the paths), a
+/// path that no longer names its entry is "File not found." and keeps what it holds.
 int RecodeFilesInPlace(const std::vector<std::string>& paths, TRecodeFeedback& feedback,
                        const std::vector<dos::FileId>& listed = {});
 

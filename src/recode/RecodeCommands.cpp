@@ -9,10 +9,13 @@
 #include "recode/CodeChoice.h"
 #include "recode/CodeTables.h"
 #include "recode/DecodedCopies.h"
+#include "recode/DetectCommands.h"
 #include "recode/LossTexts.h"
 #include "recode/RecodeFile.h"
 #include "recode/TCodePairDialog.h"
 #include "recode/TViewCodeDialog.h"
+#include "recode/UndoCommands.h"
+#include "recode/undo/UndoRecorder.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/ProgramPaths.h"
 #include "tv/Commands.h"
@@ -106,13 +109,17 @@ std::string DecodedCopyName(std::uint8_t number) {
 
 void ViewDecoded(const std::string& path) {
     if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return;
-    TViewCodeData data{static_cast<std::uint16_t>(SourceCode - 1)};
+    // The code found in the file is proposed, rather than the last one used.
+    TViewCodeData data{ProposedSourceItem(path)};
     auto* dialog = new TViewCodeDialog(ShortenPath(path, ShortNameLength));
+    dialog->PreviewPath = path;
     if (TProgram::Application->ExecuteDialog(dialog, &data) == cmCancel) return;
-    SourceCode = static_cast<std::uint8_t>(data.Source + 1);
+    TakeSourceItem(data.Source);
+    const std::uint8_t source = SourceAuto ? AutoCodeOfFile(path, PivotCode) : SourceCode;
+    if (source == 0) return;
 
     std::string shown = path;
-    if (SourceCode != PivotCode) {
+    if (source != PivotCode) {
         ++TempCounter;
         // A name that another run, or the user, already has is not proposed.
         for (int tries = 1; tries < 256 && Exists(DecodedCopyName(TempCounter)); ++tries)
@@ -133,8 +140,8 @@ void ViewDecoded(const std::string& path) {
         }
         std::uint64_t lost = 0;
         const std::uint8_t result =
-            RecodeFile(path, target, SourceCode, PivotCode, LineEnds::AsTheyAre, lost);
-        LogViewDecoded(path, target, CodeName(SourceCode), result, CodeName(PivotCode),
+            RecodeFile(path, target, source, PivotCode, LineEnds::AsTheyAre, lost);
+        LogViewDecoded(path, target, CodeName(source), result, CodeName(PivotCode),
                        LostLine(lost, PivotCode));
         // A failed copy leaves nothing to show: a copy written short is not kept.
         if (result != rfDone) {
@@ -144,21 +151,30 @@ void ViewDecoded(const std::string& path) {
         RememberDecodedCopy(target);
         shown = target;
     }
-    OpenTextViewWindow(shown, "*" + ShownPath(path) + " (" + CodeName(SourceCode) + ")");
+    OpenTextViewWindow(shown, "*" + ShownPath(path) + " (" + CodeName(source) + ")");
 }
 
 void RecodeCurrentFile(const std::string& path) {
     if (TProgram::Application == nullptr || TProgram::DeskTop == nullptr) return;
-    TCodePairData data{static_cast<std::uint16_t>(SourceCode - 1),
-                       static_cast<std::uint16_t>(TargetCode - 1), LineEndsItem(TargetLineEnds)};
+    TCodePairData data{SourceItem(), static_cast<std::uint16_t>(TargetCode - 1),
+                       LineEndsItem(TargetLineEnds)};
     auto* dialog =
         new TCodePairDialog("Change code of current file", ShortenPath(path, ShortNameLength));
+    dialog->PreviewPath = path;
     // "As is" is taken like OK here.
     if (TProgram::Application->ExecuteDialog(dialog, &data) == cmCancel) return;
-    SourceCode = static_cast<std::uint8_t>(data.Source + 1);
+    TakeSourceItem(data.Source);
     TargetCode = static_cast<std::uint8_t>(data.Target + 1);
     TargetLineEnds = LineEndsOfItem(data.Ends);
-    if (SourceCode == TargetCode) ErrorBox(RecodeResultText(rfSameCode));
+    const std::uint8_t source = SourceAuto ? AutoCodeOfFile(path, TargetCode) : SourceCode;
+    if (source == 0) return;
+    if (SourceAuto && source == TargetCode) {
+        MessageBox(ShortenPath(path, ShortNameLength) + " is in " + CodeName(TargetCode) +
+                       " already.",
+                   mfInformation | mfOKButton);
+        return;
+    }
+    if (source == TargetCode) ErrorBox(RecodeResultText(rfSameCode));
 
     // The new content is complete beside the file when the question comes; No throws it away.
     TStatusBoxFeedback feedback;
@@ -167,11 +183,14 @@ void RecodeCurrentFile(const std::string& path) {
                TRecodeFeedback::Answer::Yes;
     };
     std::uint64_t lost = 0;
+    UndoRecorder undo("Edit code", path);
+    undo.SetCodes(CodeName(source), CodeName(TargetCode));
     const std::uint8_t result =
-        RecodeFile(path, path, SourceCode, TargetCode, TargetLineEnds, lost, check);
-    LogChangeCode(path, CodeName(SourceCode), CodeName(TargetCode), result,
-                  LostLine(lost, TargetCode));
+        RecodeFile(path, path, source, TargetCode, TargetLineEnds, lost, check);
+    undo.End();
+    LogChangeCode(path, CodeName(source), CodeName(TargetCode), result, LostLine(lost, TargetCode));
     if (result != rfDone && result != rfSameCode && result != rfDeclined)
         ErrorBox(FailureMessage(result));
+    ShowUndoProblems(undo);
     NotifyDirChanged(DirectoryOf(path));
 }

@@ -32,15 +32,15 @@ LineEnds LineEndsOfItem(std::uint16_t item) {
     }
 }
 
+// The source list has Auto above the codes, so the dialog is one row taller than the code list;
+// the Preview button makes it wider.
 TCodePairDialog::TCodePairDialog(const std::string& title, const std::string& subtitle)
-    : TDialog(Box(0, 0, 55, CodeListLength() + 12), title) {
-    const int n = CodeListLength();
+    : TCodeDialog(Box(0, 0, 67, CodeListLength() + 13), title) {
+    const int n = CodeListLength() + 1;
     Options |= ofCentered;
-    Insert(new TStaticText(Box(2, 2, 48, 1), std::string(1, CenterMark) + subtitle));
-    auto* sources = new TCodeRadioButtons(Box(5, 5, 20, n));
-    Insert(sources);
-    Insert(new TLabel(Box(5, 4, 20, 1), "Choose source code", sources));
-    auto* targets = new TCodeRadioButtons(Box(30, 5, 20, n));
+    Insert(new TStaticText(Box(2, 2, 60, 1), std::string(1, CenterMark) + subtitle));
+    InsertSourceList(Box(5, 5, 20, n));
+    auto* targets = new TCodeRadioButtons(Box(30, 5, 20, n - 1));
     Insert(targets);
     Insert(new TLabel(Box(30, 4, 20, 1), "Choose target code", targets));
     // One row of three columns; the hot keys are letters that no code name starts with.
@@ -52,5 +52,6 @@ TCodePairDialog::TCodePairDialog(const std::string& title, const std::string& su
     Insert(new TButton(Box(5, n + 9, 10, 2), "OK", cmOK, bfDefault));
     Insert(new TButton(Box(20, n + 9, 10, 2), "~A~s is", cmYes, bfNormal));
     Insert(new TButton(Box(35, n + 9, 10, 2), "~C~ancel", cmCancel, bfNormal));
+    InsertPreviewButton(50, n + 9);
     SelectNext(false);
 }

@@ -1,15 +1,16 @@
 #pragma once
 /// Asks for a source code, a target code and the target's line ends; "As is" (cmYes) asks for a
-/// copy without recoding. The data record is three 16-bit words: the source code - 1, the target
-/// code - 1 and the line ends' item (LineEndsItem).
+/// copy without recoding. The data record is three 16-bit words: the source (the word of
+/// CodeChoice: AutoSourceItem for Auto, else the code - 1), the target code - 1 and the line ends'
+/// item (LineEndsItem).
 
 #include "recode/TCodeConverter.h"
-#include "tv/TDialog.h"
+#include "recode/TCodeDialog.h"
 
 #include <cstdint>
 #include <string>
 
-class TCodePairDialog : public TDialog {
+class TCodePairDialog : public TCodeDialog {
 public:
     /// Sized for the code lists and centred on the desktop.
     TCodePairDialog(const std::string& title, const std::string& subtitle);

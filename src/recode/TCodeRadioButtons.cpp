@@ -23,3 +23,6 @@ int CodeListLength() {
 
 TCodeRadioButtons::TCodeRadioButtons(const TRect& bounds)
     : TRadioButtons(bounds, CodeItemTexts()) {}
+
+TCodeRadioButtons::TCodeRadioButtons(const TRect& bounds, std::vector<std::string> items)
+    : TRadioButtons(bounds, std::move(items)) {}

@@ -10,6 +10,9 @@
 class TCodeRadioButtons : public TRadioButtons {
 public:
     explicit TCodeRadioButtons(const TRect& bounds);
+
+protected:
+    TCodeRadioButtons(const TRect& bounds, std::vector<std::string> items);
 };
 
 /// "~" the first character of the name "~" and the rest; empty for an empty name.

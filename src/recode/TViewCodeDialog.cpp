@@ -3,7 +3,6 @@
 #include "recode/TCodeRadioButtons.h"
 #include "tv/Commands.h"
 #include "tv/TButton.h"
-#include "tv/TLabel.h"
 #include "tv/TStaticText.h"
 
 namespace {
@@ -14,15 +13,16 @@ TRect Box(int left, int top, int width, int height) {
 
 } // namespace
 
+// Auto above the codes makes the dialog one row taller than the code list; the Preview button
+// makes it wider.
 TViewCodeDialog::TViewCodeDialog(const std::string& subtitle)
-    : TDialog(Box(0, 0, 35, CodeListLength() + 9), "View file with decoding") {
-    const int n = CodeListLength();
+    : TCodeDialog(Box(0, 0, 52, CodeListLength() + 10), "View file with decoding") {
+    const int n = CodeListLength() + 1;
     Options |= ofCentered;
-    Insert(new TStaticText(Box(2, 2, 28, 1), std::string(1, CenterMark) + subtitle));
-    auto* codes = new TCodeRadioButtons(Box(5, 5, 25, n));
-    Insert(codes);
-    Insert(new TLabel(Box(5, 4, 25, 1), "Choose source code", codes));
+    Insert(new TStaticText(Box(2, 2, 45, 1), std::string(1, CenterMark) + subtitle));
+    InsertSourceList(Box(5, 5, 25, n));
     Insert(new TButton(Box(5, n + 6, 10, 2), "OK", cmOK, bfDefault));
     Insert(new TButton(Box(20, n + 6, 10, 2), "~C~ancel", cmCancel, bfNormal));
+    InsertPreviewButton(35, n + 6);
     SelectNext(false);
 }

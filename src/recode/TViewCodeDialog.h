@@ -1,13 +1,13 @@
 #pragma once
 /// Asks for the code of a file that is to be viewed decoded. The data record is one 16-bit
-/// word, the source code - 1.
+/// word, the source as CodeChoice gives it: AutoSourceItem for Auto, else the code - 1.
 
-#include "tv/TDialog.h"
+#include "recode/TCodeDialog.h"
 
 #include <cstdint>
 #include <string>
 
-class TViewCodeDialog : public TDialog {
+class TViewCodeDialog : public TCodeDialog {
 public:
     /// Sized for the code list and centred on the desktop.
     explicit TViewCodeDialog(const std::string& subtitle);

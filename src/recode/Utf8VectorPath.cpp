@@ -1,5 +1,7 @@
 #include "recode/Utf8VectorPath.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define RUX_UTF8_AVX2 1
@@ -31,16 +33,20 @@ constexpr TPairTable MakePairTable() {
 }
 constexpr TPairTable PairTable = MakePairTable();
 
-// Shuffle indices that keep, of eight bytes, those whose bit is set.
+// Shuffle indices that keep, of eight bytes, those whose bit is set: of the low half of a
+// 16-byte lane, and of its high half.
 struct TKeepTable {
-    alignas(8) std::uint8_t Index[256][8];
+    alignas(8) std::uint8_t Index[2][256][8];
 };
 constexpr TKeepTable MakeKeepTable() {
     TKeepTable table{};
-    for (int mask = 0; mask < 256; ++mask) {
-        int n = 0;
-        for (int j = 0; j < 8; ++j) {
-            if ((mask >> j & 1) != 0) table.Index[mask][n++] = static_cast<std::uint8_t>(j);
+    for (int half = 0; half < 2; ++half) {
+        for (int mask = 0; mask < 256; ++mask) {
+            int n = 0;
+            for (int j = 0; j < 8; ++j) {
+                if ((mask >> j & 1) != 0)
+                    table.Index[half][mask][n++] = static_cast<std::uint8_t>(8 * half + j);
+            }
         }
     }
     return table;
@@ -65,12 +71,6 @@ RUX_AVX2 inline __m256i Lookup(const __m256i rows[8], __m256i high, __m256i low,
         result = _mm256_blendv_epi8(result, _mm256_shuffle_epi8(rows[k], low), here);
     }
     return result;
-}
-
-RUX_AVX2 inline std::uint64_t Sum(__m256i sums) {
-    alignas(32) std::uint64_t lanes[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
-    return lanes[0] + lanes[1] + lanes[2] + lanes[3];
 }
 
 RUX_AVX2 std::size_t EncodeAvx2(const TUtf8EncodeRows& t, const std::uint8_t* in, std::size_t count,
@@ -118,80 +118,106 @@ RUX_AVX2 std::size_t EncodeAvx2(const TUtf8EncodeRows& t, const std::uint8_t* in
 
 RUX_AVX2 std::size_t DecodeAvx2(const TUtf8DecodeRows& t, const std::uint8_t* in, std::size_t count,
                                 std::uint8_t*& out, std::uint64_t& lost) {
-    __m256i cyrillic[8];
-    LoadRows(t.Cyrillic.data(), cyrillic);
+    // U+0400 + k is D0 | k >> 6, 80 | k & 3F: row k >> 4 of the table is chosen by bit 0 of the
+    // lead and bits 4 and 5 of the continuation byte, its entry by the continuation's low nibble.
+    __m256i rows[8];
+    LoadRows(t.Cyrillic.data(), rows);
     const __m256i lostBits = _mm256_broadcastsi128_si256(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.Lost.data())));
     const bool anyLost = _mm256_testz_si256(lostBits, lostBits) == 0;
+    // Where exactly the lost characters become bytes below 128 (a "?" or a Latin look-alike),
+    // the bytes below 128 made of leads are the lost characters.
+    bool lostBelow128 = true;
+    for (std::size_t q = 0; q < 4; ++q) {
+        const auto below = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_loadu_si256(
+            reinterpret_cast<const __m256i*>(t.Cyrillic.data() + 128 + 32 * q))));
+        std::uint32_t flags = 0;
+        std::memcpy(&flags, t.Lost.data() + 4 * q, 4);
+        lostBelow128 = lostBelow128 && below == flags;
+    }
     const __m256i bitOf =
         _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
                          32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
     const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i seven = _mm256_set1_epi8(7);
+    const __m256i one = _mm256_set1_epi8(1);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i belowC0 = _mm256_set1_epi8(-64);
-    const __m256i lastByte = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1);
-    __m256i sums = zero;
+    const __m256i leadBits = _mm256_set1_epi8(-2);
+    const __m256i leadValue = _mm256_set1_epi8(static_cast<char>(0xD0));
     std::uint8_t* w = out;
     std::size_t i = 0;
-    while (i + 33 <= count) {
+    // 1 when the last round ended with a lead: its continuation byte, the first of this round,
+    // was taken with it. Rounds always move on by 32 bytes, so that the next loads never wait
+    // for this round's bytes.
+    std::uint32_t carried = 0;
+    for (; i + 33 <= count; i += 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
         const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 1));
-        const __m256i continuation = _mm256_cmpgt_epi8(belowC0, v);
-        const __m256i lead = _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(-2)),
-                                               _mm256_set1_epi8(static_cast<char>(0xD0)));
-        const __m256i ascii = _mm256_cmpgt_epi8(v, _mm256_set1_epi8(-1));
-        const __m256i allowed = _mm256_or_si256(_mm256_or_si256(continuation, lead), ascii);
-        if (_mm256_movemask_epi8(allowed) != -1) break;
-        // Every lead is followed by a continuation byte and every continuation byte follows a
-        // lead: the first byte is none, and byte j + 1 is one exactly when byte j is a lead.
+        const __m256i lead = _mm256_cmpeq_epi8(_mm256_and_si256(v, leadBits), leadValue);
+        const auto above127 = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
         const auto leads = static_cast<std::uint32_t>(_mm256_movemask_epi8(lead));
-        const auto continuations = static_cast<std::uint32_t>(_mm256_movemask_epi8(continuation));
+        const auto continuations =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(belowC0, v)));
         const auto nextContinuations =
             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(belowC0, next)));
-        if (leads != nextContinuations || (continuations & 1) != 0) break;
-
-        const __m256i index = _mm256_or_si256(
-            _mm256_set1_epi8(static_cast<char>(0x80)),
-            _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(v, _mm256_set1_epi8(1)), 6),
-                            _mm256_and_si256(next, _mm256_set1_epi8(0x3F))));
-        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(index, 4), nibble);
-        const __m256i low = _mm256_and_si256(index, nibble);
-        const __m256i result = _mm256_blendv_epi8(v, Lookup(cyrillic, high, low, zero), lead);
-        // A lead as the last byte goes to the next block with its continuation byte; without a
-        // branch, which would be a toss-up.
-        const std::uint32_t lastLead = leads >> 31;
-        const std::uint32_t keep = ~continuations & ~(lastLead << 31);
-        const std::size_t take = 32 - lastLead;
-        const __m256i counted = _mm256_andnot_si256(
-            _mm256_and_si256(lastByte, _mm256_set1_epi8(static_cast<char>(-lastLead))), lead);
-        if (anyLost) {
-            // Byte k / 8 of the lost bits, and in it bit k % 8: a 1 for each lost character.
-            const __m256i bits = _mm256_and_si256(
-                _mm256_shuffle_epi8(lostBits,
-                                    _mm256_and_si256(_mm256_srli_epi16(index, 3), nibble)),
-                _mm256_shuffle_epi8(bitOf, _mm256_and_si256(index, _mm256_set1_epi8(7))));
-            const __m256i flags =
-                _mm256_and_si256(_mm256_min_epu8(bits, _mm256_set1_epi8(1)), counted);
-            sums = _mm256_add_epi64(sums, _mm256_sad_epu8(flags, zero));
+        // Every byte above 127 is a lead D0 or D1 or a continuation byte; byte j + 1 is a
+        // continuation exactly when byte j is a lead, and the first byte exactly when the last
+        // round ended with a lead.
+        if ((leads | continuations) != above127 || leads != nextContinuations ||
+            (continuations & 1) != carried) {
+            break;
         }
+
+        const __m256i low = _mm256_and_si256(next, nibble);
+        const __m256i bit4 = _mm256_slli_epi16(next, 3);
+        const __m256i bit5 = _mm256_slli_epi16(next, 2);
+        const __m256i odd = _mm256_slli_epi16(v, 7);
+        const __m256i pair0 = _mm256_blendv_epi8(_mm256_shuffle_epi8(rows[0], low),
+                                                 _mm256_shuffle_epi8(rows[1], low), bit4);
+        const __m256i pair1 = _mm256_blendv_epi8(_mm256_shuffle_epi8(rows[2], low),
+                                                 _mm256_shuffle_epi8(rows[3], low), bit4);
+        const __m256i pair2 = _mm256_blendv_epi8(_mm256_shuffle_epi8(rows[4], low),
+                                                 _mm256_shuffle_epi8(rows[5], low), bit4);
+        const __m256i pair3 = _mm256_blendv_epi8(_mm256_shuffle_epi8(rows[6], low),
+                                                 _mm256_shuffle_epi8(rows[7], low), bit4);
+        const __m256i cyrillic = _mm256_blendv_epi8(_mm256_blendv_epi8(pair0, pair1, bit5),
+                                                    _mm256_blendv_epi8(pair2, pair3, bit5), odd);
+        const __m256i result = _mm256_blendv_epi8(v, cyrillic, lead);
+
+        if (anyLost && lostBelow128) {
+            lost += static_cast<std::uint64_t>(__builtin_popcount(
+                leads & ~static_cast<std::uint32_t>(_mm256_movemask_epi8(result))));
+        } else if (anyLost) {
+            // Byte k / 8 of the lost bits, and in it bit k % 8, for k = (lead & 1) << 6 | the
+            // continuation's low six bits.
+            const __m256i byteIndex =
+                _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(next, 3), seven),
+                                _mm256_slli_epi16(_mm256_and_si256(v, one), 3));
+            const __m256i bits =
+                _mm256_and_si256(_mm256_shuffle_epi8(lostBits, byteIndex),
+                                 _mm256_shuffle_epi8(bitOf, _mm256_and_si256(next, seven)));
+            const auto lostHere =
+                ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bits, zero))) &
+                leads;
+            lost += static_cast<std::uint64_t>(__builtin_popcount(lostHere));
+        }
+        const std::uint32_t keep = ~continuations;
         const __m128i lanes[2] = {_mm256_castsi256_si128(result),
                                   _mm256_extracti128_si256(result, 1)};
 #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
             const unsigned mask = keep >> (8 * g) & 0xFF;
-            __m128i shuffle =
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(KeepTable.Index[mask]));
-            if (g % 2 != 0) shuffle = _mm_add_epi8(shuffle, _mm_set1_epi8(8));
+            const __m128i shuffle =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(KeepTable.Index[g % 2][mask]));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(w),
                              _mm_shuffle_epi8(lanes[g / 2], shuffle));
             w += __builtin_popcount(mask);
         }
-        i += take;
+        carried = leads >> 31;
     }
-    lost += Sum(sums);
     out = w;
-    return i;
+    return i + carried;
 }
 
 const bool HasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");

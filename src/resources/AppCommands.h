@@ -30,6 +30,10 @@ inline constexpr std::uint16_t cmSaveConfig = 124;
 inline constexpr std::uint16_t cmAbout = 126;
 inline constexpr std::uint16_t cmManual = 127;
 inline constexpr std::uint16_t cmViewLog = 128;
+inline constexpr std::uint16_t cmUndoRecoding = 140;
+inline constexpr std::uint16_t cmRecodingHistory = 141;
+inline constexpr std::uint16_t cmUndoSettings = 142;
+inline constexpr std::uint16_t cmDetectCode = 130;
 
 /// The Cancel button of a search window: stops the search and keeps what it found.
 inline constexpr std::uint16_t cmStopSearch = 4101;

@@ -38,12 +38,17 @@ constexpr MenuItemDef RecodeItems[] = {
     {"~E~dit code..", cmRecodeFile, 0x3E00, 107, "F4", false},
     {"Edit code of ~g~roup...", cmRecodeGroup, 0x6B00, 109, "Alt+F4", false},
     {"~C~opy and decode...", cmCopyDecode, 0x4100, 110, "F7", false},
+    {"~D~etect code...", cmDetectCode, 0x5700, 130, "Shift+F4", false},
     {"View ~l~og file", cmViewLog, 0x5600, 128, "Shift+F3", false},
+    {nullptr, 0, 0, 0, nullptr, false},
+    {"~U~ndo recoding", cmUndoRecoding, 0x0E00, 140, "Alt+BkSp", false},
+    {"Recoding ~h~istory...", cmRecodingHistory, kNoKey, 141, nullptr, false},
 };
 
 constexpr MenuItemDef OptionsItems[] = {
     {"~D~isplay preferences...", cmDisplayPrefs, kNoKey, 123, nullptr, false},
     {"~S~ave configuration", cmSaveConfig, kNoKey, 124, nullptr, false},
+    {"~U~ndo store...", cmUndoSettings, kNoKey, 142, nullptr, false},
 };
 
 constexpr MenuItemDef WindowsItems[] = {
@@ -115,6 +120,10 @@ constexpr StringDef Strings[] = {
     {126, "About dialog box"},
     {127, "View user's manual"},
     {128, "View list of program operations"},
+    {140, "Give the files of the last recoding their old content back"},
+    {141, "List the recodings that can be undone, and undo any of them"},
+    {142, "How much the undo store keeps"},
+    {130, "Show the current file read in every code, and choose its code"},
     {6000, "File related commands"},
     {6003, "Program options"},
     {6004, "Standard window manipulation commands"},

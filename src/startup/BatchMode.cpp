@@ -1,9 +1,15 @@
 #include "startup/BatchMode.h"
 
+#include "filewin/ConfigFile.h"
 #include "recode/CodeTables.h"
 #include "recode/LossTexts.h"
 #include "recode/RecodeFile.h"
+#include "recode/RepairFile.h"
 #include "recode/UnicodeMaps.h"
+#include "recode/undo/UndoRecorder.h"
+#include "startup/BatchDetect.h"
+#include "startup/TreeCommand.h"
+#include "startup/UndoCommand.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/Console.h"
 
@@ -28,6 +34,10 @@ void PrintUsage(std::ostream& out) {
         << "\n"
         << "Usage: RUX302 /? for this help screen\n"
         << "       RUX302 /T <source> <target> <source code> <target code> [/L:LF|/L:CRLF]\n"
+        << "       RUX302 /G <directory> <mask> <source code|AUTO> <target code> [/L:..]\n"
+        << "recodes in place every file of the tree whose name matches the mask\n"
+        << "       RUX302 /U [LIST | <number>]\n"
+        << "undoes the last recoding (or the one of that number); LIST shows them\n"
         << "codes are numbers or names of supported codes:\n"
         << "1 - Alternative, and other from file CODES.RUX\n"
         << "with number 2, 3 etc., then UTF-8\n";
@@ -38,8 +48,9 @@ void PrintUsage(std::ostream& out) {
     out << "/L:LF or /L:CRLF: the target gets Unix or DOS line ends\n"
         << "(without it they stay as they are). Characters that the\n"
         << "target code lacks are counted and reported. The exit code\n"
-        << "is 0 when complete, else the number of the failure.\n"
-        << "       RUX302 [/D <2 drive letters>] -\n"
+        << "is 0 when complete, else the number of the failure.\n";
+    PrintDetectUsage(out);
+    out << "       RUX302 [/D <2 drive letters>] -\n"
         << "interactive version of RUX\n"
         << "Drive letters choose 2 drives to show at start\n";
 }
@@ -90,6 +101,9 @@ std::string BatchResultLine(std::uint8_t result) {
     case rfReadError: return "Error reading source file, press ENTER";
     case rfSourceChanged: return "Source file changed while it was recoded, press ENTER";
     case BatchBadLineEnds: return "Line ends are /L:LF or /L:CRLF, press ENTER";
+    case BatchCodeUnclear: return "Source code not clear, press ENTER";
+    case BatchNoRepair: return "No repair found, press ENTER";
+    case rfNotRepairable: return "Not repaired, press ENTER";
     default: return "Recoding failed, press ENTER";
     }
 }
@@ -108,27 +122,62 @@ BatchOutcome RunBatchCommand() {
         WaitForEnter();
         return BatchOutcome::Finished;
     }
+    // The undo store keeps what the configuration allows, here too.
+    const std::string command = UpperCase(ParamStr(1));
+    if (command == "/G" || command == "/U" || command == "/T" || command == "/R") LoadUndoLimits();
+    if (UpperCase(ParamStr(1)) == "/R") {
+        BatchResult = RunRepairBatch(out, Cut255(ParamStr(2)), Cut255(ParamStr(3)));
+        out << BatchResultLine(BatchResult) << '\n';
+        WaitForEnter();
+        return BatchOutcome::Finished;
+    }
+    // The tree and undo commands print their lines and end; they wait for nobody.
+    if (UpperCase(ParamStr(1)) == "/G") {
+        BatchResult = RunTreeCommand();
+        return BatchOutcome::Finished;
+    }
+    if (UpperCase(ParamStr(1)) == "/U") {
+        BatchResult = RunUndoCommand();
+        return BatchOutcome::Finished;
+    }
     if (UpperCase(ParamStr(1)) != "/T") return BatchOutcome::Interactive;
 
     BatchSource = Cut255(ParamStr(2));
     BatchTarget = Cut255(ParamStr(3));
     BatchSourceCode = BatchCode(ParamStr(4));
     BatchTargetCode = BatchCode(ParamStr(5));
+    // AUTO: the code found in the file, named in the header as if it had been given.
+    BatchAutoSource detected;
+    if (IsAutoCode(ParamStr(4))) {
+        detected = DetectBatchSource(BatchSource, BatchTargetCode);
+        BatchSourceCode = detected.Code;
+    }
     // A sixth parameter that is not a line-end switch is ignored, as every further one is.
     const std::optional<LineEnds> ends = BatchLineEndsSwitch(ParamStr(6));
     const bool badEnds = !ends && UpperCase(ParamStr(6)).starts_with("/L");
     BatchLineEnds = ends.value_or(LineEnds::AsTheyAre);
     out << "Translate\n"
-        << "from " << ShortenPath(BatchSource, BatchPathWidth) << " (" << CodeName(BatchSourceCode)
-        << ")\n"
+        << "from " << ShortenPath(BatchSource, BatchPathWidth) << " ("
+        << (detected.Result != 0 ? std::string("AUTO") : CodeName(BatchSourceCode)) << ")\n"
         << "to   " << ShortenPath(BatchTarget, BatchPathWidth) << " (" << CodeName(BatchTargetCode)
         << ")\n";
     out.flush();
+    if (detected.Result != 0) {
+        out << detected.Reason << '\n' << BatchResultLine(detected.Result) << '\n';
+        BatchResult = detected.Result;
+        WaitForEnter();
+        return BatchOutcome::Finished;
+    }
     std::uint64_t lost = 0;
+    UndoRecorder undo("Batch", BatchTarget);
+    undo.SetCodes(CodeName(BatchSourceCode), CodeName(BatchTargetCode));
     BatchResult = badEnds ? BatchBadLineEnds
                           : RecodeFile(BatchSource, BatchTarget, BatchSourceCode, BatchTargetCode,
                                        BatchLineEnds, lost);
+    undo.End();
     if (lost > 0) out << LostLine(lost, BatchTargetCode) << '\n';
+    for (const std::string& problem : undo.Problems())
+        out << problem << '\n';
     // Which file failed and why, above the result line.
     if (!badEnds && !RecodeFailureText().empty()) out << RecodeFailureText() << '\n';
     out << BatchResultLine(BatchResult) << '\n';

@@ -1,5 +1,6 @@
 #pragma once
-/// The command-line mode: the usage text of "/?" and the one-file recoding of "/T".
+/// The command-line mode: the usage text of "/?", the one-file recoding of "/T" and the repair
+/// of "/R".
 
 #include "recode/TCodeConverter.h"
 
@@ -15,8 +16,9 @@ extern std::uint8_t BatchSourceCode;
 extern std::uint8_t BatchTargetCode;
 /// The line ends the target gets: the switch after the codes.
 extern LineEnds BatchLineEnds;
-/// The outcome of the last batch run: 0 for "/?" and a complete recoding, else the RecodeFile
-/// result or BatchBadLineEnds. It is the process's exit code, so that scripts can tell.
+/// The outcome of the last batch run: 0 for "/?" and a complete recoding or repair, else the
+/// RecodeFile (or RepairFile) result, BatchBadLineEnds, or one of BatchDetect.h. It is the
+/// process's exit code, so that scripts can tell.
 extern std::uint8_t BatchResult;
 
 /// A sixth parameter beginning with "/L" that is neither "/L:LF" nor "/L:CRLF"; nothing is
@@ -28,7 +30,7 @@ void PrintUsage(std::ostream& out);
 
 enum class BatchOutcome { Interactive, Finished };
 
-/// Examines the command line. For "/?" or "/T" prints to ConsoleOut(), waits for ENTER on
+/// Examines the command line. For "/?", "/T" or "/R" prints to ConsoleOut(), waits for ENTER on
 /// ConsoleIn(), sets BatchResult and returns Finished; the caller then ends the process with
 /// BatchResult as its exit code.
 [[nodiscard]] BatchOutcome RunBatchCommand();

@@ -1,8 +1,9 @@
 #pragma once
 /// The program: the screen-sized group of desktop, status line and menu bar, with the event
 /// loop. One thread: when no input waits, Idle runs; if a view asked for more idle work the
-/// next pass follows at once, otherwise the loop flushes the screen and blocks on input (with a
-/// timeout so that clocks still tick).
+/// next pass follows at once (the screen then reaches the terminal at the paced rate of
+/// TScreen), otherwise the loop flushes the screen and blocks on input (with a timeout so that
+/// clocks still tick). The answer to input is flushed as soon as the loop comes back.
 
 #include "tv/TGroup.h"
 

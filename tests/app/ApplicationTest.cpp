@@ -2,8 +2,11 @@
 
 #include "app/ExitDirectory.h"
 #include "app/THintStatusLine.h"
+#include "app/log/OperationLog.h"
 #include "dos/Cp866.h"
+#include "fileops/TTextLines.h"
 #include "fileops/TTextViewWindow.h"
+#include "fileops/TTextViewer.h"
 #include "filewin/protocol/DisplayPrefs.h"
 #include "resources/AppCommands.h"
 #include "resources/ResourceTables.h"
@@ -14,6 +17,7 @@
 #include "tv/TWindow.h"
 
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 using apptest::AppFixture;
@@ -120,6 +124,22 @@ TEST_F(AppFixture, ShiftF3GoesToTheFirstEnabledItem) {
     Press(kbShiftF3);
     ASSERT_EQ(Windows().size(), before + 1);
     EXPECT_NE(dos::LowerAscii(Windows().front()->GetTitle(80)).find(".log"), std::string::npos);
+}
+
+TEST_F(AppFixture, TheLogIsUtf8WithLinuxPathsAndItsViewerReadsItSo) {
+    Drive.Write("письмо.txt", "");
+    Start();
+    LogChangeCode("T:\\\xAF\xA8\xE1\xEC\xAC\xAE.TXT", "\x8A\x8E\x88", "N3", 0);
+    std::ifstream in(std::string(*dos::HostPath(LogFileName())), std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(bytes.find("/письмо.txt\r\nfrom (КОИ) to (N3)"), std::string::npos) << bytes;
+    Press(kbShiftF3); // no file is current: the log
+    auto* viewer = dynamic_cast<TTextViewWindow*>(TProgram::DeskTop->Current);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(viewer->Viewer()->Lines->LineAt(0), nullptr);
+    EXPECT_TRUE(viewer->Viewer()->Lines->LineAt(0)->ends_with("/\xAF\xA8\xE1\xEC\xAC\xAE.txt"))
+        << "the long name in code page 866 on the screen";
+    EXPECT_EQ(*viewer->Viewer()->Lines->LineAt(1), "from (\x8A\x8E\x88) to (N3)");
 }
 
 TEST_F(AppFixture, AViewerInFrontDisablesTheFileCommandsOfTheWindowBehindIt) {

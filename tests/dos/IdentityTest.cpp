@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,12 @@ TEST_F(IdentityTest, ANameActsOnlyOnTheEntryItWasShownFor) {
         {"replaced by another file", "D:\\NOTES.TXT",
          [](const std::filesystem::path& root) {
              std::filesystem::rename(root / "other.txt", root / "notes.txt");
+         },
+         "notes.txt"},
+        {"deleted and made again, often under the same inode number", "D:\\NOTES.TXT",
+         [](const std::filesystem::path& root) {
+             std::filesystem::remove(root / "notes.txt");
+             std::ofstream(root / "notes.txt") << "made again";
          },
          "notes.txt"},
         {"renamed away", "D:\\LONGRE~1.TXT",

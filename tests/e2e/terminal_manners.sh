@@ -12,8 +12,14 @@ for i in $(seq -w 1 100); do echo "file $i" > "$d/f$i.txt"; done
 
 # What the terminal holds for the program in the pane: mouse reporting and the alternate screen.
 modes() { tm display -p -t "$SESSION" '#{mouse_any_flag}#{alternate_on}'; }
-# The program running in the pane's shell.
-rux_pid() { ps -o pid= --ppid "$(tm display -p -t "$SESSION" '#{pane_pid}')" | tr -d ' '; }
+# The program running in the pane's shell: the process whose parent is the shell.
+rux_pid() {
+    local shell p
+    shell=$(tm display -p -t "$SESSION" '#{pane_pid}')
+    for p in /proc/[0-9]*; do
+        [ "$(cut -d' ' -f4 "$p/stat" 2>/dev/null)" = "$shell" ] && { echo "${p#/proc/}"; return; }
+    done
+}
 
 # An interactive shell with job control in the pane, RUX started from it.
 tm new-session -d -s "$SESSION" -x 100 -y 30 "env -i PATH=$PATH HOME=$WORK HISTFILE=/dev/null TERM=tmux-256color bash --norc --noprofile -i"

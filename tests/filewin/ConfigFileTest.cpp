@@ -8,6 +8,7 @@
 #include "launch/Associations.h"
 #include "launch/TAssociation.h"
 #include "launch/TAssociationList.h"
+#include "recode/undo/UndoStore.h"
 #include "tv/RegisterViews.h"
 #include "tv/TPalette.h"
 
@@ -68,6 +69,7 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
 
     const std::string b = FileBytes();
     const std::size_t n = Palette.size();
+    // The undo store's limits are the defaults: the layout is that of RUX 3.02.
     ASSERT_EQ(b.size(), 130 + n + 6 + 17);
     EXPECT_EQ(b.substr(0, 24), "RUX30 Configuration File");
     EXPECT_EQ(b.substr(24, 13), std::string("\x05*.TXT\0\0\0\0\0\0\0", 13));
@@ -96,6 +98,41 @@ TEST_F(ConfigFileTest, SavedLayoutReadsBackWhole) {
     EXPECT_EQ(ConfigSpare, "spare");
     ASSERT_EQ(Associations->GetCount(), 1);
     EXPECT_EQ(Associations->ItemAt(0)->CommandText(), "EDIT.EXE");
+}
+
+TEST_F(ConfigFileTest, TheUndoLimitsFollowTheListAndOlderFilesStillLoad) {
+    Associate(".TXT", "EDIT.EXE");
+    UndoStoreLimits = UndoLimits{std::int64_t{5} << 20, 7};
+    SaveConfig(ConfigName);
+    const std::string saved = FileBytes();
+    // 5 MiB and 7 operations.
+    EXPECT_EQ(saved.substr(saved.size() - 14), std::string("UNDO\x08\0\x05\0\0\0\x07\0\0\0", 14));
+    UndoStoreLimits = UndoLimits{};
+    LoadConfig(ConfigName);
+    EXPECT_EQ(UndoStoreLimits.MaxBytes, std::int64_t{5} << 20);
+    EXPECT_EQ(UndoStoreLimits.MaxOperations, 7);
+
+    // A file of an older RUX ends with the list; one of a newer RUX may hold blocks this one
+    // does not know.
+    const std::string older = saved.substr(0, saved.size() - 14);
+    const std::string newer =
+        older + std::string("LONG\x03\0abc", 9) + saved.substr(saved.size() - 14);
+    for (const std::string& bytes : {older, newer}) {
+        UndoStoreLimits = UndoLimits{};
+        WriteFile(bytes);
+        LoadConfig(ConfigName);
+        EXPECT_TRUE(App->Screens.empty());
+        EXPECT_EQ(Associations->GetCount(), 1);
+        EXPECT_EQ(UndoStoreLimits.MaxOperations, bytes == older ? 200 : 7);
+    }
+    // No dialog gives a million operations.
+    std::string tooMany = saved;
+    tooMany[tooMany.size() - 2] = '\x10';
+    WriteFile(tooMany);
+    App->AnswerBoxes();
+    LoadConfig(ConfigName);
+    EXPECT_TRUE(App->Showed("Invalid configuration file."));
+    UndoStoreLimits = UndoLimits{};
 }
 
 TEST_F(ConfigFileTest, AFileSavedByRux302StillLoadsWithLongNamesOn) {

@@ -30,18 +30,23 @@ TEST_F(CodeDialogTest, SizedForTheCodesWithUtf8LastAndTheSourceListFocused) {
     ASSERT_EQ(LastCode(), TestUtf8Code);
     auto* pair = new TCodePairDialog("Title", "Sub");
     auto* view = new TViewCodeDialog("Sub");
-    EXPECT_EQ(pair->Size, TPoint(55, 17));
-    EXPECT_EQ(view->Size, TPoint(35, 14));
+    // The source lists have Auto above the codes; the Preview button widens both dialogs.
+    EXPECT_EQ(pair->Size, TPoint(67, 18));
+    EXPECT_EQ(view->Size, TPoint(52, 15));
     const auto pairLists = CodeLists(pair);
     ASSERT_EQ(pairLists.size(), 2u);
     ASSERT_EQ(CodeLists(view).size(), 1u);
-    EXPECT_EQ(pairLists[0]->Size, TPoint(20, 5));
+    EXPECT_EQ(pairLists[0]->Size, TPoint(20, 6));
     EXPECT_EQ(pairLists[1]->Origin, TPoint(30, 5));
-    EXPECT_EQ(CodeLists(view)[0]->Size, TPoint(25, 5));
+    EXPECT_EQ(pairLists[1]->Size, TPoint(20, 5));
+    EXPECT_EQ(CodeLists(view)[0]->Size, TPoint(25, 6));
     const std::vector<std::string> items = {"~A~lternative", "~T~wo", "~T~hree", "~L~ow",
                                             "UTF-~8~"};
-    EXPECT_EQ(pairLists[0]->Strings, items);
-    EXPECT_EQ(CodeLists(view)[0]->Strings, items);
+    std::vector<std::string> sources = items;
+    sources.insert(sources.begin(), "Au~t~o");
+    EXPECT_EQ(pairLists[0]->Strings, sources);
+    EXPECT_EQ(pairLists[1]->Strings, items);
+    EXPECT_EQ(CodeLists(view)[0]->Strings, sources);
     EXPECT_EQ(pair->Current, pairLists[0]);
     EXPECT_EQ(view->Current, CodeLists(view)[0]);
     EXPECT_EQ(CodeItemText(""), "");
@@ -64,6 +69,7 @@ TEST_F(CodeDialogTest, SizedForTheCodesWithUtf8LastAndTheSourceListFocused) {
     EXPECT_EQ(rowWith("Line ends"), utf8 + 2);
     EXPECT_EQ(ends, utf8 + 3);
     EXPECT_EQ(rowWith(" OK "), ends + 2);
+    EXPECT_EQ(rowWith(" Preview "), ends + 2);
 }
 
 TEST_F(CodeDialogTest, EnterTakesTheMarkedCodesEscCancelsAsIsAnswersYes) {
@@ -255,7 +261,8 @@ TEST_F(ViewDecodedTest, EachDecodedCopyGetsTheNextNumberInTemp) {
     UseTemp("T:\\TMP");
     SourceCode = 2;
     for (int i = 1; i <= 3; ++i) {
-        Keys({kbEnter, kbEnter}); // the code, then the proposed name
+        // The code found in the file is proposed; one below it is Two. Then the proposed name.
+        Keys({kbDown, kbEnter, kbEnter});
         ViewDecoded("T:\\A.TXT");
         EXPECT_EQ(Drive.Read("tmp/rux" + std::to_string(i) + ".tmp"), Mapped(text, TestFlip));
     }
@@ -296,8 +303,9 @@ TEST_F(ViewDecodedTest, AUtf8FileIsDecodedIntoThePivotCodeAndItsLossesLogged) {
     EXPECT_EQ(LogLines(), log);
 }
 
-TEST_F(ViewDecodedTest, ACodeChosenForRecodingIsProposedForViewing) {
-    Drive.Write("a.txt", "\x80");
+// A file whose code detection cannot tell (here: ASCII) gets the last code chosen.
+TEST_F(ViewDecodedTest, ACodeChosenForRecodingIsProposedForViewingAFileOfNoClearCode) {
+    Drive.Write("a.txt", "abc");
     Keys({kbDown, kbDown, kbEnter}); // source Three
     RecodeCurrentFile("T:\\A.TXT");
     Keys({kbEnter, kbEnter});
@@ -309,14 +317,13 @@ TEST_F(ViewDecodedTest, ACodeChosenForRecodingIsProposedForViewing) {
 
 TEST_F(ViewDecodedTest, AMissingTempDirectoryOrTheFileItselfAsTargetEndsWithAMessage) {
     Drive.Write("a.txt", "\x80");
-    SourceCode = 2;
     UseTemp("T:\\NOWHERE");
-    Keys({kbEnter, kbEnter});
+    Keys({kbDown, kbEnter, kbEnter}); // Two, below the code found
     ViewDecoded("T:\\A.TXT");
     EXPECT_TRUE(App->Showed("Cannot enter the directory"));
 
     UseTemp("T:");
-    Keys({kbEnter});
+    Keys({kbDown, kbEnter});
     App->Type("A.TXT");
     Keys({kbEnter, kbEnter});
     ViewDecoded("T:\\A.TXT");
@@ -331,8 +338,7 @@ TEST_F(ViewDecodedTest, ACopyIsNoMoreOpenThanItsSourceAndTakesAFreeName) {
     ASSERT_EQ(chmod(Drive.Host("a.txt").c_str(), 0600), 0);
     Drive.Write("tmp/rux1.tmp", "another run's copy");
     UseTemp("T:\\TMP");
-    SourceCode = 2;
-    Keys({kbEnter, kbEnter});
+    Keys({kbDown, kbEnter, kbEnter}); // Two, below the code found
     ViewDecoded("T:\\A.TXT");
     EXPECT_EQ(Drive.Read("tmp/rux1.tmp"), "another run's copy");
     EXPECT_EQ(Drive.Read("tmp/rux2.tmp"), "\x81");
@@ -344,8 +350,7 @@ TEST_F(ViewDecodedTest, ACopyIsNoMoreOpenThanItsSourceAndTakesAFreeName) {
 
 TEST_F(ViewDecodedTest, ACopyWrittenShortIsNeitherKeptNorShown) {
     Drive.Write("a.txt", std::string(3 * RecodeBlockSize, '\x80'));
-    SourceCode = 2;
-    Keys({kbEnter, kbEnter, kbEnter}); // the code, the name, the error box
+    Keys({kbDown, kbEnter, kbEnter, kbEnter}); // Two, the name, the error box
     dos::host::FailCall(dos::host::Call::Write, 2, ENOSPC);
     ViewDecoded("T:\\A.TXT");
     dos::host::ClearFailures();

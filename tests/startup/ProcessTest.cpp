@@ -68,6 +68,26 @@ TEST(ProcessTest, TheBatchModesExitCodeIsItsResult) {
     EXPECT_EQ(RunRux({"/?"}).ExitCode, 0);
 }
 
+TEST(ProcessTest, AutoAndRepairTellTheirOutcomeByExitCode) {
+    ScratchDrive drive('T', DriveRole::Current);
+    // "Привет, мир" in KOI8-R, and in Windows-1251 read as KOI8-R and written as Windows-1251.
+    drive.Write("koi8.txt", "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2\r\n");
+    drive.Write("twice.txt", "\xEE\xCF\xD5\xC1\xC5\xD0, \xCB\xD5\xCF\r\n");
+    drive.Write("ascii.txt", "plain\r\n");
+    const RunResult clear = RunRux({"/T", "T:\\koi8.txt", "T:\\out.txt", "AUTO", "1"});
+    EXPECT_EQ(clear.ExitCode, 0);
+    EXPECT_NE(clear.Output.find("from T:\\koi8.txt (KOI8-R)\n"), std::string::npos) << clear.Output;
+    EXPECT_EQ(RunRux({"/T", "T:\\ascii.txt", "T:\\out2.txt", "auto", "1"}).ExitCode, 17);
+    EXPECT_FALSE(drive.Exists("out2.txt"));
+    const RunResult repair = RunRux({"/R", "T:\\twice.txt", "T:\\fixed.txt"});
+    EXPECT_EQ(repair.ExitCode, 0);
+    EXPECT_NE(repair.Output.find("Undoing: Windows-1251 read as KOI8-R\n"), std::string::npos)
+        << repair.Output;
+    EXPECT_TRUE(drive.Read("fixed.txt") == "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0\r\n");
+    EXPECT_EQ(RunRux({"/R", "T:\\koi8.txt", "T:\\none.txt"}).ExitCode, 18);
+    EXPECT_FALSE(drive.Exists("none.txt"));
+}
+
 TEST(ProcessTest, MissingCodeTablesStopAfterEnter) {
     ScratchDrive drive('T', DriveRole::Current);
     drive.Write("codes/CODES.RUX", "0\r\n");

@@ -46,9 +46,11 @@ std::string HostForm(std::string_view dosPath) {
     return dos::Cp866ToUtf8(dosPath);
 }
 
+} // namespace
+
 // The shortening of the batch mode's messages, counted in characters: a longer path keeps its
 // first three, "..." and its last thirteen.
-std::string Short(std::string_view dosPath) {
+std::string LogPath(std::string_view dosPath) {
     const std::string path = HostForm(dosPath);
     const std::size_t length = CharCount(path);
     if (length <= ShortNameLength) return path;
@@ -57,6 +59,8 @@ std::string Short(std::string_view dosPath) {
     text += Chars(path, length - (ShortNameLength - 6), ShortNameLength - 6);
     return text;
 }
+
+namespace {
 
 // A code name, in code page 866, as the log writes it.
 std::string Parenthesised(std::string_view name) {
@@ -151,13 +155,15 @@ void SetLogErrorHandler(LogErrorHandler handler) {
 }
 
 std::string LogFileName() {
+    if (!LogFile.FileName().empty()) return LogFile.FileName();
     std::string problem;
     return OwnFileToWrite(dos::UserDir::State, ".LOG", problem);
 }
 
-void CreateLogFile() {
+void CreateLogFile(const std::string& fileName) {
     std::string problem;
-    const std::string name = OwnFileToWrite(dos::UserDir::State, ".LOG", problem);
+    const std::string name =
+        fileName.empty() ? OwnFileToWrite(dos::UserDir::State, ".LOG", problem) : fileName;
     if (name.empty()) {
         if (ErrorHandler()) ErrorHandler()("Cannot create log file: " + problem + ".");
         return;
@@ -182,8 +188,9 @@ std::vector<std::string> TranslateEntry(std::string_view sourcePath, std::string
                                         std::string_view targetCodeName,
                                         std::string_view lostLine) {
     std::vector<std::string> lines;
-    lines.push_back("Translate\r\nfrom " + Short(sourcePath) + " " + Parenthesised(sourceCodeName) +
-                    "\r\nto   " + Short(targetPath) + " " + Parenthesised(targetCodeName));
+    lines.push_back("Translate\r\nfrom " + LogPath(sourcePath) + " " +
+                    Parenthesised(sourceCodeName) + "\r\nto   " + LogPath(targetPath) + " " +
+                    Parenthesised(targetCodeName));
     AddResultLine(lines, LogResultDone, lostLine);
     lines.emplace_back();
     return lines;
@@ -194,8 +201,9 @@ std::vector<std::string> ViewDecodedEntry(std::string_view viewedPath, std::stri
                                           std::string_view pivotCodeName, int result,
                                           std::string_view lostLine) {
     std::vector<std::string> lines;
-    lines.push_back("Translate\r\nfrom " + Short(viewedPath) + " " + Parenthesised(sourceCodeName) +
-                    "\r\nto   " + Short(copyPath) + " " + Parenthesised(pivotCodeName));
+    lines.push_back("Translate\r\nfrom " + LogPath(viewedPath) + " " +
+                    Parenthesised(sourceCodeName) + "\r\nto   " + LogPath(copyPath) + " " +
+                    Parenthesised(pivotCodeName));
     AddResultLine(lines, result, lostLine);
     lines.emplace_back();
     return lines;
@@ -205,8 +213,8 @@ std::vector<std::string> ChangeCodeEntry(std::string_view path, std::string_view
                                          std::string_view targetCodeName, int result,
                                          std::string_view lostLine) {
     std::vector<std::string> lines;
-    lines.push_back("Change code of " + Short(path) + "\r\nfrom " + Parenthesised(sourceCodeName) +
-                    " to " + Parenthesised(targetCodeName));
+    lines.push_back("Change code of " + LogPath(path) + "\r\nfrom " +
+                    Parenthesised(sourceCodeName) + " to " + Parenthesised(targetCodeName));
     AddResultLine(lines, result, lostLine);
     lines.emplace_back();
     return lines;

@@ -47,14 +47,18 @@ extern OperationLog LogFile;
 using LogErrorHandler = std::function<void(const std::string& message)>;
 void SetLogErrorHandler(LogErrorHandler handler);
 
-/// Where the log of this run is: ProgramBasePath followed by ".LOG", or RUX.LOG in the user's
-/// state directory when the program's directory is not writable.
+/// Where the log of this run is: the file it was created in, else ProgramBasePath followed by
+/// ".LOG", or RUX.LOG in the user's state directory when the program's directory is not writable.
 [[nodiscard]] std::string LogFileName();
 /// Creates the log of this run empty (at start, before the first window opens).
-void CreateLogFile();
+/// `fileName` empty means LogFileName's place.
+void CreateLogFile(const std::string& fileName = {});
 void CloseLogFile();
 void WriteLogLine(std::string_view text);
 void WriteLogLines(const std::vector<std::string>& texts);
+
+/// A DOS path as the entries write it: the host path in UTF-8, shortened to 19 characters.
+[[nodiscard]] std::string LogPath(std::string_view dosPath);
 
 /// RecodeFile's results that the entries tell apart.
 inline constexpr int LogResultDone = 0;

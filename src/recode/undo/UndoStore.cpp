@@ -1,0 +1,162 @@
+#include "recode/undo/UndoStore.h"
+
+#include "dos/Cp866.h"
+#include "dos/OwnFiles.h"
+#include "dos/StateFiles.h"
+#include "recode/undo/UndoJournal.h"
+
+#include <algorithm>
+#include <set>
+
+UndoLimits UndoStoreLimits;
+
+namespace {
+
+std::string& StoreOverride() {
+    static std::string dir;
+    return dir;
+}
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && text.size() <= 19 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+std::string UndoStoreDirectory() {
+    if (!StoreOverride().empty()) return StoreOverride();
+    // The same choice as for the log: beside a portable copy, in the user's state directory
+    // for an installed one; named after the program.
+    std::string dir, name, ext;
+    dos::FSplit(dos::ProgramPath(), dir, name, ext);
+    if (name.empty()) return {};
+    if (dos::ProgramDirWritable()) {
+        const std::optional<std::string> host = dos::HostPath(dos::ProgramPath());
+        if (!host) return {};
+        return host->substr(0, host->rfind('/')) + "/" + dos::LowerAscii(name) + ".undo";
+    }
+    std::string problem;
+    const std::string state = dos::UserDirPath(dos::UserDir::State, name, true, problem);
+    const std::optional<std::string> host = state.empty() ? std::nullopt : dos::HostPath(state);
+    if (!host) return {};
+    return *host + "/undo";
+}
+
+void SetUndoStoreDirectory(std::string hostDir) {
+    StoreOverride() = std::move(hostDir);
+}
+
+UndoStore::UndoStore(std::string hostDir) : Dir(std::move(hostDir)) {}
+
+std::string UndoStore::JournalPath() const {
+    return Dir + "/journal";
+}
+
+std::string UndoStore::OperationDirectory(std::uint64_t id) const {
+    return Dir + "/" + std::to_string(id);
+}
+
+std::string UndoStore::KeptPath(std::uint64_t id, std::uint32_t index) const {
+    return OperationDirectory(id) + "/" + std::to_string(index);
+}
+
+dos::DosError UndoStore::Lock() {
+    if (StoreLock.Held()) return dos::deOk;
+    if (Dir.empty()) return dos::dePathNotFound;
+    if (!DirectoryMade) {
+        if (const dos::DosError e = dos::MakePrivateDirectory(Dir); e != dos::deOk) return e;
+        DirectoryMade = true;
+    }
+    return StoreLock.Acquire(Dir + "/lock");
+}
+
+dos::DosError UndoStore::Open() {
+    if (const dos::DosError e = Lock(); e != dos::deOk) return e;
+    std::string bytes;
+    const dos::DosError read = dos::ReadHostFile(JournalPath(), bytes);
+    if (read != dos::deOk && read != dos::deFileNotFound) {
+        // An unreadable journal is no reason to stop: the history starts empty.
+        Known = UndoHistory{};
+        return dos::deOk;
+    }
+    const std::size_t whole = ReadUndoJournal(bytes, Known);
+    if (whole == 0 && !bytes.empty()) {
+        Rewrite();
+    } else if (whole < bytes.size()) {
+        // Records appended after a damaged one would never be read: writing goes on from the
+        // last whole record.
+        if (dos::TruncateHostFile(JournalPath(), static_cast<std::int64_t>(whole)) != dos::deOk)
+            Rewrite();
+    }
+    JournalStarted = whole > 0 || !bytes.empty();
+    RemoveLeftovers();
+    return dos::deOk;
+}
+
+void UndoStore::RemoveLeftovers() {
+    std::vector<std::string> names;
+    if (dos::ListHostDirectory(Dir, names) != dos::deOk) return;
+    std::set<std::uint64_t> known;
+    for (const UndoEntry& e : Known.Entries)
+        known.insert(e.Id);
+    for (const std::string& name : names) {
+        // The directory of an operation no record names: its record was lost with a damaged
+        // journal, or dropped while a crash stopped the removal. A journal written anew that a
+        // crash left beside the old one goes too.
+        if (AllDigits(name) && known.count(std::stoull(name)) == 0)
+            static_cast<void>(dos::RemoveHostTree(Dir + "/" + name));
+        else if (name.starts_with("journal.new"))
+            static_cast<void>(dos::RemoveHostFile(Dir + "/" + name));
+    }
+}
+
+dos::DosError UndoStore::Append(std::string_view records, bool flush) {
+    if (!StoreLock.Held()) return dos::deAccessDenied;
+    std::int64_t size = 0;
+    // A journal that is new gets its header first.
+    if (!JournalStarted && (dos::HostFileSize(JournalPath(), size) != dos::deOk || size == 0)) {
+        std::string whole(UndoJournalHeader);
+        whole += records;
+        const dos::DosError e = dos::AppendHostFile(JournalPath(), whole, flush);
+        JournalStarted = e == dos::deOk;
+        return e;
+    }
+    JournalStarted = true;
+    return dos::AppendHostFile(JournalPath(), records, flush);
+}
+
+dos::DosError UndoStore::FlushJournal() {
+    return dos::FlushHostFile(JournalPath());
+}
+
+void UndoStore::Rewrite() {
+    static_cast<void>(dos::ReplaceHostFile(JournalPath(), WholeUndoJournal(Known)));
+}
+
+void UndoStore::Prune(const UndoLimits& limits, std::uint64_t keep) {
+    std::int64_t bytes = Known.StoreBytes();
+    std::size_t operations = Known.Entries.size();
+    std::vector<std::uint64_t> dropped;
+    const std::size_t maxOperations = static_cast<std::size_t>(std::max(limits.MaxOperations, 0));
+    for (const UndoEntry& e : Known.Entries) {
+        if (operations <= maxOperations && bytes <= limits.MaxBytes) break;
+        if (e.Id == keep) continue;
+        dropped.push_back(e.Id);
+        bytes -= e.StoreBytes();
+        --operations;
+    }
+    if (dropped.empty()) return;
+    std::erase_if(Known.Entries, [&](const UndoEntry& e) {
+        return std::find(dropped.begin(), dropped.end(), e.Id) != dropped.end();
+    });
+    // The journal first: a crash before the files go leaves directories no record names,
+    // which the next Open removes.
+    Rewrite();
+    for (const std::uint64_t id : dropped)
+        static_cast<void>(dos::RemoveHostTree(OperationDirectory(id)));
+}
+
+void UndoStore::RemoveKeptFile(std::uint64_t id, std::uint32_t index) {
+    static_cast<void>(dos::RemoveHostFile(KeptPath(id, index)));
+}

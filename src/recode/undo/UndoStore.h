@@ -1,0 +1,78 @@
+#pragma once
+/// The undo store: the old content of every file a recoding replaced, kept in a directory of
+/// the user's with a journal of the operations. Several runs of RUX may share it; each takes
+/// the store's lock for the moments it reads or writes the journal.
+///
+///     store/journal        the records (UndoJournal.h)
+///     store/lock           taken while the journal is read or written
+///     store/<operation>/   the kept files of one operation, named by their index
+
+#include "dos/Dos.h"
+#include "dos/HostFileLock.h"
+#include "recode/undo/UndoHistory.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// How much the store keeps; the oldest operations go first when either is passed.
+struct UndoLimits {
+    std::int64_t MaxBytes = std::int64_t{1} << 30;
+    /// 0 turns the store off: nothing is kept.
+    int MaxOperations = 200;
+};
+/// The limits of this run, as the configuration sets them.
+extern UndoLimits UndoStoreLimits;
+
+/// The store of this user: "rux.undo" beside the program when its directory is writable (a
+/// portable copy), else rux/undo in the user's state directory ($XDG_STATE_HOME, by default
+/// ~/.local/state), as the log goes; named after the program. Empty when there is none.
+[[nodiscard]] std::string UndoStoreDirectory();
+/// Puts the store elsewhere for the rest of the run (tests); empty goes back to the default.
+void SetUndoStoreDirectory(std::string hostDir);
+
+class UndoStore {
+public:
+    explicit UndoStore(std::string hostDir = UndoStoreDirectory());
+
+    [[nodiscard]] const std::string& Directory() const { return Dir; }
+
+    /// Takes the lock and reads the journal: the history up to its last whole record. A
+    /// damaged or cut end is cut off, and what crashed runs left that no record names goes.
+    /// A journal that cannot be read at all gives an empty history; only a store that cannot
+    /// be made or locked is an error.
+    [[nodiscard]] dos::DosError Open();
+    /// Takes the lock without reading (to append).
+    [[nodiscard]] dos::DosError Lock();
+    void Unlock() { StoreLock.Release(); }
+    [[nodiscard]] bool Locked() const { return StoreLock.Held(); }
+
+    [[nodiscard]] UndoHistory& History() { return Known; }
+
+    /// Appends records under the lock (which the caller holds); with `flush` they are on the
+    /// disk when it returns.
+    [[nodiscard]] dos::DosError Append(std::string_view records, bool flush);
+    [[nodiscard]] dos::DosError FlushJournal();
+
+    [[nodiscard]] std::string OperationDirectory(std::uint64_t id) const;
+    [[nodiscard]] std::string KeptPath(std::uint64_t id, std::uint32_t index) const;
+
+    /// Drops the oldest operations until the store is within the limits again; the operation
+    /// `keep` (the newest, just recorded) always stays. Under the lock, after Open.
+    void Prune(const UndoLimits& limits, std::uint64_t keep = 0);
+    /// Removes the kept old content of a file that is restored.
+    void RemoveKeptFile(std::uint64_t id, std::uint32_t index);
+
+private:
+    [[nodiscard]] std::string JournalPath() const;
+    void RemoveLeftovers();
+    // Writes the journal anew from the history: after operations were dropped, and when the
+    // journal was damaged.
+    void Rewrite();
+
+    std::string Dir;
+    dos::HostFileLock StoreLock;
+    // Known once: the directory is there, the journal has its header.
+    bool DirectoryMade = false, JournalStarted = false;
+    UndoHistory Known;
+};
