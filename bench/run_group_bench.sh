@@ -22,7 +22,7 @@ session=bench
 trap 'tmux -L $sock kill-server 2>/dev/null; rm -rf "$work"' EXIT
 export TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
 
-"$build/bench/rux_make_russian_text" 4096 "$work/sample.txt"
+"$build/bench/rux_make_russian_text" "$build/TABLES.RUX" 4096 "$work/sample.txt"
 
 now() { date +%s.%N; }
 screen() { tmux -L $sock capture-pane -p -t $session; }
@@ -52,9 +52,12 @@ stop_rux() {
 }
 
 # Seconds from the OK of the code dialog until the destination's window lists all N copies.
+# Each run starts with nothing of the others left to write back: Alt+F4 flushes the file
+# system, which would otherwise write the loop's copies too.
 rux_copy() {
     local n=$1 start end
     rm -rf "$work/out" && mkdir "$work/out"
+    sync
     start_rux "$n"
     keys F7
     wait_count "Destination" 1
@@ -74,6 +77,7 @@ rux_copy() {
 rux_in_place() {
     local n=$1 start end
     rm -rf "$work/out" && mkdir "$work/out"
+    sync
     start_rux "$n"
     keys M-F4
     wait_count "Choose source code" 1
@@ -89,6 +93,7 @@ rux_in_place() {
 iconv_loop() {
     local start end f
     rm -rf "$work/ref" && mkdir "$work/ref"
+    sync
     start=$(now)
     for f in "$work/src"/*; do iconv -f CP1251 -t CP866 "$f" >"$work/ref/${f##*/}"; done
     end=$(now)

@@ -46,6 +46,16 @@ bool BlockPool::NewSlab() {
     return true;
 }
 
+void BlockPool::Rest() {
+    for (const Slab& slab : Slabs)
+        if (slab.Live == 0) static_cast<void>(::madvise(slab.Base, SlabBytes, MADV_FREE));
+}
+
+BlockPool& BlockPool::ForTheRun() {
+    static BlockPool pool;
+    return pool;
+}
+
 void* BlockPool::Take(std::size_t bytes) {
     if (bytes > SlabBytes) return BudgetAlloc(bytes);
     if (!BudgetCharge(bytes)) return nullptr;

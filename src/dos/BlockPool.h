@@ -2,7 +2,8 @@
 /// Blocks for data on its way through memory (the recode engine's chunks), charged to the heap
 /// budget while they are used and kept for reuse when they are given back. A long copy then
 /// touches fresh memory only as far as its largest batch reaches, instead of faulting in new
-/// pages for every block it reads.
+/// pages for every block it reads; the pool of the run keeps it for the next copy, lending it
+/// back to the host meanwhile.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,12 @@ public:
     void Give(void* block, std::size_t bytes);
     /// Host memory the pool keeps, in bytes.
     [[nodiscard]] std::size_t Kept() const { return Slabs.size() * SlabBytes; }
+    /// Between two uses: the host may take back the memory of the slabs no block is in, when it
+    /// needs it; until then the next use finds it as it is, without faulting it in again.
+    void Rest();
+
+    /// The pool of the whole run, which every engine draws from.
+    static BlockPool& ForTheRun();
 
 private:
     struct Slab {

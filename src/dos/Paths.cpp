@@ -135,8 +135,8 @@ DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose)
         if (!name) return dePathNotFound;
         dir = JoinHost(dir, *name);
     }
+    // The view is there only for a directory that exists.
     const auto view = cache.Get(dir);
-    // A view is only given for a directory: its reading already looked.
     if (!view) return dePathNotFound;
     target.Dir = dir;
     target.Given = parts.back();

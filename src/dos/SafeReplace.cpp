@@ -31,11 +31,19 @@ std::string ErrorNote(DosError code) {
 }
 
 // The file a chain of symbolic links ends at, which may not exist yet; the path itself when it
-// is no link.
-std::optional<std::string> FollowLinks(std::string path) {
+// is no link. `last` gets what the last look found, and `lookError` its errno (0: it is there).
+std::optional<std::string> FollowLinks(std::string path, struct stat& last, int& lookError) {
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (::lstat(path.c_str(), &st) != 0) {
+            lookError = errno;
+            return path;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            last = st;
+            lookError = 0;
+            return path;
+        }
         std::array<char, PATH_MAX> buffer{};
         const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
         if (n <= 0) return std::nullopt;
@@ -148,7 +156,17 @@ DosError SafeReplace::Begin(const TargetName& destination, std::string_view sour
                             const FileStamp& sourceStamp) {
     Abandon();
     Reset();
-    if (!WatchSource(sourceName, sourceStamp)) return SourceGone(destination.Path(), sourceName);
+    if (sourceName == destination.Path() && !destination.HostName.empty()) {
+        // Recoded in place: the source is the destination, found already.
+        struct stat st {};
+        SourceHost = JoinHost(destination.HostDir, destination.HostName);
+        if (::lstat(SourceHost.c_str(), &st) != 0 && sourceStamp.Inode != 0)
+            return SourceGone(destination.Path(), sourceName);
+        SourceStamp = sourceStamp;
+        Watching = sourceStamp.Inode != 0;
+    } else if (!WatchSource(sourceName, sourceStamp)) {
+        return SourceGone(destination.Path(), sourceName);
+    }
     Started = true;
     DestName = destination.Path();
     SourceName = sourceName;
@@ -187,8 +205,10 @@ DosError SafeReplace::StartAt(const HostTarget& target, const File* source,
                               const std::string* knownHost) {
     if (knownHost == nullptr && target.IsRoot)
         return Fail(ReplaceFailure::Directory, deAccessDenied, DestName + " is a directory.");
+    struct stat dest {};
+    int lookError = 0;
     const std::optional<std::string> final =
-        FollowLinks(knownHost != nullptr ? *knownHost : target.Host());
+        FollowLinks(knownHost != nullptr ? *knownHost : target.Host(), dest, lookError);
     if (!final) {
         const DosError e = FromErrno(errno, dePathNotFound);
         return Fail(ReplaceFailure::Create, e, "Cannot create " + DestName + ErrorNote(e));
@@ -196,8 +216,7 @@ DosError SafeReplace::StartAt(const HostTarget& target, const File* source,
     Final = *final;
     Dir = ParentHost(Final);
 
-    struct stat dest {};
-    if (::lstat(Final.c_str(), &dest) == 0) {
+    if (lookError == 0) {
         Existed = true;
         if (S_ISDIR(dest.st_mode))
             return Fail(ReplaceFailure::Directory, deAccessDenied, DestName + " is a directory.");
@@ -220,8 +239,8 @@ DosError SafeReplace::StartAt(const HostTarget& target, const File* source,
             return Fail(ReplaceFailure::ReadOnly, deAccessDenied, DestName + " is read-only.");
         Rewrite = dest.st_nlink > 1;
         DestStamp = StampFrom(dest);
-    } else if (errno != ENOENT) {
-        const DosError e = FromErrno(errno, dePathNotFound);
+    } else if (lookError != ENOENT) {
+        const DosError e = FromErrno(lookError, dePathNotFound);
         return Fail(ReplaceFailure::Create, e, "Cannot create " + DestName + ErrorNote(e));
     }
 
@@ -231,7 +250,8 @@ DosError SafeReplace::StartAt(const HostTarget& target, const File* source,
         SourceHost = source->HostName;
         struct stat st {};
         if (::fstat(source->Fd, &st) == 0) sourceMode = st.st_mode;
-    } else if (Watching) {
+    } else if (Watching && !Existed) {
+        // Only a new destination takes anything from the source's mode.
         struct stat st {};
         if (::stat(SourceHost.c_str(), &st) == 0) sourceMode = st.st_mode;
     }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,14 +47,26 @@ int SafeReplaceBatch::FlushAll() {
     for (const auto& item : Items)
         if (Pending(*item)) static_cast<void>(item->Finish(FlushBy::Caller));
 
-    // The directories of the files still waiting for their flush, one for each file system.
+    // The file system of each file still waiting for its flush (none: it is flushed alone),
+    // and one directory on each with the number of those files.
+    std::vector<std::optional<dev_t>> deviceOf(Items.size());
     std::map<dev_t, std::pair<std::string, std::size_t>> systems;
-    for (const auto& item : Items) {
-        if (!Pending(*item) || !item->AwaitsFlush()) continue;
-        struct stat st {};
-        if (::stat(item->HostDirectory().c_str(), &st) != 0) continue;
+    std::string lastDir;
+    struct stat st {};
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+        const SafeReplace& item = *Items[i];
+        if (!Pending(item) || !item.AwaitsFlush()) continue;
+        // Most of a batch lies in one directory: it is looked at once.
+        if (item.HostDirectory() != lastDir) {
+            lastDir = item.HostDirectory();
+            if (::stat(lastDir.c_str(), &st) != 0) {
+                lastDir.clear();
+                continue;
+            }
+        }
+        deviceOf[i] = st.st_dev;
         auto& [dir, files] = systems[st.st_dev];
-        if (dir.empty()) dir = item->HostDirectory();
+        if (dir.empty()) dir = item.HostDirectory();
         ++files;
     }
     std::set<dev_t> flushed;
@@ -62,15 +75,15 @@ int SafeReplaceBatch::FlushAll() {
             flushed.insert(device);
 
     int failed = 0;
-    for (const auto& item : Items) {
-        if (Pending(*item) && item->AwaitsFlush()) {
-            struct stat st {};
-            if (::stat(item->HostDirectory().c_str(), &st) == 0 && flushed.count(st.st_dev) != 0)
-                item->Flushed();
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+        SafeReplace& item = *Items[i];
+        if (Pending(item) && item.AwaitsFlush()) {
+            if (deviceOf[i] && flushed.count(*deviceOf[i]) != 0)
+                item.Flushed();
             else
-                static_cast<void>(item->FlushAlone());
+                static_cast<void>(item.FlushAlone());
         }
-        if (!Pending(*item)) ++failed;
+        if (!Pending(item)) ++failed;
     }
     return failed;
 }

@@ -111,6 +111,11 @@ TRecodeFeedback::ReplaceAnswer TStatusBoxFeedback::AskReplace(const std::string&
 }
 
 bool TStatusBoxFeedback::StopRequested() {
+    // A look at the terminal costs calls to the host; a few dozen a second answer a key at once
+    // to the user's eye.
+    const std::int64_t now = TEventQueue::Clock();
+    if (now - LastLook < LookIntervalMs && now >= LastLook) return false;
+    LastLook = now;
     // Nothing else typed during the work is meant for what comes after it.
     bool escape = false;
     TEvent event;

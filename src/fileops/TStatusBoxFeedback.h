@@ -6,6 +6,9 @@
 
 #include "recode/feedback/RecodeFeedback.h"
 
+#include <cstdint>
+#include <limits>
+
 class TDialog;
 
 class TStatusBoxFeedback : public TRecodeFeedback {
@@ -17,8 +20,10 @@ public:
     bool AskRetry(const std::string& name, const std::string& reason) override;
     /// Runs the replace question; Esc answers Cancel.
     ReplaceAnswer AskReplace(const std::string& target) override;
-    /// Reads what was typed meanwhile: after an Esc, asks whether to stop.
+    /// Reads what was typed meanwhile (at most every LookIntervalMs): after an Esc, asks
+    /// whether to stop.
     bool StopRequested() override;
+    static constexpr std::int64_t LookIntervalMs = 20;
 
     /// Runs the loss question; Esc answers No.
     Answer AskRecodeAnyway(const std::string& question, bool offerAll) override;
@@ -32,4 +37,7 @@ public:
     /// The replace question with Yes (cmYes, focused), All (cmOK), No (cmNo) and Cancel
     /// (cmCancel), not yet run.
     [[nodiscard]] static TDialog* MakeReplaceDialog(const std::string& target);
+
+private:
+    std::int64_t LastLook = std::numeric_limits<std::int64_t>::min() / 2;
 };

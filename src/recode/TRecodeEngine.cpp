@@ -40,8 +40,8 @@ TRecodeEngine::TRecodeEngine(int queueLimit, TRecodeFeedback& feedback) : Feedba
 
 TRecodeEngine::~TRecodeEngine() {
     if (Queue != nullptr && Queue->GetCount() > 0) Flush();
-    // The items' chunks go back to the pool while it is still there.
     Queue.reset();
+    Pool.Rest();
 }
 
 bool TRecodeEngine::QueueItem(TCopyItem* item) {
@@ -233,7 +233,8 @@ bool TRecodeEngine::Copy(TCopyItem* newItem) {
             item->CreateNew = false;
         } else {
             // The name may answer to another file now than the one the list showed.
-            if (dos::CheckFileId(item->SrcName, item->Listed) != dos::deOk) {
+            if (item->Listed.Known() &&
+                dos::CheckFileId(item->SrcName, item->Listed) != dos::deOk) {
                 (void)in.Close();
                 Queue->Delete(item);
                 ++Missing;
@@ -249,10 +250,11 @@ bool TRecodeEngine::Copy(TCopyItem* newItem) {
                 return false;
             }
         }
+        // The first part's size is the one in the stamp just taken.
+        std::int64_t size = item->SrcStamp.Size;
+        if (Partial || item->SrcStamp.Inode == 0) (void)in.Size(size);
         Partial = false;
 
-        std::int64_t size = 0;
-        (void)in.Size(size);
         std::int64_t remaining = std::max<std::int64_t>(size - NextPos, 0);
         const bool nothingLeft = remaining == 0;
         item->ByteCount = 0;

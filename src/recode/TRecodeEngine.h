@@ -138,8 +138,8 @@ private:
     void Decline(TCopyItem* item);
 
     TRecodeFeedback& Feedback;
-    /// The chunks' memory, kept for the engine's life; it outlives every item.
-    dos::BlockPool Pool;
+    /// The chunks' memory, kept for the run: a second copy does not fault it in again.
+    dos::BlockPool& Pool = dos::BlockPool::ForTheRun();
     /// The conversion of the file being copied, which lasts through all of its parts.
     TCodeConverter Converter;
     /// A conversion prepared once for the codes and line ends it was made for; each file

@@ -3,6 +3,7 @@
 #include "RecodeUiSupport.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/TProgressBar.h"
+#include "fileops/TStatusBoxFeedback.h"
 #include "fileops/TStatusDialog.h"
 #include "tv/KeyCodes.h"
 
@@ -136,8 +137,11 @@ TEST_F(GroupCommandsTest, EscBetweenFilesAsksAndStopsWithWhatWasReplacedKept) {
         auto files = Files("abcd");
         TargetCode = 2;
         Keys({kbEnter});
-        // Esc is typed while b takes its place; the look before c finds it.
-        dos::host::RunBefore(dos::host::Call::Rename, 2, [this] { App->Queue(kbEsc); });
+        // Esc is typed while b takes its place; the look before c, a moment later, finds it.
+        dos::host::RunBefore(dos::host::Call::Rename, 2, [this] {
+            App->Queue(kbEsc);
+            tvtest::FakeNow += TStatusBoxFeedback::LookIntervalMs;
+        });
         KeysWhenShown("Stop here?", {static_cast<std::uint16_t>(c.Answer[0])});
         RecodeGroup("T:", *files, 0);
         App->OnModal = nullptr;
