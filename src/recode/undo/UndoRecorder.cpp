@@ -102,6 +102,9 @@ std::string UndoRecorder::Keep(const dos::ReplaceNotice& notice, UndoFile& file)
 UndoFile UndoRecorder::NewFile(const std::string& destination, const std::string& host) {
     UndoFile file;
     file.Index = NextIndex++;
+    // The kept file is not made when its directory is missing: it is then not kept, and said so.
+    if (file.Index % UndoStore::KeptPerDirectory == 0)
+        static_cast<void>(Store->MakeKeptDirectory(Id, file.Index));
     // The file itself, a link followed: undo writes the old content back into it. Nothing is
     // looked up here, so that a tree of many files costs no directory reads.
     file.HostPath = host;
