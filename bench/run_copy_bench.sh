@@ -21,22 +21,8 @@ text=$work/src/cp1251.txt
 
 socket=rux-copy-bench-$$
 session=bench
-unset TMUX
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null || true' EXIT
-screen() { tm capture-pane -p -t "$session"; }
-wait_for() {
-    local until=$((SECONDS + 20))
-    while ((SECONDS < until)); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.001
-    done
-    echo "the screen never showed: $1" >&2
-    screen >&2
-    exit 1
-}
-keys() { tm send-keys -t "$session" "$@"; }
-now_us() { echo "${EPOCHREALTIME/./}"; }
+wait_seconds=20
+. "$(dirname "$0")/lib.sh"
 fresh() { # OUTPUT: gone, nothing left to write back, the input in the page cache
     rm -f "$1"
     sync

@@ -194,13 +194,21 @@ def right(codecs, data, text, name):
     return codec.decode(data) == text
 
 
-def main():
+def bench_args(max_samples):
+    """The command line shared with run_repair_bench.py; the work folder is made."""
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("work", nargs="?", default="/tmp/rux-detect-bench")
-    parser.add_argument("--max", type=int, default=3000, help="samples per language and length")
+    parser.add_argument(
+        "--max", type=int, default=max_samples, help="samples per language and length"
+    )
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
+    return args
+
+
+def main():
+    args = bench_args(3000)
     held_out = held_out_file(args.work)
 
     codecs = {name: Codec(name) for _, name in CODES}

@@ -9,7 +9,6 @@ sample the chain cannot carry is left out). rux_detect_bench looks for the repai
 damaged text, and of each sample as it was, which must be offered none.
 """
 
-import argparse
 import os
 import struct
 import subprocess
@@ -25,12 +24,7 @@ def convert(codecs, data, read_as, written_as):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("build")
-    parser.add_argument("work", nargs="?", default="/tmp/rux-detect-bench")
-    parser.add_argument("--max", type=int, default=40, help="samples per language and length")
-    args = parser.parse_args()
-    os.makedirs(args.work, exist_ok=True)
+    args = detect.bench_args(40)
     held_out = detect.held_out_file(args.work)
     codecs = {name: detect.Codec(name) for _, name in detect.CODES}
 

@@ -63,25 +63,7 @@ make_list
 
 socket=rux-speed-bench-$$
 session=bench
-unset TMUX
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null || true' EXIT
-
-screen() { tm capture-pane -p -t "$session"; }
-wait_for() { # TEXT [seconds]
-    local until=$((SECONDS + ${2:-30}))
-    while ((SECONDS < until)); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.001
-    done
-    echo "the screen never showed: $1" >&2
-    screen >&2
-    exit 1
-}
-# Polls as fast as tmux answers, for the end of a timed step.
-until_shows() { until screen | grep -qF -- "$1"; do :; done; }
-keys() { tm send-keys -t "$session" "$@"; }
-now_us() { echo "${EPOCHREALTIME/./}"; }
+. "$(dirname "$0")/lib.sh"
 
 start_rux() { # DRIVE_DIR
     tm new-session -d -s "$session" -x 100 -y 30 \

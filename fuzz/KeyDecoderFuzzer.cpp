@@ -24,7 +24,9 @@ void Drain(term::KeyDecoder& decoder, std::int64_t now) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     term::KeyDecoder decoder;
-    decoder.BackspaceIsDel = (data[0] & 1) != 0;
+    using Sends = term::KeyDecoder::BackspaceSends;
+    constexpr Sends kinds[] = {Sends::Del, Sends::CtrlH, Sends::Either};
+    decoder.Backspace = kinds[data[0] % 3];
     std::int64_t now = 1000;
     std::string piece;
     for (std::size_t i = 1; i < size; ++i) {

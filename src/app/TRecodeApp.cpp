@@ -103,11 +103,11 @@ void NewDriveWindow() {
 } // namespace
 
 TAppFiles TAppFiles::OfProgram() {
-    return {ProgramBasePath() + ".EXE", {}};
+    return {ProgramBasePath() + ".EXE", {}, {}};
 }
 
 TRecodeApp::TRecodeApp(const TAppFiles& files)
-    : TApplication(TProgramInit::Deferred), ConfigName(files.Config) {
+    : TApplication(TProgramInit::Deferred), ConfigName(files.Config), LogName(files.Log) {
     OpenResources(files.Resources);
     RegisterStreamTypes();
     Strings = LoadRequired<TStringList>("Strings").release();
@@ -136,7 +136,7 @@ TRecodeApp::TRecodeApp(const TAppFiles& files)
     OpenFileWindow(drives.First);
     OpenFileWindow(drives.Second);
 
-    CreateLogFile();
+    CreateLogFile(LogName);
 }
 
 TRecodeApp::~TRecodeApp() {

@@ -17,6 +17,8 @@ struct TAppFiles {
     /// The configuration file loaded at start and written by cmSaveConfig; empty for the
     /// program's own, wherever the program keeps its files.
     std::string Config;
+    /// The operation log created at start; empty for the program's own.
+    std::string Log;
     [[nodiscard]] static TAppFiles OfProgram();
 };
 
@@ -38,6 +40,7 @@ public:
     /// Where the process goes at the end; set only through cmGetCurrentDir.
     std::string ExitDir;
     const std::string ConfigName;
+    const std::string LogName;
     TTimeView* TimeView = nullptr;
     TDateView* DateView = nullptr;
 };

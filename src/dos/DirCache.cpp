@@ -65,6 +65,7 @@ void DirCache::Refresh(const std::string& hostDir, DirView& view) {
     // Both in host name order: one walk finds what came and what went.
     std::vector<std::string> gone;
     std::vector<DirEntry> came;
+    came.reserve(read.size());
     auto kept = view.Begin();
     for (DirEntry& r : read) {
         for (; kept != view.End() && kept->HostName < r.HostName; ++kept)
@@ -86,14 +87,17 @@ void DirCache::Refresh(const std::string& hostDir, DirView& view) {
 
     for (const std::string& name : gone)
         view.Remove(name);
-    if (!came.empty()) view.Add(std::move(came), BookOf(hostDir));
+    if (!came.empty()) AddEntries(hostDir, view, std::move(came));
     view.Listed = true;
 }
 
-AliasBook& DirCache::BookOf(const std::string& hostDir) {
+void DirCache::AddEntries(const std::string& hostDir, DirView& view,
+                          std::vector<DirEntry> entries) {
     Book& book = Books[hostDir];
     book.LastUse = UseCounter;
-    return book.Aliases;
+    const std::size_t before = book.Aliases.Size();
+    view.Add(std::move(entries), book.Aliases);
+    KeptAliases += book.Aliases.Size() - before;
 }
 
 void DirCache::Changed(const std::string& hostDir, const std::string& removed,
@@ -116,7 +120,7 @@ void DirCache::Changed(const std::string& hostDir, const std::string& removed,
         entry.Program = IsProgram(AT_FDCWD, host, entry);
         std::vector<DirEntry> one;
         one.push_back(std::move(entry));
-        view.Add(std::move(one), BookOf(hostDir));
+        AddEntries(hostDir, view, std::move(one));
     }
     slot.Device = st.st_dev;
     slot.Inode = st.st_ino;
@@ -173,20 +177,26 @@ void DirCache::Trim() {
             });
         Slots.erase(oldest);
     }
-    std::size_t aliases = 0;
-    for (const auto& [dir, book] : Books)
-        aliases += book.Aliases.Size();
     // A directory whose view is kept keeps its aliases; of the others the least used go.
-    while (aliases > MaxKeptAliases) {
+    while (KeptAliases > MaxKeptAliases) {
         auto oldest = Books.end();
         for (auto it = Books.begin(); it != Books.end(); ++it)
             if (Slots.count(it->first) == 0 &&
                 (oldest == Books.end() || it->second.LastUse < oldest->second.LastUse))
                 oldest = it;
         if (oldest == Books.end()) break;
-        aliases -= oldest->second.Aliases.Size();
+        KeptAliases -= oldest->second.Aliases.Size();
         Books.erase(oldest);
     }
+}
+
+bool DirCache::UpToDate(const std::string& hostDir) const {
+    const auto it = Slots.find(hostDir);
+    struct stat st {};
+    if (it == Slots.end() || !it->second.View || ::stat(hostDir.c_str(), &st) != 0) return false;
+    const Slot& slot = it->second;
+    return slot.Device == st.st_dev && slot.Inode == st.st_ino &&
+           slot.MTimeSec == st.st_mtim.tv_sec && slot.MTimeNsec == st.st_mtim.tv_nsec;
 }
 
 void DirCache::Invalidate(const std::string& hostDir) {
@@ -196,6 +206,7 @@ void DirCache::Invalidate(const std::string& hostDir) {
 void DirCache::Clear() {
     Slots.clear();
     Books.clear();
+    KeptAliases = 0;
     Deleted.clear();
     DeletedOrder.clear();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace dos {
 
@@ -26,6 +27,9 @@ public:
     // Brings a kept view up to date after an entry was added or removed here, without reading
     // the directory. An empty name means none.
     void Changed(const std::string& hostDir, const std::string& removed, const std::string& added);
+    // Whether the kept view of the directory is up to date now: a change about to be made here
+    // may then be brought into it in place (Changed), else the view must be read again.
+    [[nodiscard]] bool UpToDate(const std::string& hostDir) const;
     void Clear();
 
     void RememberDeleted(const std::string& hostDir, const std::string& dosName,
@@ -56,6 +60,8 @@ private:
         std::uint64_t LastUse = 0;
     };
     std::unordered_map<std::string, Book> Books;
+    // The aliases of all books together, kept as they change.
+    std::size_t KeptAliases = 0;
 
     // Deleted names by directory and folded DOS name, with the number of their remembering;
     // the order lists them oldest first for trimming.
@@ -69,7 +75,8 @@ private:
 
     // Reads the directory into the view: new entries are named, those gone are dropped.
     void Refresh(const std::string& hostDir, DirView& view);
-    AliasBook& BookOf(const std::string& hostDir);
+    // Names new entries of the view from the directory's book.
+    void AddEntries(const std::string& hostDir, DirView& view, std::vector<DirEntry> entries);
     void Trim();
 };
 

@@ -69,10 +69,14 @@ void DirView::Add(std::vector<DirEntry> entries, AliasBook& book) {
         names, book, [this](const std::string& folded) { return ByDos.count(folded) != 0; });
     ByDos.reserve(ByDos.size() + entries.size());
     std::string key;
+    // The entries come in host name order: each goes right before the one after the last.
+    auto hint = Entries.end();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i].DosName = dosNames[i];
-        const auto [it, added] = Entries.insert(std::move(entries[i]));
-        if (!added) continue;
+        const std::size_t before = Entries.size();
+        hint = Entries.insert(hint, std::move(entries[i]));
+        const auto it = hint++;
+        if (Entries.size() == before) continue;
         ++Changes;
         const DirEntry* e = &*it;
         ByDos.emplace(FoldCase(e->DosName), e);

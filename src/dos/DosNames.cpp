@@ -90,15 +90,16 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries, Al
         return !taken(folded) && claimed.insert(std::move(folded)).second;
     };
 
+    // Aliases given before come back to their entries. A book that gave none has none to
+    // look up: most directories hold only valid names.
     std::vector<std::string> keys(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        keys[i] = AliasKey(entries[i]);
-
-    // Aliases given before come back to their entries.
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (const std::string* alias = book.Given(keys[i]); alias && claim(*alias)) {
-            names[i] = *alias;
-            done[i] = needAlias[i] = true;
+    if (book.Size() != 0) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            keys[i] = AliasKey(entries[i]);
+            if (const std::string* alias = book.Given(keys[i]); alias && claim(*alias)) {
+                names[i] = *alias;
+                done[i] = needAlias[i] = true;
+            }
         }
     }
 
@@ -120,6 +121,7 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries, Al
     };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!needAlias[i] || done[i]) continue;
+        if (keys[i].empty()) keys[i] = AliasKey(entries[i]);
         names[i] = book.Give(keys[i], forms[i], held);
         claimed.insert(FoldCase(names[i]));
     }

@@ -87,6 +87,11 @@ int DataSync(int fd) {
     return ::fdatasync(fd);
 }
 
+int SyncFs(int fd) {
+    if (Fails(Call::SyncFs)) return -1;
+    return ::syncfs(fd);
+}
+
 int Rename(const char* from, const char* to, unsigned flags) {
     if (Fails(Call::Rename)) return -1;
     if (flags == 0) return ::rename(from, to);

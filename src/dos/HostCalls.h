@@ -9,12 +9,14 @@
 
 namespace dos::host {
 
-enum class Call { Write, Close, DataSync, Rename, Count };
+enum class Call { Write, Close, DataSync, Rename, SyncFs, Count };
 
 [[nodiscard]] ssize_t Write(int fd, const void* data, std::size_t count);
 /// The descriptor is closed even when the call reports a failure.
 [[nodiscard]] int Close(int fd);
 [[nodiscard]] int DataSync(int fd);
+/// Flushes the whole file system that holds fd.
+[[nodiscard]] int SyncFs(int fd);
 /// renameat2 with its flags (0 or RENAME_NOREPLACE), both paths absolute.
 [[nodiscard]] int Rename(const char* from, const char* to, unsigned flags);
 

@@ -48,11 +48,6 @@ std::optional<std::string> FindIn(const std::string& dir, const DirView* view,
     return std::nullopt;
 }
 
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Whether the host directory `root` holds the host path, and the length of its part.
 std::size_t Holds(const std::string& root, const std::string& path) {
     if (root.empty()) return 0;
@@ -141,7 +136,8 @@ DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose)
         dir = JoinHost(dir, *name);
     }
     const auto view = cache.Get(dir);
-    if (!view || !IsDirectory(dir)) return dePathNotFound;
+    // A view is only given for a directory: its reading already looked.
+    if (!view) return dePathNotFound;
     target.Dir = dir;
     target.Given = parts.back();
     // DOS makes no entry whose name holds a wildcard; the host would take it literally.

@@ -3,6 +3,7 @@
 #include "dos/HostFs.h"
 
 #include "dos/DirCache.h"
+#include "dos/DirChange.h"
 #include "dos/HostCalls.h"
 #include "dos/ReplaceWatcher.h"
 
@@ -45,6 +46,10 @@ std::optional<std::string> FollowLinks(std::string path) {
     return std::nullopt;
 }
 
+std::string LastName(const std::string& hostPath) {
+    return hostPath.substr(hostPath.rfind('/') + 1);
+}
+
 mode_t CurrentUmask() {
     const mode_t mask = ::umask(077);
     ::umask(mask);
@@ -81,7 +86,7 @@ void SafeReplace::Reset() {
     Dir.clear();
     SourceHost.clear();
     DestStamp = SourceStamp = FileStamp{};
-    Started = Finished = Done = false;
+    Started = Finished = Done = Unflushed = false;
     Existed = DirectWrite = Rewrite = Watching = false;
     Failed = ReplaceFailure::None;
     Text.clear();
@@ -103,16 +108,32 @@ std::string SafeReplace::SourceText() const {
     return SourceName;
 }
 
-DosError SafeReplace::Begin(std::string_view destination, std::string_view sourceName,
-                            const FileStamp& sourceStamp) {
-    Abandon();
-    Reset();
+bool SafeReplace::WatchSource(std::string_view sourceName, const FileStamp& sourceStamp) {
     HostTarget source;
     if (Locate(sourceName, source) == deOk && source.Exists) {
         SourceHost = source.Host();
         SourceStamp = sourceStamp;
         Watching = true;
+        return true;
     }
+    // A source read earlier that is gone now was removed while it was recoded.
+    return sourceStamp.Inode == 0;
+}
+
+DosError SafeReplace::SourceGone(std::string_view destination, std::string_view sourceName) {
+    Started = true;
+    DestName = destination;
+    SourceName = sourceName;
+    return Fail(ReplaceFailure::Changed, deFileNotFound,
+                SourceText() + " was removed while it was recoded; " +
+                    (DestName == SourceName ? std::string("it") : DestName) + " was not replaced.");
+}
+
+DosError SafeReplace::Begin(std::string_view destination, std::string_view sourceName,
+                            const FileStamp& sourceStamp) {
+    Abandon();
+    Reset();
+    if (!WatchSource(sourceName, sourceStamp)) return SourceGone(destination, sourceName);
     return Start(destination, nullptr, sourceName);
 }
 
@@ -121,6 +142,25 @@ DosError SafeReplace::Begin(std::string_view destination, const File* source,
     Abandon();
     Reset();
     return Start(destination, source, sourceName);
+}
+
+DosError SafeReplace::Begin(const TargetName& destination, std::string_view sourceName,
+                            const FileStamp& sourceStamp) {
+    Abandon();
+    Reset();
+    if (!WatchSource(sourceName, sourceStamp)) return SourceGone(destination.Path(), sourceName);
+    Started = true;
+    DestName = destination.Path();
+    SourceName = sourceName;
+    if (!destination.Valid()) {
+        return Fail(ReplaceFailure::Create, dePathNotFound,
+                    "Cannot create " + DestName + ErrorNote(dePathNotFound));
+    }
+    HostTarget target;
+    target.Dir = destination.HostDir;
+    target.Name = destination.HostName;
+    target.IsRoot = destination.HostName.empty();
+    return StartAt(target, nullptr);
 }
 
 DosError SafeReplace::BeginInPlace(const File& source, std::string_view name) {
@@ -137,12 +177,16 @@ DosError SafeReplace::Start(std::string_view destination, const File* source,
     SourceName = sourceName;
 
     HostTarget target;
-    if (knownHost == nullptr) {
-        if (const DosError e = Locate(destination, target, LocateFor::Create); e != deOk)
-            return Fail(ReplaceFailure::Create, e, "Cannot create " + DestName + ErrorNote(e));
-        if (target.IsRoot)
-            return Fail(ReplaceFailure::Directory, deAccessDenied, DestName + " is a directory.");
-    }
+    if (knownHost != nullptr) return StartAt(target, source, knownHost);
+    if (const DosError e = Locate(destination, target, LocateFor::Create); e != deOk)
+        return Fail(ReplaceFailure::Create, e, "Cannot create " + DestName + ErrorNote(e));
+    return StartAt(target, source);
+}
+
+DosError SafeReplace::StartAt(const HostTarget& target, const File* source,
+                              const std::string* knownHost) {
+    if (knownHost == nullptr && target.IsRoot)
+        return Fail(ReplaceFailure::Directory, deAccessDenied, DestName + " is a directory.");
     const std::optional<std::string> final =
         FollowLinks(knownHost != nullptr ? *knownHost : target.Host());
     if (!final) {
@@ -225,7 +269,7 @@ void SafeReplace::ApplyOwnership(int fd, mode_t mode, uid_t uid, gid_t gid) {
     static_cast<void>(::fchmod(fd, mode));
 }
 
-DosError SafeReplace::Finish(Flush flush) {
+DosError SafeReplace::Finish(FlushBy flush) {
     if (!Started) return deInvalidHandle;
     if (Failed != ReplaceFailure::None) return deAccessDenied;
     if (Finished) return deOk;
@@ -237,7 +281,9 @@ DosError SafeReplace::Finish(Flush flush) {
                         "(disk full?).");
     }
     // Only old content needs the new one on the disk before it goes; a new name has none.
-    if (Existed && !DirectWrite && flush == Flush::ThisFile && out.Commit() != deOk) {
+    if (Existed && !DirectWrite && flush == FlushBy::Caller) {
+        Unflushed = true;
+    } else if (Existed && !DirectWrite && out.Commit() != deOk) {
         return Fail(ReplaceFailure::Flush, deAccessDenied,
                     DestName + " was not replaced: the new content could not be flushed to " +
                         "the disk.");
@@ -251,10 +297,26 @@ DosError SafeReplace::Finish(Flush flush) {
     return deOk;
 }
 
+DosError SafeReplace::FlushAlone() {
+    if (!Unflushed) return Failed == ReplaceFailure::None ? deOk : deAccessDenied;
+    const int fd = ::open(New.HostPath().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool ok = fd >= 0 && (host::DataSync(fd) == 0 || errno == EINVAL || errno == EROFS);
+    if (fd >= 0) ::close(fd);
+    if (!ok) {
+        return Fail(ReplaceFailure::Flush, deAccessDenied,
+                    DestName + " was not replaced: the new content could not be flushed to " +
+                        "the disk.");
+    }
+    Unflushed = false;
+    return deOk;
+}
+
 DosError SafeReplace::Replace(bool syncDirectory) {
     if (!Finished)
         if (const DosError e = Finish(); e != deOk) return e;
     if (Done) return deOk;
+    if (Unflushed)
+        if (const DosError e = FlushAlone(); e != deOk) return e;
     if (Watching) {
         struct stat st {};
         if (::stat(SourceHost.c_str(), &st) != 0 || !(StampFrom(st) == SourceStamp)) {
@@ -266,7 +328,10 @@ DosError SafeReplace::Replace(bool syncDirectory) {
         }
     }
     if (!DirectWrite) {
-        // The undo store keeps the old content at this moment.
+        const std::string workName = LastName(New.HostPath());
+        DirChange change(Dir);
+        // The destination's old content is there up to this step, which every replace of a
+        // file the user has passes through: the undo store keeps it at this moment.
         ReplaceWatcher* watcher = CurrentReplaceWatcher();
         ReplaceNotice notice{DestName, Existed ? Final : std::string(), New.HostPath(), Rewrite};
         notice.HasDigest = New.Handle().WrittenDigest(notice.NewDigest, notice.NewSize);
@@ -275,7 +340,11 @@ DosError SafeReplace::Replace(bool syncDirectory) {
         if (watcher != nullptr) watcher->AfterReplace(notice, e == deOk);
         if (e != deOk) return e;
         if (syncDirectory) SyncDirectory(Dir);
-        DirCache::Instance().Invalidate(Dir);
+        // The view of the directory follows the change instead of reading it all again.
+        if (Rewrite)
+            DirCache::Instance().Invalidate(Dir);
+        else
+            change.Done(workName, Existed ? std::string() : LastName(Final));
     }
     Done = true;
     return deOk;

@@ -15,6 +15,7 @@
 /// a new destination is never readable by more people than its source.
 
 #include "dos/Dos.h"
+#include "dos/TargetName.h"
 #include "dos/WorkFile.h"
 
 #include <string>
@@ -22,6 +23,8 @@
 #include <sys/types.h>
 
 namespace dos {
+
+struct HostTarget;
 
 enum class ReplaceFailure {
     None,
@@ -34,6 +37,12 @@ enum class ReplaceFailure {
     Taken,     ///< a new destination was created by someone else meanwhile
     Rename,    ///< the new file could not take the destination's place
     Rewrite,   ///< a file with several links was rewritten only in part
+};
+
+/// Who makes the new content safe on the disk before it takes the destination's place.
+enum class FlushBy {
+    Self,   ///< Finish flushes the file
+    Caller, ///< Finish only closes it; the caller flushes many files at once (SafeReplaceBatch)
 };
 
 class SafeReplace {
@@ -55,6 +64,9 @@ public:
     /// into memory and writes them later): its DOS name and its stamp when it was read.
     DosError Begin(std::string_view destination, std::string_view sourceName,
                    const FileStamp& sourceStamp);
+    /// The same for a target found earlier (a copy named by its source's host name).
+    DosError Begin(const TargetName& destination, std::string_view sourceName,
+                   const FileStamp& sourceStamp);
     /// In place: the new content of the open source itself, which is found by the host name it
     /// was opened under, without looking up its DOS name again (a tree of many files in one
     /// directory would read the directory again for each).
@@ -65,12 +77,18 @@ public:
     /// Finish, then Replace.
     DosError Commit();
     /// Checks that the new content was written whole and, when it replaces old content, flushes
-    /// it to the disk and closes it. ByCaller: the caller flushes the whole file system before
-    /// it calls Replace (many files at once), so no flush of its own is needed.
-    enum class Flush { ThisFile, ByCaller };
-    DosError Finish(Flush flush = Flush::ThisFile);
+    /// it to the disk (unless the caller does) and closes it.
+    DosError Finish(FlushBy flush = FlushBy::Self);
+    /// Finished without its flush, the new content still has to reach the disk before it may
+    /// replace old content.
+    [[nodiscard]] bool AwaitsFlush() const { return Unflushed; }
+    /// The caller flushed the whole file system after Finish: the new content is on the disk.
+    void Flushed() { Unflushed = false; }
+    /// Flushes a finished new content on its own.
+    DosError FlushAlone();
     /// Checks the source, then puts the new content in the destination's place; the directory
-    /// is flushed too unless the caller flushes it later (SafeReplaceBatch).
+    /// is flushed too unless the caller flushes it later (SafeReplaceBatch). New content that
+    /// awaits its flush is flushed first.
     DosError Replace(bool syncDirectory = true);
     /// Removes the new file; the destination stays as it was.
     void Abandon();
@@ -90,6 +108,11 @@ public:
 private:
     DosError Start(std::string_view destination, const File* source, std::string_view sourceName,
                    const std::string* knownHost = nullptr);
+    DosError StartAt(const HostTarget& target, const File* source,
+                     const std::string* knownHost = nullptr);
+    /// Watches a source read earlier; false when it had a stamp and is gone now.
+    bool WatchSource(std::string_view sourceName, const FileStamp& sourceStamp);
+    DosError SourceGone(std::string_view destination, std::string_view sourceName);
     DosError Fail(ReplaceFailure failure, DosError code, std::string text);
     void ApplyOwnership(int fd, mode_t mode, uid_t uid, gid_t gid);
     DosError RenameIntoPlace();
@@ -102,7 +125,7 @@ private:
     std::string DestName, SourceName;
     std::string Final, Dir, SourceHost;
     FileStamp DestStamp, SourceStamp;
-    bool Started = false, Finished = false, Done = false;
+    bool Started = false, Finished = false, Done = false, Unflushed = false;
     bool Existed = false, DirectWrite = false, Rewrite = false, Watching = false;
     ReplaceFailure Failed = ReplaceFailure::None;
     std::string Text;

@@ -1,32 +1,100 @@
 #include "dos/SafeReplaceBatch.h"
 
-#include <set>
+#include "dos/HostCalls.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dos {
+
+namespace {
+
+bool Pending(const SafeReplace& item) {
+    return item.Failure() == ReplaceFailure::None;
+}
+
+// Below this many files on one file system, each is flushed alone: a flush of the whole file
+// system waits for every other program's data too.
+constexpr std::size_t FilesForOneFlush = 8;
+
+// One flush of the file system that holds a directory. A file system that cannot be flushed
+// this way (or reports a failure) leaves it to each file.
+bool SyncFileSystemOf(const std::string& hostDir) {
+    const int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = host::SyncFs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
 
 SafeReplace& SafeReplaceBatch::Add() {
     Items.push_back(std::make_unique<SafeReplace>());
     return *Items.back();
 }
 
-int SafeReplaceBatch::CommitAll() {
-    // The disk works on every file at once before the first wait.
+SafeReplace& SafeReplaceBatch::Adopt(std::unique_ptr<SafeReplace> replace) {
+    Items.push_back(std::move(replace));
+    return *Items.back();
+}
+
+int SafeReplaceBatch::FlushAll() {
     for (const auto& item : Items)
-        if (item->Failure() == ReplaceFailure::None && item->Output().IsOpen())
-            static_cast<void>(item->Output().StartWriteback());
-    for (const auto& item : Items)
-        if (item->Failure() == ReplaceFailure::None) static_cast<void>(item->Finish());
-    std::set<std::string> changed;
+        if (Pending(*item)) static_cast<void>(item->Finish(FlushBy::Caller));
+
+    // The directories of the files still waiting for their flush, one for each file system.
+    std::map<dev_t, std::pair<std::string, std::size_t>> systems;
+    for (const auto& item : Items) {
+        if (!Pending(*item) || !item->AwaitsFlush()) continue;
+        struct stat st {};
+        if (::stat(item->HostDirectory().c_str(), &st) != 0) continue;
+        auto& [dir, files] = systems[st.st_dev];
+        if (dir.empty()) dir = item->HostDirectory();
+        ++files;
+    }
+    std::set<dev_t> flushed;
+    for (const auto& [device, system] : systems)
+        if (system.second >= FilesForOneFlush && SyncFileSystemOf(system.first))
+            flushed.insert(device);
+
     int failed = 0;
     for (const auto& item : Items) {
-        if (item->Failure() == ReplaceFailure::None && item->Replace(false) == deOk) {
-            changed.insert(item->HostDirectory());
-        } else {
-            ++failed;
+        if (Pending(*item) && item->AwaitsFlush()) {
+            struct stat st {};
+            if (::stat(item->HostDirectory().c_str(), &st) == 0 && flushed.count(st.st_dev) != 0)
+                item->Flushed();
+            else
+                static_cast<void>(item->FlushAlone());
         }
+        if (!Pending(*item)) ++failed;
     }
-    for (const std::string& dir : changed)
+    return failed;
+}
+
+DosError SafeReplaceBatch::ReplaceAt(std::size_t index) {
+    SafeReplace& item = *Items[index];
+    if (!Pending(item)) return deAccessDenied;
+    const DosError e = item.Replace(false);
+    if (e == deOk) Changed.insert(item.HostDirectory());
+    return e;
+}
+
+void SafeReplaceBatch::SyncDirectories() {
+    for (const std::string& dir : Changed)
         SafeReplace::SyncDirectory(dir);
+    Changed.clear();
+}
+
+int SafeReplaceBatch::CommitAll() {
+    static_cast<void>(FlushAll());
+    int failed = 0;
+    for (std::size_t i = 0; i < Items.size(); ++i)
+        if (ReplaceAt(i) != deOk) ++failed;
+    SyncDirectories();
     return failed;
 }
 
@@ -34,6 +102,7 @@ void SafeReplaceBatch::AbandonAll() {
     for (const auto& item : Items)
         item->Abandon();
     Items.clear();
+    SyncDirectories();
 }
 
 std::vector<std::string> SafeReplaceBatch::Messages() const {

@@ -3,6 +3,7 @@
 #include "dos/HostFs.h"
 
 #include "dos/DirCache.h"
+#include "dos/DirChange.h"
 #include "dos/HostCalls.h"
 
 #include <atomic>
@@ -188,7 +189,9 @@ DosError WorkFile::CreateInHost(const std::string& hostDir, WorkKind kind) {
     Remove();
     RemoveLeftovers(hostDir, kind);
     for (int tries = 0; tries < MaxNameTries; ++tries) {
-        const std::string path = JoinHost(hostDir, NameFor(kind, NextNumber++));
+        const std::string name = NameFor(kind, NextNumber++);
+        const std::string path = JoinHost(hostDir, name);
+        DirChange change(hostDir);
         // O_EXCL refuses any existing name, a planted symbolic link included.
         const int fd =
             ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -200,7 +203,7 @@ DosError WorkFile::CreateInHost(const std::string& hostDir, WorkKind kind) {
         static_cast<void>(::flock(fd, LOCK_EX | LOCK_NB));
         Output.Adopt(fd, path);
         Path = path;
-        DirCache::Instance().Invalidate(hostDir);
+        change.Done(std::string(), name);
         return deOk;
     }
     return deAccessDenied;
@@ -218,8 +221,9 @@ void WorkFile::Moved(std::string hostPath) {
 void WorkFile::Remove() {
     // Unlinked while still locked, so that no other run takes it for a leftover meanwhile.
     if (!Path.empty()) {
+        DirChange change(ParentHost(Path));
         ::unlink(Path.c_str());
-        DirCache::Instance().Invalidate(ParentHost(Path));
+        change.Done(Path.substr(Path.rfind('/') + 1), std::string());
         Path.clear();
     }
     if (Output.IsOpen()) static_cast<void>(Output.Close());

@@ -6,15 +6,36 @@
 #include "resources/AppStrings.h"
 #include "resources/StringKeys.h"
 #include "tv/Commands.h"
+#include "tv/KeyCodes.h"
 #include "tv/Message.h"
 #include "tv/MessageBox.h"
 #include "tv/TButton.h"
 #include "tv/TDialog.h"
+#include "tv/TEventQueue.h"
 #include "tv/TProgram.h"
 #include "tv/TStaticText.h"
 
+namespace {
+
+constexpr int ReplaceDialogWidth = 60;
+constexpr const char* StopQuestion =
+    "Stop here? What is done stays done, the other files stay as they were.";
+
+// A path cut at its start to fit a width, so that its file name stays.
+std::string FitPath(const std::string& path, std::size_t width) {
+    if (path.size() <= width) return path;
+    return "..." + path.substr(path.size() - (width - 3));
+}
+
+} // namespace
+
 void TStatusBoxFeedback::Progress(Step step, const std::string& name, std::int32_t count) {
-    ShowStatus(AppString(step == Step::Reading ? strReading : strWriting) + name);
+    switch (step) {
+    case Step::Reading: ShowStatus(AppString(strReading) + name); break;
+    case Step::Writing: ShowStatus(AppString(strWriting) + name); break;
+    case Step::Flushing: ShowStatus("Saving to disk"); break;
+    case Step::Replacing: ShowStatus("Replacing " + name); break;
+    }
     // Each byte is read once and written once: each pass fills half of the bar.
     MessageLong(StatusBox, evBroadcast, cmProgressAdd, count / 2);
 }
@@ -55,6 +76,22 @@ TDialog* TStatusBoxFeedback::MakeLossDialog(const std::string& question, bool of
     return dialog;
 }
 
+TDialog* TStatusBoxFeedback::MakeReplaceDialog(const std::string& target) {
+    auto* dialog = new TDialog(TRect(0, 0, ReplaceDialogWidth, 9), "Confirm");
+    dialog->Options |= ofCentered;
+    const int inner = ReplaceDialogWidth - 4;
+    dialog->Insert(new TStaticText(TRect(2, 2, 2 + inner, 3),
+                                   FitPath(target, static_cast<std::size_t>(inner))));
+    dialog->Insert(new TStaticText(TRect(2, 3, 2 + inner, 4), "exists already. Replace it?"));
+    auto* yes = new TButton(TRect(5, 6, 15, 8), "~Y~es", cmYes, bfDefault);
+    dialog->Insert(yes);
+    dialog->Insert(new TButton(TRect(18, 6, 28, 8), "~A~ll", cmOK, bfNormal));
+    dialog->Insert(new TButton(TRect(31, 6, 41, 8), "~N~o", cmNo, bfNormal));
+    dialog->Insert(new TButton(TRect(44, 6, 54, 8), "Cancel", cmCancel, bfNormal));
+    yes->Select();
+    return dialog;
+}
+
 TRecodeFeedback::Answer TStatusBoxFeedback::AskRecodeAnyway(const std::string& question,
                                                             bool offerAll) {
     switch (TProgram::Application->ExecuteDialog(MakeLossDialog(question, offerAll), nullptr)) {
@@ -62,4 +99,23 @@ TRecodeFeedback::Answer TStatusBoxFeedback::AskRecodeAnyway(const std::string& q
     case cmOK: return offerAll ? Answer::All : Answer::No;
     default: return Answer::No;
     }
+}
+
+TRecodeFeedback::ReplaceAnswer TStatusBoxFeedback::AskReplace(const std::string& target) {
+    switch (TProgram::Application->ExecuteDialog(MakeReplaceDialog(target), nullptr)) {
+    case cmYes: return ReplaceAnswer::Yes;
+    case cmOK: return ReplaceAnswer::All;
+    case cmNo: return ReplaceAnswer::No;
+    default: return ReplaceAnswer::Cancel;
+    }
+}
+
+bool TStatusBoxFeedback::StopRequested() {
+    // Nothing else typed during the work is meant for what comes after it.
+    bool escape = false;
+    TEvent event;
+    while (TEventQueue::GetEvent(event, 0))
+        if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEsc) escape = true;
+    if (!escape) return false;
+    return MessageBox(StopQuestion, mfConfirmation | mfYesButton | mfNoButton) == cmYes;
 }

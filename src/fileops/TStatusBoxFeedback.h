@@ -1,7 +1,8 @@
 #pragma once
 /// The recode engine's feedback inside the interface: progress in the open status or progress
-/// box, errors in error boxes, the Retry/Abort dialog for a file that cannot be opened, and the
-/// Yes/No(/All) question before a recoding that loses characters replaces anything.
+/// box, errors in error boxes, the Retry/Abort dialog for a file that cannot be opened, the
+/// Yes/No(/All) question before a recoding that loses characters replaces anything, the
+/// Yes/All/No/Cancel question before a copy replaces a file, and Esc between files.
 
 #include "recode/feedback/RecodeFeedback.h"
 
@@ -14,6 +15,10 @@ public:
     void Report(const std::string& text) override;
     /// Runs the Retry/Abort dialog; true when Retry ended it.
     bool AskRetry(const std::string& name, const std::string& reason) override;
+    /// Runs the replace question; Esc answers Cancel.
+    ReplaceAnswer AskReplace(const std::string& target) override;
+    /// Reads what was typed meanwhile: after an Esc, asks whether to stop.
+    bool StopRequested() override;
 
     /// Runs the loss question; Esc answers No.
     Answer AskRecodeAnyway(const std::string& question, bool offerAll) override;
@@ -24,4 +29,7 @@ public:
     /// The loss question with Yes (cmYes, focused), No (cmNo) and, when offered, All (cmOK),
     /// not yet run.
     [[nodiscard]] static TDialog* MakeLossDialog(const std::string& question, bool offerAll);
+    /// The replace question with Yes (cmYes, focused), All (cmOK), No (cmNo) and Cancel
+    /// (cmCancel), not yet run.
+    [[nodiscard]] static TDialog* MakeReplaceDialog(const std::string& target);
 };

@@ -137,6 +137,7 @@ TFileEntry* CopyEntry(const TFileEntry& e) {
     copy->Attr = e.Attr;
     copy->Size = e.Size;
     copy->Time = e.Time;
+    copy->Id = e.Id;
     copy->LongName = e.LongName;
     copy->LongExt = e.LongExt;
     return copy;

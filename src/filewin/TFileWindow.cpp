@@ -1,5 +1,6 @@
 #include "filewin/TFileWindow.h"
 
+#include "dos/Dos.h"
 #include "fileops/DeleteFiles.h"
 #include "fileops/RenameFile.h"
 #include "fileops/StatusBoxes.h"
@@ -112,6 +113,9 @@ std::string TFileWindow::CurrentFilePath() const {
 namespace {
 
 enum class ReadAfter { No, Yes };
+// Whether the command acts on the current file's path, which must still name the entry listed,
+// or on the list's entries, each checked where it is used.
+enum class ActsOn { CurrentFile, Entries };
 
 // A command that acts on the current file or on the listed directory and its entries: what
 // runs it, and whether the window reads its list again afterwards.
@@ -119,6 +123,7 @@ struct TFileCommand {
     std::uint16_t Command;
     void (*Run)(TFileWindow& window, const std::string& path);
     ReadAfter Rescan;
+    ActsOn On = ActsOn::CurrentFile;
 };
 
 constexpr TFileCommand FileCommandTable[] = {
@@ -141,27 +146,27 @@ constexpr TFileCommand FileCommandTable[] = {
      [](TFileWindow& w, const std::string&) {
          EditAssociations(w.FileList->FocusedEntry()->Ext.view());
      },
-     ReadAfter::No},
+     ReadAfter::No, ActsOn::Entries},
     {cmRecodeGroup,
      [](TFileWindow& w, const std::string&) {
          RecodeGroup(w.CurrentDir(), *w.FileList->Files, w.FileList->Focused);
      },
-     ReadAfter::Yes},
+     ReadAfter::Yes, ActsOn::Entries},
     {cmCopyDecode,
      [](TFileWindow& w, const std::string&) {
          CopyDecode(w.CurrentDir(), *w.FileList->Files, w.FileList->Focused);
      },
-     ReadAfter::No},
+     ReadAfter::No, ActsOn::Entries},
     {cmDelete,
      [](TFileWindow& w, const std::string&) {
          DeleteFiles(w.CurrentDir(), *w.FileList->Files, w.FileList->Focused);
      },
-     ReadAfter::No},
+     ReadAfter::No, ActsOn::Entries},
     {cmRename,
      [](TFileWindow& w, const std::string&) {
          RenameFile(w.CurrentDir(), *w.FileList->FocusedEntry());
      },
-     ReadAfter::No},
+     ReadAfter::No, ActsOn::Entries},
 };
 
 const TFileCommand* FindFileCommand(std::uint16_t command) {
@@ -204,6 +209,17 @@ void TFileWindow::HandleEvent(TEvent& event) {
     ClearEvent(event);
     const std::string path = CurrentFilePath();
     if (RefuseLongPath(path)) return;
+    // The name shown may answer to another file by now (renamed away, replaced): DOS error 2,
+    // and the list is read again.
+    if (command->On == ActsOn::CurrentFile) {
+        if (const dos::DosError e = dos::CheckFileId(path, FileList->FocusedEntry()->Id);
+            e != dos::deOk) {
+            MessageBox(FormatStr(AppString(strAccessError), {static_cast<int>(e), path}),
+                       mfError | mfOKButton);
+            BroadcastHere(cmRescanFiles);
+            return;
+        }
+    }
     command->Run(*this, path);
     if (command->Rescan == ReadAfter::Yes) BroadcastHere(cmRescanFiles);
 }

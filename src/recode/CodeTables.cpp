@@ -1,5 +1,6 @@
 #include "recode/CodeTables.h"
 
+#include "recode/ReadDataFile.h"
 #include "recode/UnicodeMaps.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/Console.h"
@@ -62,23 +63,10 @@ CodeTablesFault ParseCodeNames(std::string_view text, std::array<std::string, Ma
 }
 
 CodeTablesFault ReadCodeNames() {
-    dos::File file;
-    if (file.Open(DataDir() + "CODES.RUX", dos::OpenMode::ReadOnly) != dos::deOk) {
+    std::string text;
+    if (!ReadDataFile(DataDir() + "CODES.RUX", MaxCodesFileBytes, text)) {
         return CodeTablesFault::CodesMissing;
     }
-    std::string text(4096, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        std::size_t got = 0;
-        if (file.Read(text.data() + used, text.size() - used, got) != dos::deOk || got == 0) break;
-        used += got;
-        if (used == text.size()) {
-            if (text.size() >= MaxCodesFileBytes) break;
-            text.resize(text.size() * 2);
-        }
-    }
-    text.resize(used);
-    static_cast<void>(file.Close());
     return ParseCodeNames(text, CodeNames, CodeCount);
 }
 

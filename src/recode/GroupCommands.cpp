@@ -3,7 +3,6 @@
 #include "app/log/OperationLog.h"
 #include "app/resource/ResourceAccess.h"
 #include "dos/Dos.h"
-#include "dos/WorkFile.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/TStatusBoxFeedback.h"
 #include "filewin/protocol/NotifyDirChanged.h"
@@ -97,45 +96,6 @@ std::string Join(const std::string& dir, const TFileEntry& entry) {
     return dos::WithoutFinalBackslash(dir) + "\\" + entry.FileName();
 }
 
-// Copies into another directory take the sources' host names, so that long names survive;
-// the work directory of an in-place recoding keeps the DOS names, by which the copies go back.
-enum class CopyNames { Dos, Host };
-
-std::string TargetPath(const std::string& dir, const TFileEntry& entry, CopyNames names) {
-    if (names == CopyNames::Dos || entry.LongName.empty()) return Join(dir, entry);
-    return dos::WithoutFinalBackslash(dir) + "\\" + entry.LongName + entry.LongExt;
-}
-
-// Copies every file of the set through one engine, with the progress box; answers the targets
-// that were not written whole. With `held`, the log entries are kept there instead of written.
-std::vector<std::string> CopySet(const std::vector<const TFileEntry*>& set,
-                                 const std::string& sourceDir, const std::string& targetDir,
-                                 CopyNames names,
-                                 std::vector<TRecodeEngine::HeldEntry>* held = nullptr,
-                                 TAutoSource::Use use = TAutoSource::Use::Copy) {
-    std::int64_t total = 0;
-    for (const TFileEntry* e : set)
-        total += std::max<std::int32_t>(e->Size, 0);
-    OpenProgressBox(static_cast<std::int32_t>(
-        std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max())));
-    std::vector<std::string> failed;
-    {
-        TStatusBoxFeedback feedback;
-        TRecodeEngine engine(GroupQueueLimit, feedback);
-        engine.OfferAll = set.size() > 1;
-        engine.HeldLog = held;
-        TAutoSource autoSource(use);
-        for (const TFileEntry* e : set) {
-            if (autoSource.Prepare(Join(sourceDir, *e)))
-                engine.CopyFile(Join(sourceDir, *e), TargetPath(targetDir, *e, names));
-        }
-        engine.Flush();
-        failed = engine.FailedTargets();
-    }
-    CloseStatusBox();
-    return failed;
-}
-
 // A directory as a path the DOS services compare: a bare drive "C:" stands for its root.
 std::string DirKey(const std::string& dir) {
     if (dir.size() == 2 && dir[1] == ':') return dos::FExpand(dir + "\\");
@@ -146,93 +106,37 @@ bool SameDirectory(const std::string& a, const std::string& b) {
     return a == b || DirKey(a) == DirKey(b) || dos::SameFile(DirKey(a), DirKey(b));
 }
 
-bool Contains(const std::vector<std::string>& names, const std::string& path) {
-    const std::string key = dos::FExpand(path);
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& n) { return dos::FExpand(n) == key; });
-}
-
-// The file that marks a work directory as a run's own while it works.
-bool IsRunMark(const std::string& path) {
-    const std::optional<std::string> host = dos::HostPath(path);
-    return host &&
-           dos::WorkFile::IsWorkName(host->substr(host->rfind('/') + 1), dos::WorkKind::Mark);
-}
-
-// The plain files of a directory, by their DOS names; the marks of runs are not among them.
-std::vector<std::string> FilesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    dos::SearchRec rec;
-    for (dos::DosError e = dos::FindFirst(dir + "\\*.*", dos::faAnyFile, rec); e == dos::deOk;
-         e = dos::FindNext(rec)) {
-        if ((rec.Attr & (dos::faDirectory | dos::faVolumeID)) == 0 &&
-            !IsRunMark(dir + "\\" + rec.Name))
-            names.push_back(rec.Name);
+// The progress box over the set's bytes while `run` works through one engine; the engine's
+// end writes what is still queued before the box goes.
+template <typename Run> void WithProgressBox(const std::vector<const TFileEntry*>& set, Run run) {
+    std::int64_t total = 0;
+    for (const TFileEntry* e : set)
+        total += std::max<std::int32_t>(e->Size, 0);
+    OpenProgressBox(static_cast<std::int32_t>(
+        std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max())));
+    {
+        TStatusBoxFeedback feedback;
+        run(feedback);
     }
-    return names;
+    CloseStatusBox();
 }
 
-bool Exists(const std::string& path) {
-    std::uint8_t attr = 0;
-    return dos::GetFAttr(path, attr) == dos::deOk;
-}
-
-// A work directory left by a run that was killed: a copy whose original is gone had already
-// taken its place when the run stopped, and goes back there; the others go, as their originals
-// still hold their text. Answers whether the directory is gone.
-bool RecoverLeftWorkDir(const std::string& dir, const std::string& work) {
-    if (!dos::WorkFile::LeftByEndedRun(work, dos::WorkKind::Mark)) return false;
-    for (const std::string& name : FilesIn(work)) {
-        const std::string copy = work + "\\" + name;
-        const std::string original = dir + "\\" + name;
-        if (Exists(original))
-            static_cast<void>(dos::Erase(copy));
-        else
-            static_cast<void>(dos::Rename(copy, original));
-    }
-    dos::SearchRec rec;
-    for (dos::DosError e = dos::FindFirst(work + "\\*.*", dos::faAnyFile, rec); e == dos::deOk;
-         e = dos::FindNext(rec)) {
-        if (IsRunMark(work + "\\" + rec.Name))
-            static_cast<void>(dos::Erase(work + "\\" + rec.Name));
-    }
-    return dos::RmDir(work) == dos::deOk;
-}
-
-// Moves the recoded copies over their originals; answers the copies that stayed in the work
-// directory.
-std::vector<std::string> ReplaceOriginals(const std::string& dir, const std::string& work,
-                                          const std::vector<std::string>& failed,
-                                          UndoRecorder& undo) {
-    const std::uint32_t now = dos::PackTime(dos::Now());
-    std::vector<std::string> kept;
-    for (const std::string& name : FilesIn(work)) {
-        const std::string copy = work + "\\" + name;
-        const std::string original = dir + "\\" + name;
-        if (Contains(failed, copy)) {
-            // An incomplete copy must not replace its original, which keeps its old code.
-            (void)dos::Erase(copy);
-            continue;
-        }
-        bool moved = false;
-        // Once the original is erased, its old content lives on in the undo store only.
-        undo.AroundMove(original, copy, [&] {
-            const dos::DosError erased = dos::Erase(original);
-            moved = (erased == dos::deOk || erased == dos::deFileNotFound) &&
-                    dos::Rename(copy, original) == dos::deOk;
-            return erased == dos::deOk;
-        });
-        if (!moved) {
-            kept.push_back(copy);
-            continue;
-        }
-        dos::File file;
-        if (file.Open(original, dos::OpenMode::ReadWrite) == dos::deOk) {
-            (void)file.SetTime(now);
-            (void)file.Close();
-        }
-    }
-    return kept;
+// Copies every file of the set into the directory, each under its own host name; answers
+// whether every source was still the entry listed.
+bool CopySetInto(const std::vector<const TFileEntry*>& set, const std::string& sourceDir,
+                 const std::string& targetDir) {
+    int missing = 0;
+    WithProgressBox(set, [&](TRecodeFeedback& feedback) {
+        TRecodeEngine engine(GroupQueueLimit, feedback);
+        engine.OfferAll = set.size() > 1;
+        TAutoSource autoSource(TAutoSource::Use::Copy);
+        for (const TFileEntry* e : set)
+            if (autoSource.Prepare(Join(sourceDir, *e)))
+                engine.CopyInto(Join(sourceDir, *e), targetDir, e->Id);
+        engine.Flush();
+        missing = engine.MissingCount();
+    });
+    return missing == 0;
 }
 
 } // namespace
@@ -243,46 +147,40 @@ std::string CopyDestination(const std::string& typed) {
     return dos::WithFinalBackslash(dest);
 }
 
+int RecodeFilesInPlace(const std::vector<std::string>& paths, TRecodeFeedback& feedback,
+                       const std::vector<dos::FileId>& listed) {
+    TRecodeEngine engine(GroupQueueLimit, feedback);
+    engine.OfferAll = paths.size() > 1;
+    TAutoSource autoSource(TAutoSource::Use::InPlace);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (autoSource.Prepare(paths[i]))
+            engine.RecodeInPlace(paths[i], i < listed.size() ? listed[i] : dos::FileId{});
+    engine.Flush();
+    return static_cast<int>(paths.size()) - engine.CommittedCount();
+}
+
 void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     if (files.GetCount() == 0 || !HaveInterface()) return;
     const std::vector<const TFileEntry*> set = FileSet(files, focused);
     if (set.empty()) return;
     if (!ChooseCodes(Subtitle(files), Join(dir, *set.front())) || CopyOnly) return;
 
-    const std::string work = dir + "\\" + GroupWorkDirName;
-    // What a killed run left stands in no later run's way.
-    if (dos::MkDir(work) != dos::deOk &&
-        (!RecoverLeftWorkDir(dir, work) || dos::MkDir(work) != dos::deOk)) {
-        ErrorBox("\x03"
-                 "Couldn't create RUXTMP.302 directory");
-        return;
+    std::vector<std::string> paths;
+    std::vector<dos::FileId> listed;
+    paths.reserve(set.size());
+    for (const TFileEntry* e : set) {
+        paths.push_back(Join(dir, *e));
+        listed.push_back(e->Id);
     }
-    dos::WorkFile mark;
-    static_cast<void>(mark.Create(work, dos::WorkKind::Mark));
-    std::vector<TRecodeEngine::HeldEntry> entries;
+    // Each recoded copy is written beside its original and takes its place once all of the
+    // batch are on the disk; an original whose copy failed keeps its old text. Every replace
+    // keeps the old content for an undo.
     UndoRecorder undo("Group", dir);
     SetUndoCodes(undo);
-    const std::vector<std::string> failed =
-        CopySet(set, dir, work, CopyNames::Dos, &entries, TAutoSource::Use::InPlace);
-    const std::vector<std::string> kept = ReplaceOriginals(dir, work, failed, undo);
+    WithProgressBox(set, [&](TRecodeFeedback& feedback) {
+        static_cast<void>(RecodeFilesInPlace(paths, feedback, listed));
+    });
     undo.End();
-    // A copy that did not take its original's place is no complete recoding.
-    for (TRecodeEngine::HeldEntry& entry : entries) {
-        for (std::string& line : entry.Lines) {
-            if (line == "Complete" && Contains(kept, entry.Target))
-                line = "Error writing target file";
-            WriteLogLine(line);
-        }
-    }
-    mark.Remove();
-    const bool removed = dos::RmDir(work) == dos::deOk;
-    if (!kept.empty()) {
-        // Nothing recoded is thrown away: what could not take its original's place stays.
-        ErrorBox(std::to_string(kept.size()) +
-                 " file(s) could not be replaced; the recoded copies stay in " + work);
-    } else if (!removed) {
-        ErrorBox("Couldn't remove " + work + " directory");
-    }
     ShowUndoProblems(undo);
     NotifyDirChanged(dir);
 }
@@ -313,7 +211,8 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
         // Files copied over existing ones can be undone.
         UndoRecorder undo("Copy", dos::WithoutFinalBackslash(dest));
         SetUndoCodes(undo);
-        CopySet(set, dir, dest, CopyNames::Host);
+        // A source that was no longer the file listed has its list read again.
+        if (!CopySetInto(set, dir, dest)) NotifyDirChanged(dir);
         undo.End();
         ShowUndoProblems(undo);
     }
@@ -335,7 +234,7 @@ void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
     {
         UndoRecorder undo("Copy", dest);
         SetUndoCodes(undo);
-        CopySet(set, sourceDir, dest, CopyNames::Host);
+        if (!CopySetInto(set, sourceDir, dest)) NotifyDirChanged(sourceDir);
         undo.End();
         ShowUndoProblems(undo);
     }

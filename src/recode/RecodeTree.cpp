@@ -128,10 +128,12 @@ void TreeRun::Commit() {
     for (std::size_t i = 0; i < Batch->Size(); ++i) {
         dos::SafeReplace& r = Batch->At(i);
         if (r.Failure() != dos::ReplaceFailure::None) continue;
-        if (flushed)
+        if (flushed) {
+            r.Flushed();
             static_cast<void>(r.Replace(false));
-        else
+        } else {
             r.Abandon();
+        }
     }
     if (flushed && Batch->Size() > 0) static_cast<void>(dos::SyncFileSystemOf(Request.Directory));
     for (const auto& p : Waiting) {
@@ -306,7 +308,7 @@ void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index, std::uniq
     }
     // Closed now, so that a batch holds no handles; the source is checked again by its name
     // and stamp before its new content takes its place.
-    if (p->Replace->Finish(dos::SafeReplace::Flush::ByCaller) != dos::deOk) {
+    if (p->Replace->Finish(dos::FlushBy::Caller) != dos::deOk) {
         std::string note = p->Replace->Message();
         settle(Outcome::Failed, std::move(note));
         return;

@@ -1,6 +1,9 @@
 #pragma once
 /// One file read by the recode engine and waiting to be written.
 
+#include "dos/Dos.h"
+#include "dos/SafeReplace.h"
+#include "dos/TargetName.h"
 #include "tv/Objects.h"
 
 #include <cstddef>
@@ -9,13 +12,18 @@
 #include <string>
 #include <vector>
 
+namespace dos {
+class BlockPool;
+}
+
 class TCopyItem : public TObject {
 public:
-    /// A block of the file's data in memory charged to the heap budget.
+    /// A block of the file's data in memory, taken from the engine's pool and charged to the
+    /// heap budget.
     class Chunk {
     public:
         /// Null Data when the budget refuses the block.
-        explicit Chunk(std::size_t size);
+        Chunk(dos::BlockPool& pool, std::size_t size);
         ~Chunk();
         Chunk(const Chunk&) = delete;
         Chunk& operator=(const Chunk&) = delete;
@@ -27,6 +35,16 @@ public:
         /// Bytes of the source it stands for: the progress of writing it, so that the bar fills
         /// once whether the target is longer than its source (UTF-8) or not.
         std::size_t Source = 0;
+
+    private:
+        dos::BlockPool& Pool;
+    };
+
+    /// Where the copy goes.
+    enum class Placement {
+        Path,    ///< DstName as the DOS rules resolve it
+        IntoDir, ///< DstDir, under the source's own host name
+        InPlace, ///< the source itself, replaced by its recoded copy
     };
 
     /// The names are kept whole: a path cut short could name another file.
@@ -44,18 +62,33 @@ public:
     std::vector<std::unique_ptr<Chunk>> Buffers;
     std::int64_t DstPos = 0;
     bool CreateNew = true;
-    /// The target was not written whole (write access refused, short write).
+    /// The target was not written whole (write access refused, short write, not replaced).
     bool Failed = false;
-    /// The engine has opened the target for writing this file.
+    /// The engine has begun the new content of the target.
     bool Touched = false;
     /// The source was read whole; its log entry is written once the target is written.
     bool ReadWhole = false;
     /// The user declined the loss of characters: the copy is dropped.
     bool Declined = false;
+    /// The new content took the target's place.
+    bool Committed = false;
     /// The data was recoded (not copied as is), with these code names; such a copy is logged.
     bool Recoded = false;
     std::string SourceCodeName;
     std::string TargetCodeName;
     /// How many characters the target code lacks, for the log; empty when none were lost.
     std::string LostLine;
+
+    Placement Where = Placement::Path;
+    /// The entry a list showed for the source, when known.
+    dos::FileId Listed;
+    /// The directory of an IntoDir copy, as it was given.
+    std::string DstDir;
+    /// The target once found (when the source was first opened).
+    dos::TargetName Target;
+    /// The source as it was when its reading began: if it changes before its copy takes the
+    /// target's place, nothing is replaced.
+    dos::FileStamp SrcStamp;
+    /// The new content while it is written: it lasts over the flushes of a file read in parts.
+    std::unique_ptr<dos::SafeReplace> Output;
 };

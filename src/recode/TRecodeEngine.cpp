@@ -1,7 +1,7 @@
 #include "recode/TRecodeEngine.h"
 
 #include "app/log/OperationLog.h"
-#include "dos/ReplaceWatcher.h"
+#include "dos/SafeReplaceBatch.h"
 #include "recode/CodeChoice.h"
 #include "recode/LossTexts.h"
 #include "recode/TCopyItem.h"
@@ -40,6 +40,8 @@ TRecodeEngine::TRecodeEngine(int queueLimit, TRecodeFeedback& feedback) : Feedba
 
 TRecodeEngine::~TRecodeEngine() {
     if (Queue != nullptr && Queue->GetCount() > 0) Flush();
+    // The items' chunks go back to the pool while it is still there.
+    Queue.reset();
 }
 
 bool TRecodeEngine::QueueItem(TCopyItem* item) {
@@ -95,7 +97,7 @@ bool TRecodeEngine::Append(TCopyItem& item, const std::uint8_t* data, std::size_
     std::size_t done = 0;
     while (done < count) {
         const std::size_t size = std::min(count - done, ChunkSize);
-        auto chunk = std::make_unique<TCopyItem::Chunk>(size);
+        auto chunk = std::make_unique<TCopyItem::Chunk>(Pool, size);
         if (!chunk->Valid()) return false;
         std::memcpy(chunk->Data, data + done, size);
         chunk->Used = size;
@@ -113,7 +115,7 @@ bool TRecodeEngine::Append(TCopyItem& item, const std::uint8_t* data, std::size_
 std::int64_t TRecodeEngine::ReadBlock(dos::File& in, TCopyItem& item, std::size_t want) {
     std::size_t got = 0;
     if (AsIs) {
-        auto chunk = std::make_unique<TCopyItem::Chunk>(want);
+        auto chunk = std::make_unique<TCopyItem::Chunk>(Pool, want);
         if (!chunk->Valid()) return -2;
         const bool failed = in.Read(chunk->Data, want, got) != dos::deOk;
         chunk->Used = got;
@@ -133,12 +135,59 @@ std::int64_t TRecodeEngine::ReadBlock(dos::File& in, TCopyItem& item, std::size_
 }
 
 bool TRecodeEngine::CopyFile(const std::string& source, const std::string& target) {
-    if (!Valid()) return false;
-    if (dos::SameFile(source, target)) {
-        // Writing the target would destroy the source before it is read whole.
-        Show("Cannot copy " + source + " onto itself.");
+    auto* item = new TCopyItem(target, source);
+    item->Where = TCopyItem::Placement::Path;
+    return Copy(item);
+}
+
+bool TRecodeEngine::CopyInto(const std::string& source, const std::string& destDir,
+                             const dos::FileId& listed) {
+    std::string dir, name, ext;
+    dos::FSplit(source, dir, name, ext);
+    auto* item = new TCopyItem(dos::WithoutFinalBackslash(destDir) + "\\" + name + ext, source);
+    item->Where = TCopyItem::Placement::IntoDir;
+    item->DstDir = destDir;
+    item->Listed = listed;
+    return Copy(item);
+}
+
+bool TRecodeEngine::RecodeInPlace(const std::string& source, const dos::FileId& listed) {
+    auto* item = new TCopyItem(source, source);
+    item->Where = TCopyItem::Placement::InPlace;
+    item->Listed = listed;
+    return Copy(item);
+}
+
+bool TRecodeEngine::StopWanted() {
+    if (!StopAsked && Feedback.StopRequested()) StopAsked = true;
+    return StopAsked;
+}
+
+bool TRecodeEngine::PlanTarget(TCopyItem& item) {
+    const dos::DosError found = item.Where == TCopyItem::Placement::IntoDir
+                                    ? item.Target.ForCopy(item.SrcName, item.DstDir)
+                                    : item.Target.ForPath(item.DstName);
+    // A target that cannot be found now is asked about when it is written (Retry/Abort).
+    if (found != dos::deOk) return true;
+    item.DstName = item.Target.Path();
+    if (item.Where == TCopyItem::Placement::InPlace) return true;
+    if (item.Target.SameFileAs(item.SrcName)) {
+        Show("Cannot copy " + item.SrcName + " onto itself.");
         return false;
     }
+    if (!item.Target.Exists() || ReplaceAll) return true;
+    switch (Feedback.AskReplace(item.DstName)) {
+    case TRecodeFeedback::ReplaceAnswer::All: ReplaceAll = true; return true;
+    case TRecodeFeedback::ReplaceAnswer::Yes: return true;
+    case TRecodeFeedback::ReplaceAnswer::No: return false;
+    case TRecodeFeedback::ReplaceAnswer::Cancel: NoMore = true; return false;
+    }
+    return false;
+}
+
+bool TRecodeEngine::Copy(TCopyItem* newItem) {
+    std::unique_ptr<TCopyItem> owned(newItem);
+    if (!Valid() || NoMore || StopWanted()) return false;
     // A copy as is needs no table, so unreadable tables cannot stop it; between equal codes
     // there is nothing to convert.
     AsIs = CopyOnly || SourceCode == TargetCode;
@@ -153,7 +202,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
         }
     }
 
-    auto* item = new TCopyItem(target, source);
+    TCopyItem* item = owned.get();
     item->DstPos = 0;
     item->CreateNew = true;
     item->Recoded = !CopyOnly;
@@ -161,10 +210,8 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
         item->SourceCodeName = CodeName(SourceCode);
         item->TargetCodeName = CodeName(TargetCode);
     }
-    if (!QueueItem(item)) {
-        delete item;
-        return Error(reNoMemory);
-    }
+    if (!QueueItem(item)) return Error(reNoMemory);
+    owned.release();
     NextPos = 0;
     Partial = false;
     PartFailed = false;
@@ -184,6 +231,23 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
         if (Partial) {
             (void)in.Seek(NextPos);
             item->CreateNew = false;
+        } else {
+            // The name may answer to another file now than the one the list showed.
+            if (dos::CheckFileId(item->SrcName, item->Listed) != dos::deOk) {
+                (void)in.Close();
+                Queue->Delete(item);
+                ++Missing;
+                Show(item->SrcName + ": " + ErrorText(reNotFound));
+                delete item;
+                return false;
+            }
+            (void)in.Stamp(item->SrcStamp);
+            if (!PlanTarget(*item)) {
+                (void)in.Close();
+                Queue->Delete(item);
+                delete item;
+                return false;
+            }
         }
         Partial = false;
 
@@ -245,7 +309,7 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
         }
         // An empty file still has its one empty chunk, and its reading is told.
         if (item->Buffers.empty()) {
-            item->Buffers.push_back(std::make_unique<TCopyItem::Chunk>(0));
+            item->Buffers.push_back(std::make_unique<TCopyItem::Chunk>(Pool, 0));
             if (nothingLeft) Reading(item->SrcName, 0);
         }
         (void)in.GetTime(item->SrcTime);
@@ -253,6 +317,8 @@ bool TRecodeEngine::CopyFile(const std::string& source, const std::string& targe
 
         if (overflow) {
             Flush();
+            // Stopped at that flush, which dropped the item with the rest.
+            if (StopAsked) return false;
             if (PartFailed) {
                 Abandon(item);
                 return false;
@@ -285,10 +351,11 @@ bool TRecodeEngine::AcceptLoss(TCopyItem& item) {
 
 void TRecodeEngine::Decline(TCopyItem* item) {
     Queue->Delete(item);
-    // Parts already written are no copy the user wants.
-    if (item->Touched) (void)dos::Erase(item->DstName);
+    // Parts already written go with their new file; the target stays as it was.
+    item->Output.reset();
     item->Declined = true;
     LogCopy(*item);
+    WriteLog();
     delete item;
     Partial = false;
     PartFailed = false;
@@ -305,11 +372,12 @@ void TRecodeEngine::FlushOthers(TCopyItem* item) {
 
 void TRecodeEngine::Abandon(TCopyItem* item) {
     Queue->Delete(item);
-    // Parts already written would leave a truncated file under the target's name.
-    if (item->Touched) (void)dos::Erase(item->DstName);
+    // Parts already written go with their new file; the target stays as it was.
+    item->Output.reset();
     if (item->Touched || item->Failed) {
         Failures.push_back(item->DstName);
         LogCopy(*item);
+        WriteLog();
     }
     delete item;
     Partial = false;
@@ -322,61 +390,86 @@ void TRecodeEngine::Dispose(TCopyItem* item) {
     delete item;
 }
 
-void TRecodeEngine::LogCopy(const TCopyItem& item) const {
+void TRecodeEngine::LogCopy(const TCopyItem& item) {
     if (!item.Recoded) return;
     std::vector<std::string> lines = TranslateEntry(item.SrcName, item.DstName, item.SourceCodeName,
                                                     item.TargetCodeName, item.LostLine);
-    // A copy abandoned halfway or written short has its target removed or incomplete.
-    const char* result = item.Declined                    ? "Cancelled"
-                         : item.Failed || !item.ReadWhole ? "Error writing target file"
-                                                          : "Complete";
+    // Only a copy that took its target's place is complete; one the user declined or stopped
+    // before that left its target as it was.
+    const char* result = item.Committed              ? "Complete"
+                         : item.Declined             ? "Cancelled"
+                         : StopAsked && !item.Failed ? "Cancelled"
+                                                     : "Error writing target file";
     for (std::string& line : lines)
         if (line == "Complete") line = result;
-    if (HeldLog != nullptr) {
-        HeldLog->push_back({item.DstName, std::move(lines)});
-        return;
-    }
-    for (const std::string& line : lines)
-        WriteLogLine(line);
+    PendingLog.insert(PendingLog.end(), lines.begin(), lines.end());
+}
+
+void TRecodeEngine::WriteLog() {
+    // The entries of a batch reach the disk together, not with a flush for every line.
+    WriteLogLines(PendingLog);
+    PendingLog.clear();
 }
 
 void TRecodeEngine::Flush() {
     if (!Valid()) return;
     const int count = Queue->GetCount();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        if (StopWanted()) break;
         WriteItem(Queue->ItemAt(i), i == count - 1);
+    }
+    CommitWritten();
+    // What was read but not written because the user stopped goes as it is.
+    if (StopAsked) Partial = false;
     const int keep = Partial ? 1 : 0;
     while (Queue->GetCount() > keep) {
         TCopyItem* first = Queue->ItemAt(0);
         Queue->AtDelete(0);
         Dispose(first);
     }
+    WriteLog();
+}
+
+bool TRecodeEngine::BeginOutput(TCopyItem& item) {
+    auto output = std::make_unique<dos::SafeReplace>();
+    for (;;) {
+        // A target not found before (its directory was missing) is looked for again on Retry.
+        if (!item.Target.Valid()) {
+            if (item.Where == TCopyItem::Placement::IntoDir)
+                static_cast<void>(item.Target.ForCopy(item.SrcName, item.DstDir));
+            else
+                static_cast<void>(item.Target.ForPath(item.DstName));
+            if (item.Target.Valid()) item.DstName = item.Target.Path();
+        }
+        IOErr = output->Begin(item.Target, item.SrcName, item.SrcStamp);
+        if (IOErr == dos::deOk) break;
+        // A source that changed since it was read is no question of access to the target.
+        if (output->Failure() == dos::ReplaceFailure::Changed) {
+            Show(output->Message());
+            return false;
+        }
+        Retry = FileError(item.DstName, reWriteAccess);
+        if (!Retry) return false;
+    }
+    item.Output = std::move(output);
+    item.Touched = true;
+    return true;
 }
 
 void TRecodeEngine::WriteItem(TCopyItem* item, bool last) {
     const bool partOfFile = last && Partial;
-    dos::File out;
-    // A file written over keeps its old content in the undo store.
-    dos::ReplaceWatcher* watcher = dos::CurrentReplaceWatcher();
-    if (watcher != nullptr && item->CreateNew && !item->Touched)
-        watcher->BeforeOverwrite(item->DstName);
-    for (;;) {
-        IOErr = item->CreateNew ? out.Create(item->DstName)
-                                : out.Open(item->DstName, dos::OpenMode::ReadWrite);
-        if (IOErr == dos::deOk) break;
-        Retry = FileError(item->DstName, reWriteAccess);
-        if (!Retry) {
-            item->Failed = true;
-            item->FreeBuffers();
-            if (partOfFile) PartFailed = true;
-            return;
-        }
+    if (item->Failed) return;
+    if (item->Output == nullptr && !BeginOutput(*item)) {
+        item->Failed = true;
+        item->FreeBuffers();
+        if (partOfFile) PartFailed = true;
+        return;
     }
-    item->Touched = true;
-    (void)out.Seek(item->DstPos);
     // The next part of that file is written after this one.
     if (partOfFile) item->DstPos += item->ByteCount;
 
+    // The parts of a file are written one after another into the same new file.
+    dos::File& out = item->Output->Output();
     bool shortWrite = false;
     for (auto& chunk : item->Buffers) {
         if (shortWrite) break;
@@ -390,15 +483,59 @@ void TRecodeEngine::WriteItem(TCopyItem* item, bool last) {
         chunk.reset();
     }
     item->FreeBuffers();
-    if (!Partial) (void)out.SetTime(item->SrcTime);
-    // A close that fails loses what the system still held of the data, as a short write does.
-    if (out.Close() != dos::deOk) shortWrite = true;
-    if (watcher != nullptr && !partOfFile) watcher->AfterOverwrite(item->DstName);
+    if (!shortWrite && !partOfFile) {
+        // The copy gets its time once it is whole, and keeps it only if it takes its place.
+        std::uint32_t time = item->SrcTime;
+        if (item->Where == TCopyItem::Placement::InPlace) {
+            if (!OperationTime) OperationTime = dos::PackTime(dos::Now());
+            time = *OperationTime;
+        }
+        (void)out.SetTime(time);
+        // Closed now, flushed with the others of this batch: a group of files keeps one file
+        // open at a time.
+        if (item->Output->Finish(dos::FlushBy::Caller) != dos::deOk) shortWrite = true;
+    }
     if (shortWrite) {
+        // Nothing written short ever stands under the target's name.
+        item->Output.reset();
         item->Failed = true;
         if (partOfFile) PartFailed = true;
         Error(reDiskFull);
     }
+}
+
+void TRecodeEngine::CommitWritten() {
+    dos::SafeReplaceBatch batch;
+    std::vector<TCopyItem*> members;
+    const int count = Queue->GetCount();
+    for (int i = 0; i < count; ++i) {
+        TCopyItem* item = Queue->ItemAt(i);
+        // A file in parts commits with the flush that writes its last part.
+        if (Partial && i == count - 1) continue;
+        if (item->Output == nullptr || item->Failed) continue;
+        batch.Adopt(std::move(item->Output));
+        members.push_back(item);
+    }
+    if (members.empty()) return;
+    Feedback.Progress(TRecodeFeedback::Step::Flushing, std::string(), 0);
+    static_cast<void>(batch.FlushAll());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        TCopyItem& item = *members[i];
+        if (batch.At(i).Failure() == dos::ReplaceFailure::None) {
+            if (StopWanted()) break;
+            Feedback.Progress(TRecodeFeedback::Step::Replacing, item.DstName, 0);
+            if (batch.ReplaceAt(i) == dos::deOk) {
+                item.Committed = true;
+                ++Committed;
+                continue;
+            }
+        }
+        item.Failed = true;
+        Show(batch.At(i).Message());
+    }
+    batch.SyncDirectories();
+    // What the user stopped before its turn stays as it was.
+    batch.AbandonAll();
 }
 
 void TRecodeEngine::Reading(const std::string& name, std::int32_t count) {

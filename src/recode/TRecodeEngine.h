@@ -2,7 +2,9 @@
 /// The buffered engine that copies files with recoding: it reads as many whole files into
 /// memory as fit, then writes them out in one batch, when memory runs short and at its end.
 
+#include "dos/BlockPool.h"
 #include "dos/Dos.h"
+#include "dos/TargetName.h"
 #include "recode/CodeTables.h"
 #include "recode/TCodeConverter.h"
 #include "tv/Objects.h"
@@ -46,11 +48,20 @@ public:
 
     /// Reads the source into memory (recoded from SourceCode to TargetCode with TargetLineEnds
     /// unless CopyOnly), queues it and flushes when memory runs short. True when the whole file
-    /// was read. A recoding that loses characters is asked about once the whole source is
-    /// converted; No drops the copy (a target already written in parts is removed) and answers
-    /// false.
+    /// was read. The target is asked about when it exists. A recoding that loses characters is
+    /// asked about once the whole source is converted; No drops the copy (parts already
+    /// written go with their new file) and answers false.
     bool CopyFile(const std::string& source, const std::string& target);
-    /// Writes every queued item, then frees them all but a file being copied in parts.
+    /// The same into a directory, where the copy takes the source's own host name (its long
+    /// name and letter case), never its DOS name. With the identity of the entry a list showed,
+    /// a source that is no longer that entry is "File not found." and is not copied.
+    bool CopyInto(const std::string& source, const std::string& destDir,
+                  const dos::FileId& listed = {});
+    /// The same with the source as its own target: its recoded copy takes its place, with the
+    /// time of the operation.
+    bool RecodeInPlace(const std::string& source, const dos::FileId& listed = {});
+    /// Writes every queued item beside its target, flushes them all to the disk together, then
+    /// puts each in its target's place; then frees them all but a file being copied in parts.
     void Flush();
 
     /// Progress: called after each chunk with the bytes moved; passed on to the feedback.
@@ -64,21 +75,20 @@ public:
     virtual bool Error(int code);
     [[nodiscard]] virtual std::string ErrorText(int code) const;
 
-    /// Targets that were not written whole, in the order they failed; a file skipped before
-    /// anything of it was written is not among them.
+    /// Targets that were not written whole or did not take their place, in the order they
+    /// failed; a file skipped before anything of it was written is not among them.
     [[nodiscard]] const std::vector<std::string>& FailedTargets() const { return Failures; }
+    /// Copies that took their target's place.
+    [[nodiscard]] int CommittedCount() const { return Committed; }
+    /// Sources that were no longer the entries listed: the list they came from is out of date.
+    [[nodiscard]] int MissingCount() const { return Missing; }
+    /// The command ends: Esc was confirmed between files (nothing more is read, written or
+    /// replaced), or Cancel answered the question about a target (nothing more is read; what
+    /// was read before is still written).
+    [[nodiscard]] bool Stopped() const { return StopAsked || NoMore; }
 
     /// The loss question offers All, a Yes for the rest of the command (a group of files).
     bool OfferAll = false;
-
-    /// The log entry of a recoded copy, held back for a caller that learns only later whether
-    /// the copy took its place (group recoding).
-    struct HeldEntry {
-        std::string Target;
-        std::vector<std::string> Lines;
-    };
-    /// When set, entries go here instead of to the log.
-    std::vector<HeldEntry>* HeldLog = nullptr;
 
     bool Partial = false;
     /// Offset in the current source where its next part starts; the target's is its item's
@@ -89,14 +99,24 @@ public:
     bool Retry = false;
 
 private:
+    bool Copy(TCopyItem* item);
+    /// Finds the item's target; for a copy onto an existing file, asks whether to replace it.
+    /// False when the file is not to be copied.
+    bool PlanTarget(TCopyItem& item);
+    /// Begins the new content of the item's target, asking Retry/Abort while it cannot.
+    bool BeginOutput(TCopyItem& item);
+    /// Flushes the items written whole in one batch and puts them in their targets' places.
+    void CommitWritten();
+    bool StopWanted();
     void WriteItem(TCopyItem* item, bool last);
     bool QueueItem(TCopyItem* item);
     /// Ends the copy of the file being read: its item leaves the queue, a target already
     /// partly written is removed and counted as failed.
     void Abandon(TCopyItem* item);
     void Dispose(TCopyItem* item);
-    /// The log entry of a recoded copy, with the result its writing had.
-    void LogCopy(const TCopyItem& item) const;
+    /// The log entry of a recoded copy, with the result its writing had, kept for WriteLog.
+    void LogCopy(const TCopyItem& item);
+    void WriteLog();
     /// Writes the queued items other than the one being read, to make room for it.
     void FlushOthers(TCopyItem* item);
     /// Makes Converter ready for SourceCode, TargetCode and TargetLineEnds; false when the
@@ -118,6 +138,8 @@ private:
     void Decline(TCopyItem* item);
 
     TRecodeFeedback& Feedback;
+    /// The chunks' memory, kept for the engine's life; it outlives every item.
+    dos::BlockPool Pool;
     /// The conversion of the file being copied, which lasts through all of its parts.
     TCodeConverter Converter;
     /// A conversion prepared once for the codes and line ends it was made for; each file
@@ -139,6 +161,15 @@ private:
     /// All was answered: later losses of this command are not asked about.
     bool AcceptAllLosses = false;
     std::vector<std::string> Failures;
+    std::vector<std::string> PendingLog;
     /// Writing the file being copied in parts failed: its copy ends.
     bool PartFailed = false;
+    /// All was answered: later targets that exist are replaced without asking.
+    bool ReplaceAll = false;
+    bool StopAsked = false;
+    bool NoMore = false;
+    int Committed = 0;
+    int Missing = 0;
+    /// The time recoded files in place get, taken once when the first of them is written.
+    std::optional<std::uint32_t> OperationTime;
 };

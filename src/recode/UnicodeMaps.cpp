@@ -1,7 +1,7 @@
 #include "recode/UnicodeMaps.h"
 
-#include "dos/Dos.h"
 #include "recode/CodeTables.h"
+#include "recode/ReadDataFile.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/ProgramPaths.h"
 
@@ -211,25 +211,6 @@ private:
     bool Damaged = false;
 };
 
-bool ReadWhole(const std::string& path, std::string& text) {
-    dos::File file;
-    if (file.Open(path, dos::OpenMode::ReadOnly) != dos::deOk) return false;
-    text.assign(4096, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        std::size_t got = 0;
-        if (file.Read(text.data() + used, text.size() - used, got) != dos::deOk || got == 0) break;
-        used += got;
-        if (used == text.size()) {
-            if (text.size() >= MaxMapsFileBytes) break;
-            text.resize(text.size() * 2);
-        }
-    }
-    text.resize(used);
-    static_cast<void>(file.Close());
-    return true;
-}
-
 } // namespace
 
 TUnicodeMapsFile ParseUnicodeMaps(std::string_view text) {
@@ -251,7 +232,7 @@ void LoadUnicodeMaps() {
     KnownLookAlikes.clear();
     MapProblems.clear();
     std::string text;
-    if (!ReadWhole(DataDir() + "UNICODE.RUX", text)) {
+    if (!ReadDataFile(DataDir() + "UNICODE.RUX", MaxMapsFileBytes, text)) {
         MapProblems.push_back("UNICODE.RUX is missing: the codes convert through their tables");
         return;
     }

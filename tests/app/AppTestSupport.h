@@ -26,7 +26,7 @@ namespace apptest {
 /// runs, the test's probe looks at the screen and the view is cancelled.
 class TestRecodeApp : public TRecodeApp {
 public:
-    TestRecodeApp() : TRecodeApp({"T:\\CARRIER.EXE", "T:\\RUX.CFG"}) {}
+    TestRecodeApp() : TRecodeApp({"T:\\CARRIER.EXE", "T:\\RUX.CFG", "T:\\RUX.LOG"}) {}
     void GetEvent(TEvent& event) override {
         TRecodeApp::GetEvent(event);
         if (event.What != evNothing) return;

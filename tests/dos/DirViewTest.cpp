@@ -126,4 +126,23 @@ TEST_F(DirViewTest, ASearchGoesOnWhereItWasWhileTheDirectoryChanges) {
     EXPECT_EQ(rest, (std::vector<std::string>{"D.TXT", "G.TXT"}));
 }
 
+TEST_F(DirViewTest, AliasesOutliveTheViewsOfManyDirectoriesSeenSince) {
+    std::filesystem::create_directory(Drive.Root / "keep");
+    MakeEmptyFile(Drive.Root / "keep" / "long name b.txt");
+    ASSERT_EQ(Names("D:\\KEEP"), (std::set<std::string>{"LONGNA~1.TXT"}));
+    // Far more directories than views are kept, each with aliases of its own.
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "d" + std::to_string(i);
+        std::filesystem::create_directory(Drive.Root / name);
+        MakeEmptyFile(Drive.Root / name / "another long name.txt");
+        MakeEmptyFile(Drive.Root / name / "short.txt");
+        ASSERT_EQ(Names("D:\\" + name), (std::set<std::string>{"ANOTHE~1.TXT", "SHORT.TXT"}));
+    }
+    // A name before it in host order comes later: the first alias stays with its entry.
+    MakeEmptyFile(Drive.Root / "keep" / "long name a.txt");
+    EXPECT_EQ(Names("D:\\KEEP"), (std::set<std::string>{"LONGNA~1.TXT", "LONGNA~2.TXT"}));
+    EXPECT_EQ(dos::HostPath("D:\\KEEP\\LONGNA~1.TXT"),
+              (Drive.Root / "keep" / "long name b.txt").string());
+}
+
 } // namespace

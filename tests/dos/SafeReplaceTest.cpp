@@ -1,11 +1,13 @@
 #include "common/ScratchDriveTest.h"
 
+#include "dos/HostCalls.h"
 #include "dos/SafeReplace.h"
 #include "dos/SafeReplaceBatch.h"
 #include "dos/WorkFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -308,6 +310,46 @@ TEST_F(SafeReplaceTest, ABatchReplacesWhatItCanAndReportsTheRest) {
     EXPECT_EQ(HostRead("three.txt"), "3");
     EXPECT_EQ(Names(), (std::vector<std::string>{"one.txt", "sub", "three.txt"}));
     EXPECT_EQ(Names("sub"), std::vector<std::string>{"two.txt"});
+}
+
+TEST_F(SafeReplaceTest, ManyFilesAreFlushedOnceAndAFailedFlushFallsBackToEachFile) {
+    struct Case {
+        const char* What;
+        int FailSyncFs, FailDataSync; // the call that fails, 0 for none
+        int SyncFs, DataSync;         // the calls made
+        std::string Kept;             // the files that keep their old content
+    };
+    const std::vector<Case> cases = {
+        {"one flush for all", 0, 0, 1, 0, ""},
+        {"the file system's flush fails", 1, 0, 1, 10, ""},
+        {"and so does the third file's", 1, 3, 1, 10, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        for (int i = 0; i < 10; ++i)
+            Touch("f" + std::to_string(i) + ".txt", "old");
+        MarkChanged();
+        dos::host::ClearFailures();
+        if (c.FailSyncFs != 0) dos::host::FailCall(dos::host::Call::SyncFs, c.FailSyncFs, EIO);
+        if (c.FailDataSync != 0)
+            dos::host::FailCall(dos::host::Call::DataSync, c.FailDataSync, EIO);
+        dos::SafeReplaceBatch batch;
+        for (int i = 0; i < 10; ++i) {
+            dos::SafeReplace& item = batch.Add();
+            ASSERT_EQ(item.Begin("D:\\F" + std::to_string(i) + ".TXT"), dos::deOk);
+            std::size_t n = 0;
+            ASSERT_EQ(item.Output().Write("new", 3, n), dos::deOk);
+        }
+        EXPECT_EQ(batch.CommitAll(), static_cast<int>(c.Kept.size()));
+        EXPECT_EQ(dos::host::CallsMade(dos::host::Call::SyncFs), c.SyncFs);
+        EXPECT_EQ(dos::host::CallsMade(dos::host::Call::DataSync), c.DataSync);
+        for (int i = 0; i < 10; ++i) {
+            const bool kept = c.Kept.find(static_cast<char>('0' + i)) != std::string::npos;
+            EXPECT_EQ(HostRead("f" + std::to_string(i) + ".txt"), kept ? "old" : "new") << i;
+        }
+        EXPECT_EQ(Names().size(), 10u) << "nothing left beside";
+        dos::host::ClearFailures();
+    }
 }
 
 TEST_F(SafeReplaceTest, WorkFilesArePrivateUniqueAndNeverFollowAPlantedLink) {

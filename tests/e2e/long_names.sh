@@ -18,6 +18,8 @@ screen | grep -q "arathe~1" && fail "the alias shows while long names are on"
 keys Tab Down C-F3
 wait_for "T:\\three.txt"
 for line in one two three; do
+    # The frame may reach the terminal an update before the text does.
+    for i in $(seq 1 100); do screen | grep -qE "║$line +[▲▓▼]" && break; sleep 0.05; done
     screen | grep -qE "║$line +[▲▓▼]" || fail "the viewer does not show the line $line on its own"
 done
 keys M-F3

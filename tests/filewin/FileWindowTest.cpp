@@ -13,6 +13,7 @@
 #include "tv/TScrollBar.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using fwtest::FileWinTest;
 
@@ -22,6 +23,30 @@ int CountFileWindows() {
     int n = 0;
     TProgram::DeskTop->ForEach([&](TView* v) { n += dynamic_cast<TFileWindow*>(v) != nullptr; });
     return n;
+}
+
+TEST_F(FileWinTest, ACurrentFileReplacedSinceItWasListedIsNotViewedOrRecoded) {
+    for (const std::uint16_t command : {cmViewText, cmViewHex, cmViewDecoded, cmRecodeFile}) {
+        SCOPED_TRACE(command);
+        Drive.Write("a.txt", "listed");
+        Drive.Write("b.txt", "other");
+        TFileWindow* w = OpenT();
+        SelectList(w);
+        ASSERT_EQ(Names(w->FileList), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+        // Another program puts another file under the name the list shows.
+        std::filesystem::rename(Drive.Host("b.txt"), Drive.Host("a.txt"));
+        App->Screens.clear();
+        App->AnswerBoxes(1);
+        EXPECT_TRUE(tvtest::SendCommand(w, command));
+        EXPECT_TRUE(App->Showed("Error 2 accessing T:\\A.TXT"));
+        EXPECT_EQ(App->WindowCount(), 1) << "no viewer and no code dialog";
+        EXPECT_EQ(Drive.Read("a.txt"), "other");
+        // The list is read again and shows what is there now.
+        ReadAll();
+        EXPECT_EQ(Names(w->FileList), std::vector<std::string>{"A.TXT"});
+        w->Close();
+        std::filesystem::remove(Drive.Host("a.txt"));
+    }
 }
 
 } // namespace

@@ -127,6 +127,16 @@ TEST_F(CodeConverterTest, FromUtf8InEveryCutOfTheStream) {
                    Mapped(Pivot(0x400), TestFlip) + "?", 1);
 }
 
+// The expected texts below are built with the writer the converter uses; pin it to bytes.
+TEST(Utf8Writer, WritesEachLengthAsTheStandardBytes) {
+    EXPECT_EQ(Utf8Of(0x41), "A");
+    EXPECT_EQ(Utf8Of(0x400), "\xD0\x80");
+    EXPECT_EQ(Utf8Of(0x47F), "\xD1\xBF");
+    EXPECT_EQ(Utf8Of(0x20AC), "\xE2\x82\xAC");
+    EXPECT_EQ(Utf8Of(0x1F600), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf8Of(0x10FFFF), "\xF4\x8F\xBF\xBF");
+}
+
 TEST_F(CodeConverterTest, ToUtf8) {
     std::string expected;
     for (int b = 0; b < 256; ++b)

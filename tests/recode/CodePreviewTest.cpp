@@ -330,7 +330,7 @@ TEST_F(CodePreviewTest, AutoInGroupRecodingTakesEachFileFromItsOwnCode) {
     EXPECT_TRUE(Drive.Read("ukr.txt") == Encoded(ukrainian, Windows1251));
     for (const char* kept : {"win.txt", "close.txt", "ascii.txt"})
         EXPECT_TRUE(Drive.Read(kept) == files.at(kept)) << kept;
-    EXPECT_FALSE(Drive.Exists(GroupWorkDirName));
+    EXPECT_FALSE(Drive.Exists("ruxtmp.302")) << "no work directory";
 
     const std::vector<std::string> log = LogLines();
     const auto logged = [&log](const std::string& a, const std::string& b) {

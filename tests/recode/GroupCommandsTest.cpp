@@ -6,6 +6,9 @@
 #include "fileops/TStatusDialog.h"
 #include "tv/KeyCodes.h"
 
+#include "dos/HostCalls.h"
+
+#include <algorithm>
 #include <ctime>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,7 +64,8 @@ TEST_F(GroupCommandsTest, RecodeGroupRecodesTheTaggedFilesInPlace) {
               (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", "data", "rux.log"}));
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:"});
     EXPECT_EQ(CountLog("Translate"), 3);
-    EXPECT_EQ(CountLog("to   " + Logged("ruxtmp.302/c.txt") + " (Two)"), 1);
+    EXPECT_EQ(CountLog("to   " + Logged("c.txt") + " (Two)"), 1);
+    EXPECT_EQ(CountLog("Complete"), 3);
 }
 
 TEST_F(GroupCommandsTest, RecodeGroupWithoutTagsTakesTheFocusedFileAndAsIsDoesNothing) {
@@ -79,7 +83,6 @@ TEST_F(GroupCommandsTest, RecodeGroupWithoutTagsTakesTheFocusedFileAndAsIsDoesNo
     EXPECT_EQ(Drive.Read("a.txt"), Text);
     EXPECT_EQ(Drive.ModTime("a.txt"), OldTime);
     EXPECT_TRUE(Probe->Dirs.empty());
-    EXPECT_FALSE(std::filesystem::exists(Drive.Host("RUXTMP.302")));
     EXPECT_TRUE(App->Showed("Single file"));
 }
 
@@ -97,83 +100,95 @@ TEST_F(GroupCommandsTest, RecodeGroupKeepsLongHostNames) {
     EXPECT_FALSE(Drive.Read("longle~1.txt"));
 }
 
-TEST_F(GroupCommandsTest, RecodeGroupStopsWhenTheWorkDirectoryExists) {
-    std::filesystem::create_directory(Drive.Host("ruxtmp.302"));
-    auto files = Files("a");
+TEST_F(GroupCommandsTest, ManyFilesAreFlushedTogetherNeverOneByOne) {
+    TFileCollection files;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "F" + std::to_string(10 + i);
+        Drive.Write("f" + std::to_string(10 + i) + ".txt", Text);
+        files.Insert(Entry(name, ".TXT", 256, true));
+    }
     TargetCode = 2;
-    Keys({kbEnter, kbEnter});
-    RecodeGroup("T:", *files, 0);
-    EXPECT_TRUE(App->Showed("Couldn't create RUXTMP.302"));
-    EXPECT_TRUE(App->Showed("Selected file(s)"));
-    EXPECT_EQ(Drive.Read("a.txt"), Text);
-    EXPECT_TRUE(Probe->Dirs.empty());
+    Keys({kbEnter});
+    dos::host::ClearFailures();
+    RecodeGroup("T:", files, 0);
+    // One flush of the file system for the copies, one of the log for all their entries.
+    EXPECT_EQ(dos::host::CallsMade(dos::host::Call::SyncFs), 1);
+    EXPECT_EQ(dos::host::CallsMade(dos::host::Call::DataSync), 1);
+    EXPECT_EQ(dos::host::CallsMade(dos::host::Call::Rename), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Drive.Read("f" + std::to_string(10 + i) + ".txt"), Flipped) << i;
+    EXPECT_EQ(Drive.List().size(), 18u); // the twelve, the four of the fixture, data, the log
+    EXPECT_EQ(CountLog("Complete"), 12);
 }
 
-TEST_F(GroupCommandsTest, AFileThatCannotBeReplacedKeepsItsRecodedCopy) {
+TEST_F(GroupCommandsTest, EscBetweenFilesAsksAndStopsWithWhatWasReplacedKept) {
+    struct Case {
+        const char* Answer;
+        std::vector<std::string> Recoded; // the others keep their text
+        int Complete, Cancelled;
+    };
+    for (const Case& c : std::vector<Case>{{"y", {"a.txt", "b.txt"}, 2, 2},
+                                           {"n", {"a.txt", "b.txt", "c.txt", "d.txt"}, 4, 0}}) {
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+            Drive.Write(name, Text);
+        Drive.Write("rux.log", "");
+        App->Screens.clear();
+        auto files = Files("abcd");
+        TargetCode = 2;
+        Keys({kbEnter});
+        // Esc is typed while b takes its place; the look before c finds it.
+        dos::host::RunBefore(dos::host::Call::Rename, 2, [this] { App->Queue(kbEsc); });
+        KeysWhenShown("Stop here?", {static_cast<std::uint16_t>(c.Answer[0])});
+        RecodeGroup("T:", *files, 0);
+        App->OnModal = nullptr;
+        dos::host::ClearFailures();
+        EXPECT_TRUE(App->Showed("Stop here?")) << c.Answer;
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+            const bool recoded =
+                std::find(c.Recoded.begin(), c.Recoded.end(), name) != c.Recoded.end();
+            EXPECT_EQ(Drive.Read(name), recoded ? Flipped : Text) << c.Answer << " " << name;
+        }
+        EXPECT_EQ(Drive.List(),
+                  (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", "data", "rux.log"}))
+            << c.Answer;
+        EXPECT_EQ(CountLog("Complete"), c.Complete) << c.Answer;
+        EXPECT_EQ(CountLog("Cancelled"), c.Cancelled) << c.Answer;
+    }
+}
+
+TEST_F(GroupCommandsTest, AFileThatCannotBeWrittenKeepsItsTextAndTheOthersAreRecoded) {
     std::filesystem::permissions(Drive.Host("b.txt"), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
     auto files = Files("ab");
     TargetCode = 2;
-    Keys({kbEnter, kbEnter});
+    Keys({kbEnter});
+    KeysWhenShown("Unable to open for write access", {kbEsc}); // Abort, for b
     RecodeGroup("T:", *files, 0);
     EXPECT_EQ(Drive.Read("a.txt"), Flipped);
     EXPECT_EQ(Drive.Read("b.txt"), Text);
-    EXPECT_EQ(Drive.Read("ruxtmp.302/b.txt"), Flipped);
-    EXPECT_TRUE(App->Showed("could not be"));
+    EXPECT_TRUE(App->Showed("Unable to open for write access", "T:\\B.TXT"));
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:"});
-    // Only the file that took its original's place is logged as complete.
+    // Only the file whose copy took its place is logged as complete.
     EXPECT_EQ(CountLog("Translate"), 2);
     EXPECT_EQ(CountLog("Complete"), 1);
     EXPECT_EQ(CountLog("Error writing target file"), 1);
+    EXPECT_EQ(Drive.List(),
+              (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", "data", "rux.log"}));
 }
 
-TEST_F(GroupCommandsTest, AWorkDirectoryAKilledRunLeftIsTidiedAndStandsInNoWay) {
+TEST_F(GroupCommandsTest, WhatAKilledRunLeftStandsInNoWayAndGoes) {
     const pid_t child = fork();
     if (child == 0) _exit(0);
     int status = 0;
     waitpid(child, &status, 0);
-    // Killed after b.txt was erased and before its recoded copy took its place, and while a
-    // running run still marks another directory as its own.
-    Drive.Write("ruxtmp.302/.ruxrun" + std::to_string(child) + "-1.lock", "");
-    Drive.Write("ruxtmp.302/a.txt", Flipped);
-    Drive.Write("ruxtmp.302/b.txt", Flipped);
-    std::filesystem::remove(Drive.Host("b.txt"));
-    Drive.Write("sub/a.txt", Text);
-    Drive.Write("sub/ruxtmp.302/.ruxrun" + std::to_string(getppid()) + "-1.lock", "");
-
+    const std::string leftover = "ruxtmp" + std::to_string(child) + "-1.txt";
+    Drive.Write(leftover, Flipped.substr(0, 100));
     auto files = Files("c");
     TargetCode = 2;
     Keys({kbEnter});
     RecodeGroup("T:", *files, 0);
-    EXPECT_EQ(Drive.Read("a.txt"), Text);
-    EXPECT_EQ(Drive.Read("b.txt"), Flipped);
     EXPECT_EQ(Drive.Read("c.txt"), Flipped);
-    EXPECT_FALSE(std::filesystem::exists(Drive.Host("ruxtmp.302")));
-    EXPECT_FALSE(App->Showed("Couldn't create"));
-
-    TFileCollection sub;
-    sub.Insert(Entry("A", ".TXT", 256, true));
-    Keys({kbEnter, kbEnter});
-    RecodeGroup("T:\\SUB", sub, 0);
-    EXPECT_TRUE(App->Showed("Couldn't create RUXTMP.302"));
-    EXPECT_EQ(Drive.Read("sub/a.txt"), Text);
-}
-
-TEST_F(GroupCommandsTest, AWorkDirectoryThatCannotBeRemovedIsReported) {
-    // The question about a missing file leaves time to put something into the work directory.
-    auto files = Files("a");
-    files->Insert(Entry("Z", ".TXT", 1, true));
-    App->OnModal = [this] {
-        if (std::filesystem::exists(Drive.Host("ruxtmp.302")))
-            std::filesystem::create_directories(Drive.Host("ruxtmp.302/keep"));
-    };
-    TargetCode = 2;
-    Keys({kbEnter, kbEsc, kbEnter});
-    RecodeGroup("T:", *files, 0);
-    EXPECT_EQ(Drive.Read("a.txt"), Flipped);
-    EXPECT_TRUE(std::filesystem::exists(Drive.Host("ruxtmp.302/keep")));
-    EXPECT_TRUE(App->Showed("Couldn't remove"));
-    EXPECT_FALSE(App->Showed("could not be replaced"));
+    EXPECT_FALSE(Drive.Exists(leftover));
 }
 
 // "Low" lacks byte 128 of the pivot code, which every file here holds once.
@@ -181,9 +196,7 @@ TEST_F(GroupCommandsTest, RecodeGroupAsksForEachLossyFileAndNoLeavesItByteForByt
     auto files = Files("abc");
     TargetCode = 4;
     Keys({kbEnter});
-    App->Type("n");  // A: No
-    Keys({kbEnter}); // B: Yes
-    Keys({kbEsc});   // C: No
+    KeysWhenShown("Recode anyway?", {'n', kbEnter, kbEsc}); // A: No, B: Yes, C: No
     RecodeGroup("T:", *files, 0);
     const std::string lowered = [this] {
         std::string t = Text;
@@ -209,7 +222,7 @@ TEST_F(GroupCommandsTest, AllAnswersTheRestOfTheGroupAndASingleFileIsNotOfferedA
     auto files = Files("abcd");
     TargetCode = 4;
     Keys({kbEnter});
-    App->Type("a");
+    KeysWhenShown("Recode anyway?", {'a'});
     RecodeGroup("T:", *files, 0);
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
         EXPECT_EQ(Drive.Read(name)->at(128), 'A') << name;
@@ -225,7 +238,8 @@ TEST_F(GroupCommandsTest, AllAnswersTheRestOfTheGroupAndASingleFileIsNotOfferedA
     one.Insert(Entry("A", ".TXT", 256));
     App->Screens.clear();
     Drive.Write("a.txt", Text);
-    Keys({kbEnter, kbEnter});
+    Keys({kbEnter});
+    KeysWhenShown("Recode anyway?", {kbEnter});
     DropCopyDecode("T:\\DOC", "T:", one);
     EXPECT_TRUE(App->Showed("Recode anyway?"));
     EXPECT_FALSE(App->Showed("All"));
@@ -239,7 +253,7 @@ TEST_F(GroupCommandsTest, CopyDecodeAnsweredNoCreatesNoTarget) {
     TargetCode = 4;
     App->Type("T:\\OUT");
     Keys({kbEnter, kbEnter});
-    App->Type("n");
+    KeysWhenShown("Recode anyway?", {'n'});
     CopyDecode("T:", *files, 1);
     EXPECT_TRUE(App->Showed("1 character of T:\\B.TXT has no counterpart in Low."));
     EXPECT_FALSE(App->Showed("All"));
@@ -285,14 +299,14 @@ TEST_F(GroupCommandsTest, AMissingDestinationAsksForWriteAccessWithTheProgressBo
     LoadResources();
     auto files = Files("");
     std::vector<std::int32_t> totals;
-    App->OnModal = [&totals] {
+    App->Type("T:\\NODIR");
+    Keys({kbEnter, kbEnter});
+    KeysWhenShown("Unable to open for write access", {kbEsc}, [&totals] {
         if (StatusBox == nullptr) return;
         StatusBox->ForEach([&totals](TView* v) {
             if (auto* bar = dynamic_cast<TProgressBar*>(v)) totals.push_back(bar->Total);
         });
-    };
-    App->Type("T:\\NODIR");
-    Keys({kbEnter, kbEnter, kbEsc});
+    });
     CopyDecode("T:", *files, 1);
     EXPECT_TRUE(App->Showed("Unable to open for write access"));
     EXPECT_TRUE(App->Showed("T:\\NODIR\\B.TXT"));
@@ -360,6 +374,96 @@ TEST_F(GroupCommandsTest, DropCopyDecodeCopiesEveryEntryUnlessItIsTheSameDirecto
     EXPECT_EQ(Drive.Read("doc/a.txt"), Flipped);
     EXPECT_TRUE(App->Showed("Current or selected files"));
     EXPECT_EQ(Probe->Dirs, std::vector<std::string>{"T:\\DOC"});
+}
+
+TEST_F(GroupCommandsTest, ACopyKeepsItsNameAndNeverWritesIntoAnotherFileOfTheSameAlias) {
+    // In both directories the long name is LONGNA~1.TEX; README.TXT has no lower-case letter.
+    Drive.Write("long name other.text", Text);
+    Drive.Write("README.TXT", Text);
+    Drive.Write("out/long name zzz unrelated.text", "unrelated");
+    TFileCollection files;
+    files.Insert(Entry("LONGNA~1", ".TEX", 256));
+    files.Insert(Entry("README", ".TXT", 256));
+    TargetCode = 2;
+    Keys({kbEnter});
+    DropCopyDecode("T:\\OUT", "T:", files);
+    EXPECT_EQ(Drive.List("out"), (std::vector<std::string>{"README.TXT", "long name other.text",
+                                                           "long name zzz unrelated.text"}));
+    EXPECT_EQ(Drive.Read("out/long name other.text"), Flipped);
+    EXPECT_EQ(Drive.Read("out/README.TXT"), Flipped);
+    EXPECT_EQ(Drive.Read("out/long name zzz unrelated.text"), "unrelated");
+    EXPECT_FALSE(App->Showed("exists already"));
+    // The log names the target by its long name, not by the alias.
+    EXPECT_EQ(CountLog("to   " + Logged("out/long name other.text") + " (Two)"), 1);
+}
+
+TEST_F(GroupCommandsTest, AnExistingTargetIsReplacedOnlyWhenTheAnswerSaysSo) {
+    struct Case {
+        std::vector<std::uint16_t> Answers; // the keys, one for each question
+        std::string Replaced;               // the letters of the files replaced
+        int Questions;
+    };
+    const std::vector<Case> cases = {
+        {{'y', 'n', 'y', 'n'}, "ac", 4},
+        {{'a'}, "abcd", 1},
+        {{'n', 'y', kbEsc}, "b", 3}, // Esc is Cancel: c and d are not even read
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"a", "b", "c", "d"})
+            Drive.Write(std::string("out/") + name + ".txt", "old");
+        App->Screens.clear();
+        auto files = Files("abcd");
+        TargetCode = 2;
+        Keys({kbEnter});
+        const auto asked = KeysWhenShown("exists already", c.Answers);
+        DropCopyDecode("T:\\OUT", "T:", *files);
+        App->OnModal = nullptr;
+        EXPECT_EQ(*asked, c.Questions) << c.Replaced;
+        EXPECT_TRUE(App->Showed("T:\\OUT\\a.txt", "exists already. Replace it?"));
+        for (const char* name : {"a", "b", "c", "d"}) {
+            const bool replaced = c.Replaced.find(name[0]) != std::string::npos;
+            EXPECT_EQ(Drive.Read(std::string("out/") + name + ".txt"), replaced ? Flipped : "old")
+                << c.Replaced << " " << name;
+        }
+        EXPECT_EQ(Drive.List("out"),
+                  (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
+    }
+}
+
+TEST_F(GroupCommandsTest, AFileReplacedSinceItWasListedIsNeitherRecodedNorCopied) {
+    Drive.MakeDir("out");
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "Alt+F4" : "drop");
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            Drive.Write(name, Text);
+        // A and B tagged, as a list shows them with their identities.
+        auto files = std::make_unique<TFileCollection>();
+        for (const char* name : {"A", "B"}) {
+            TFileEntry* e = Entry(name, ".TXT", 256, true);
+            ASSERT_EQ(dos::GetFileId(e->PathIn("T:"), e->Id), dos::deOk);
+            files->Insert(e);
+        }
+        // Another program puts another file under the name B.TXT.
+        Drive.Write("c.txt", "another file");
+        std::filesystem::rename(Drive.Host("c.txt"), Drive.Host("b.txt"));
+        App->Screens.clear();
+        Probe->Dirs.clear();
+        TargetCode = 2;
+        Keys({kbEnter});
+        KeysWhenShown("File not found.", {kbEnter});
+        if (inPlace)
+            RecodeGroup("T:", *files, 0);
+        else
+            DropCopyDecode("T:\\OUT", "T:", *files);
+        EXPECT_TRUE(App->Showed("T:\\B.TXT: File not found."));
+        EXPECT_EQ(Drive.Read("b.txt"), "another file");
+        EXPECT_EQ(Drive.Read(inPlace ? "a.txt" : "out/a.txt"), Flipped);
+        if (!inPlace) {
+            EXPECT_FALSE(Drive.Exists("out/b.txt"));
+        }
+        // The list the files came from is read again.
+        EXPECT_NE(std::find(Probe->Dirs.begin(), Probe->Dirs.end(), "T:"), Probe->Dirs.end());
+    }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "RecodeUiSupport.h"
 #include "common/DriveMapping.h"
-#include "common/FailingClose.h"
+#include "dos/HostCalls.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/TProgressBar.h"
 #include "fileops/TStatusBoxFeedback.h"
@@ -13,16 +13,33 @@
 #include "tv/KeyCodes.h"
 #include "tv/TCollection.h"
 
+#include <cerrno>
 #include <deque>
 
 namespace {
 
-// Feedback that records the engine's reports and answers its questions from a list.
+// Feedback that records the engine's reports and answers its questions from lists.
 class ScriptedFeedback : public TRecodeFeedback {
 public:
     void Progress(Step step, const std::string& name, std::int32_t count) override {
-        Events.push_back((step == Step::Reading ? "R " : "W ") + name + " " +
-                         std::to_string(count));
+        switch (step) {
+        case Step::Reading: Events.push_back("R " + name + " " + std::to_string(count)); break;
+        case Step::Writing: Events.push_back("W " + name + " " + std::to_string(count)); break;
+        case Step::Flushing: Events.push_back("F"); break;
+        case Step::Replacing: Events.push_back("P " + name); break;
+        }
+    }
+    /// Answers from the list, Yes when it is empty.
+    ReplaceAnswer AskReplace(const std::string& target) override {
+        Asked.push_back(target);
+        if (Replies.empty()) return ReplaceAnswer::Yes;
+        const ReplaceAnswer reply = Replies.front();
+        Replies.pop_front();
+        return reply;
+    }
+    bool StopRequested() override {
+        ++StopChecks;
+        return StopAt != 0 && StopChecks >= StopAt;
     }
     void Report(const std::string& text) override { Shown.push_back(text); }
     bool AskRetry(const std::string& name, const std::string& reason) override {
@@ -39,9 +56,13 @@ public:
         LossAnswers.pop_front();
         return answer;
     }
-    std::vector<std::string> Events, Shown, Questions, LossQuestions;
+    std::vector<std::string> Events, Shown, Questions, LossQuestions, Asked;
     std::deque<bool> Answers;
     std::deque<Answer> LossAnswers;
+    std::deque<ReplaceAnswer> Replies;
+    /// The check between files from which on the user wants to stop; 0: never.
+    int StopAt = 0;
+    int StopChecks = 0;
 };
 
 // An engine with its own scripted feedback, made before the engine and gone after it.
@@ -120,9 +141,11 @@ TEST_F(EngineTest, ReadsEveryFileBeforeWritingAndMovesAtMostOneChunkPerCall) {
         engine.Flush();
         events = engine.Events;
     }
+    // Every copy is written beside its target, then all are flushed, then each replaces.
     const std::vector<std::string> expected = {
-        "R T:\\A 0",     "R T:\\B 61440",     "R T:\\C 61440",     "R T:\\C 1",
-        "W T:\\A.OUT 0", "W T:\\B.OUT 61440", "W T:\\C.OUT 61440", "W T:\\C.OUT 1",
+        "R T:\\A 0",         "R T:\\B 61440",     "R T:\\C 61440", "R T:\\C 1", "W T:\\A.OUT 0",
+        "W T:\\B.OUT 61440", "W T:\\C.OUT 61440", "W T:\\C.OUT 1", "F",         "P T:\\A.OUT",
+        "P T:\\B.OUT",       "P T:\\C.OUT",
     };
     EXPECT_EQ(events, expected);
     EXPECT_EQ(Drive.Read("a.out"), "");
@@ -166,7 +189,8 @@ TEST_F(EngineTest, AFileLargerThanTheFreeMemoryIsCopiedInParts) {
     EXPECT_EQ(events[1], "R T:\\BIG.TXT 61440");
     EXPECT_LT(at("W T:\\SMALL.OUT 6"), events.rend() - lastBigRead - 1);
     EXPECT_GT(at("R T:\\LAST.TXT 5"), events.rend() - lastBigRead - 1);
-    EXPECT_EQ(events.back(), "W T:\\LAST.OUT 5");
+    EXPECT_EQ(events.back(), "P T:\\LAST.OUT");
+    EXPECT_LT(at("W T:\\LAST.OUT 5"), at("P T:\\BIG.OUT"));
     EXPECT_EQ(dos::MemAvail(), dos::MaxAvail());
 }
 
@@ -217,6 +241,7 @@ TEST_F(EngineTest, AUtf8TargetLongerThanTheFreeMemoryIsCopiedInPartsWithItsLineE
             EXPECT_TRUE(engine.Shown.empty());
             EXPECT_TRUE(engine.LossQuestions.empty());
             for (const std::string& e : engine.Events) {
+                if (!e.starts_with("R ") && !e.starts_with("W ")) continue;
                 const std::int64_t count = std::stoll(e.substr(e.rfind(' ') + 1));
                 (e.starts_with("W ") ? written : read) += count;
                 parts += e.starts_with("W ");
@@ -401,19 +426,44 @@ TEST_F(EngineTest, AFailedCloseAfterWritingCountsAsAFailedWrite) {
     TargetCode = 1;
     CopyOnly = false;
     std::vector<std::string> shown, failed;
-    testseam::FailNextCloseOf("a.out");
     {
         ScriptedEngine engine(20);
         EXPECT_TRUE(engine.CopyFile("T:\\A.TXT", "T:\\A.OUT"));
+        // The source's close is the first, the new file's the second.
+        dos::host::FailCall(dos::host::Call::Close, 1, EIO);
         engine.Flush();
         shown = engine.Shown;
         failed = engine.FailedTargets();
+        dos::host::ClearFailures();
     }
-    EXPECT_FALSE(testseam::CloseFailurePending());
+    EXPECT_FALSE(Drive.Exists("a.out"));
+    EXPECT_EQ(Drive.List(), (std::vector<std::string>{"a.txt", "data", "rux.log"}));
     EXPECT_EQ(shown, std::vector<std::string>{"Unable to write to file.  Disk full?"});
     EXPECT_EQ(failed, std::vector<std::string>{"T:\\A.OUT"});
     EXPECT_EQ(CountLog("Error writing target file"), 1);
     EXPECT_EQ(CountLog("Complete"), 0);
+}
+
+TEST_F(EngineTest, AFileRecodedInPlaceThatIsRemovedMeanwhileIsNotMadeAgain) {
+    Drive.Write("a.txt", "\x80");
+    Drive.Write("b.txt", "\x80");
+    SourceCode = 1;
+    TargetCode = 2;
+    std::vector<std::string> shown;
+    {
+        ScriptedEngine engine(20);
+        EXPECT_TRUE(engine.RecodeInPlace("T:\\A.TXT"));
+        EXPECT_TRUE(engine.RecodeInPlace("T:\\B.TXT"));
+        std::filesystem::remove(Drive.Host("a.txt"));
+        engine.Flush();
+        EXPECT_EQ(engine.CommittedCount(), 1);
+        shown = engine.Shown;
+    }
+    EXPECT_FALSE(Drive.Exists("a.txt"));
+    EXPECT_EQ(Drive.Read("b.txt"), "\x81");
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         "T:\\A.TXT was removed while it was recoded; it was not replaced."});
+    EXPECT_EQ(Drive.List(), (std::vector<std::string>{"b.txt", "data", "rux.log"}));
 }
 
 TEST_F(EngineTest, ErrorTexts) {
@@ -444,7 +494,7 @@ TEST_F(EngineTest, ProgressFillsTheBarAndTheRetryAbortBoxAsksForAMissingFile) {
         if (auto* b = dynamic_cast<TProgressBar*>(v)) bar = b;
     });
     ASSERT_NE(bar, nullptr);
-    Keys({kbEnter, kbEsc}); // Retry, then Abort
+    KeysWhenShown("Unable to open for read access", {kbEnter, kbEsc}); // Retry, then Abort
     {
         TStatusBoxFeedback feedback;
         TRecodeEngine engine(20, feedback);
@@ -454,7 +504,7 @@ TEST_F(EngineTest, ProgressFillsTheBarAndTheRetryAbortBoxAsksForAMissingFile) {
         EXPECT_FALSE(engine.CopyFile("T:\\MISSING.TXT", "T:\\M.OUT"));
     }
     EXPECT_EQ(bar->Value, 1000);
-    EXPECT_EQ(StatusText.str(), "Writing T:\\A.OUT");
+    EXPECT_EQ(StatusText.str(), "Replacing T:\\A.OUT");
     CloseStatusBox();
     ASSERT_EQ(App->Screens.size(), 1u);
     const std::string& box = App->Screens[0];

@@ -23,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +82,25 @@ protected:
     void Keys(std::initializer_list<std::uint16_t> keys) {
         for (std::uint16_t k : keys)
             App->Queue(k);
+    }
+    /// The keys in turn, each once a modal box that shows the text asks for input with nothing
+    /// queued: keys typed ahead would be read (and dropped) by the look for Esc between the
+    /// files of a long operation. Answers how many were given so far.
+    std::shared_ptr<int> KeysWhenShown(std::string text, std::vector<std::uint16_t> keys,
+                                       std::function<void()> also = nullptr) {
+        auto pending = std::make_shared<std::deque<std::uint16_t>>(keys.begin(), keys.end());
+        auto given = std::make_shared<int>(0);
+        App->OnModal = [this, pending, given, text = std::move(text), also = std::move(also)] {
+            if (also) also();
+            if (pending->empty() || App->Terminal().Pending() ||
+                TProgram::Pending.What != evNothing || App->Screens.empty() ||
+                App->Screens.back().find(text) == std::string::npos)
+                return;
+            App->Queue(pending->front());
+            pending->pop_front();
+            ++*given;
+        };
+        return given;
     }
 
     /// The log's lines (CR LF ends them).

@@ -2,11 +2,11 @@
 
 #include "recode/LoadedDetectCodes.h"
 
-#include "common/DriveMapping.h"
 #include "recode/CodeTables.h"
 #include "recode/FindRepair.h"
 #include "recode/IconvCodes.h"
 #include "recode/RepairUndo.h"
+#include "recode/ShippedTablesFixture.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/ProgramPaths.h"
 
@@ -17,21 +17,7 @@
 
 namespace {
 
-std::string SourceDir() {
-    const char* dir = std::getenv("RUX_SOURCE_DIR");
-    return dir != nullptr ? dir : RUX_SOURCE_DIR_FALLBACK;
-}
-
-class ShippedDetectTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetCommandLine({"", "//S:"});
-        SetDataDir();
-        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
-    }
-
-    const DriveMapping Data{'S', SourceDir() + "/data"};
-};
+class ShippedDetectTest : public ShippedTablesFixture {};
 
 TEST_F(ShippedDetectTest, TheCodesOfTheTablesAreTheCandidates) {
     const DetectCodeList codes = LoadedDetectCodes();

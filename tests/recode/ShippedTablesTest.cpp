@@ -2,8 +2,8 @@
 
 #include "recode/CodeTables.h"
 
-#include "common/DriveMapping.h"
 #include "recode/IconvReference.h"
+#include "recode/ShippedTablesFixture.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/ProgramPaths.h"
 
@@ -15,21 +15,7 @@
 
 namespace {
 
-std::string SourceDir() {
-    const char* dir = std::getenv("RUX_SOURCE_DIR");
-    return dir != nullptr ? dir : RUX_SOURCE_DIR_FALLBACK;
-}
-
-class ShippedTablesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetCommandLine({"", "//S:"});
-        SetDataDir();
-        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
-    }
-
-    const DriveMapping Data{'S', SourceDir() + "/data"};
-};
+class ShippedTablesTest : public ShippedTablesFixture {};
 
 TEST_F(ShippedTablesTest, NamesTheSevenCodesWithDistinctHotKeys) {
     const std::vector<std::string> expected = {

@@ -7,6 +7,7 @@
 
 #include "common/ScratchDrive.h"
 #include "recode/CodeTables.h"
+#include "recode/Utf8Scan.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/ProgramPaths.h"
 
@@ -76,21 +77,7 @@ inline void WriteTestTables(const ScratchDrive& drive, const std::string& dir = 
 /// The UTF-8 form of a character.
 inline std::string Utf8Of(char32_t c) {
     std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    detect::AppendUtf8(out, c);
     return out;
 }
 

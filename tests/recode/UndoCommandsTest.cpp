@@ -115,8 +115,11 @@ TEST_F(UndoCommandsTest, ACopyOverAnExistingFileCanBeUndoneAndANewOneIsLeft) {
     SourceCode = 1;
     TargetCode = 2;
     App->Type("T:\\OUT");
-    Keys({kbEnter, kbEnter});
+    Keys({kbEnter, kbEnter});                                  // the destination, the codes
+    const auto asked = KeysWhenShown("exists already", {'y'}); // Yes: replace out/a.txt
     CopyDecode("T:", *files, 0);
+    App->OnModal = nullptr;
+    EXPECT_EQ(*asked, 1);
     ASSERT_EQ(Drive.Read("out/a.txt"), Mapped(Text, TestFlip));
     App->AnswerBoxes();
     UndoLastRecoding();

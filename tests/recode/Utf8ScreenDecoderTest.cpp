@@ -3,9 +3,9 @@
 
 #include "recode/TUtf8ScreenDecoder.h"
 
-#include "common/DriveMapping.h"
 #include "dos/Cp866.h"
 #include "recode/CodeTables.h"
+#include "recode/ShippedTablesFixture.h"
 #include "startup/services/CommandLine.h"
 #include "startup/services/ProgramPaths.h"
 
@@ -16,11 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string SourceDir() {
-    const char* dir = std::getenv("RUX_SOURCE_DIR");
-    return dir != nullptr ? dir : RUX_SOURCE_DIR_FALLBACK;
-}
 
 std::string Cp866(std::string_view utf8) {
     std::string out;
@@ -42,15 +37,7 @@ std::optional<std::string> Shown(TUtf8ScreenDecoder& decoder, std::string_view t
     return out + decoder.Finish();
 }
 
-class Utf8ScreenDecoderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetCommandLine({"", "//S:"});
-        SetDataDir();
-        ASSERT_EQ(OpenCodeTables(), CodeTablesFault::None);
-    }
-    const DriveMapping Data{'S', SourceDir() + "/data"};
-};
+class Utf8ScreenDecoderTest : public ShippedTablesFixture {};
 
 TEST_F(Utf8ScreenDecoderTest, ShowsTheScreensCharactersOrLookAlikesAndLeavesOtherFilesAlone) {
     struct Case {

@@ -123,9 +123,16 @@ void OperationLog::Close() {
 }
 
 void OperationLog::WriteLine(std::string_view text) {
-    if (!File.IsOpen()) return;
-    std::string line(Chars(text, 0, MaxLineLength));
-    line += "\r\n";
+    WriteLines({std::string(text)});
+}
+
+void OperationLog::WriteLines(const std::vector<std::string>& texts) {
+    if (!File.IsOpen() || texts.empty()) return;
+    std::string line;
+    for (const std::string& text : texts) {
+        line += Chars(text, 0, MaxLineLength);
+        line += "\r\n";
+    }
     std::size_t written = 0;
     dos::DosError error = File.Write(line.data(), line.size(), written);
     if (error == dos::deOk) error = File.Commit();
@@ -148,13 +155,15 @@ void SetLogErrorHandler(LogErrorHandler handler) {
 }
 
 std::string LogFileName() {
+    if (!LogFile.FileName().empty()) return LogFile.FileName();
     std::string problem;
     return OwnFileToWrite(dos::UserDir::State, ".LOG", problem);
 }
 
-void CreateLogFile() {
+void CreateLogFile(const std::string& fileName) {
     std::string problem;
-    const std::string name = OwnFileToWrite(dos::UserDir::State, ".LOG", problem);
+    const std::string name =
+        fileName.empty() ? OwnFileToWrite(dos::UserDir::State, ".LOG", problem) : fileName;
     if (name.empty()) {
         if (ErrorHandler()) ErrorHandler()("Cannot create log file: " + problem + ".");
         return;
@@ -168,6 +177,10 @@ void CloseLogFile() {
 
 void WriteLogLine(std::string_view text) {
     LogFile.WriteLine(text);
+}
+
+void WriteLogLines(const std::vector<std::string>& texts) {
+    LogFile.WriteLines(texts);
 }
 
 std::vector<std::string> TranslateEntry(std::string_view sourcePath, std::string_view targetPath,

@@ -30,6 +30,8 @@ public:
 
     /// Appends the UTF-8 text (cut to 255 characters) and CR LF, then pushes it to the disk.
     void WriteLine(std::string_view text);
+    /// The same for many lines, pushed to the disk once: the entries of a group of files.
+    void WriteLines(const std::vector<std::string>& texts);
 
 private:
     void Fail(const std::string& message);
@@ -45,13 +47,15 @@ extern OperationLog LogFile;
 using LogErrorHandler = std::function<void(const std::string& message)>;
 void SetLogErrorHandler(LogErrorHandler handler);
 
-/// Where the log of this run is: ProgramBasePath followed by ".LOG", or RUX.LOG in the user's
-/// state directory when the program's directory is not writable.
+/// Where the log of this run is: the file it was created in, else ProgramBasePath followed by
+/// ".LOG", or RUX.LOG in the user's state directory when the program's directory is not writable.
 [[nodiscard]] std::string LogFileName();
 /// Creates the log of this run empty (at start, before the first window opens).
-void CreateLogFile();
+/// `fileName` empty means LogFileName's place.
+void CreateLogFile(const std::string& fileName = {});
 void CloseLogFile();
 void WriteLogLine(std::string_view text);
+void WriteLogLines(const std::vector<std::string>& texts);
 
 /// A DOS path as the entries write it: the host path in UTF-8, shortened to 19 characters.
 [[nodiscard]] std::string LogPath(std::string_view dosPath);

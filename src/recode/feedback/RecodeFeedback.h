@@ -8,8 +8,11 @@
 
 class TRecodeFeedback {
 public:
-    enum class Step { Reading, Writing };
+    /// Reading and writing a file; flushing what was written to the disk (no name); putting a
+    /// written copy in its target's place.
+    enum class Step { Reading, Writing, Flushing, Replacing };
     enum class Answer { Yes, No, All };
+    enum class ReplaceAnswer { Yes, All, No, Cancel };
 
     virtual ~TRecodeFeedback() = default;
     /// After each chunk: the file read or written and the bytes moved.
@@ -22,4 +25,14 @@ public:
     /// it would replace. With `offerAll`, All answers Yes for this file and every later one of
     /// the same command.
     virtual Answer AskRecodeAnyway(const std::string& question, bool offerAll) = 0;
+    /// The target of a copy exists: Yes replaces it, All it and every later one of the command,
+    /// No leaves it and skips that file, Cancel ends the command. With no one to ask, nothing is
+    /// replaced.
+    virtual ReplaceAnswer AskReplace(const std::string& target) {
+        static_cast<void>(target);
+        return ReplaceAnswer::No;
+    }
+    /// Asked between files: true when the user wants the work to stop here (what is done stays
+    /// done, the rest stays as it was).
+    virtual bool StopRequested() { return false; }
 };
