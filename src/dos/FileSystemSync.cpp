@@ -4,8 +4,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <set>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dos {
@@ -27,20 +25,6 @@ DosError SyncFileSystemOf(std::string_view dosDir) {
     HostTarget target;
     if (const DosError e = Locate(dosDir, target); e != deOk) return e;
     return SyncHost(target.Host());
-}
-
-DosError SyncFileSystemsOf(const std::vector<std::string>& hostPaths) {
-    std::set<dev_t> done;
-    for (const std::string& path : hostPaths) {
-        // Each file by its directory: a file need not be there, and opening one could be
-        // more than a look at it (a device, a pipe).
-        const std::string at = ParentHost(path);
-        struct stat st {};
-        if (::stat(at.c_str(), &st) != 0) continue;
-        if (!done.insert(st.st_dev).second) continue;
-        if (const DosError e = SyncHost(at); e != deOk) return e;
-    }
-    return deOk;
 }
 
 } // namespace dos

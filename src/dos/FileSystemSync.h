@@ -4,17 +4,12 @@
 
 #include "dos/Dos.h"
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace dos {
 
 /// Writes everything the host holds for the file system of a DOS directory (data, entries,
 /// journal) to the disk, and waits for it.
 [[nodiscard]] DosError SyncFileSystemOf(std::string_view dosDir);
-/// The same for every file system that holds one of the host files (by its directory), each
-/// once.
-[[nodiscard]] DosError SyncFileSystemsOf(const std::vector<std::string>& hostPaths);
 
 } // namespace dos

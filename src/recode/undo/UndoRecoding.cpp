@@ -1,8 +1,8 @@
 #include "recode/undo/UndoRecoding.h"
 
-#include "dos/FileSystemSync.h"
 #include "dos/ReplaceWatcher.h"
 #include "dos/SafeReplace.h"
+#include "dos/SafeReplaceBatch.h"
 #include "dos/StateFiles.h"
 #include "recode/undo/UndoJournal.h"
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-// Files restored together: written, flushed with one flush of the file system, then put in
-// their places. Each holds a handle until its new content is written.
+// Files restored together: written, flushed together, then put in their places. Each holds a
+// handle until its new content is written.
 constexpr std::size_t RestoreGroup = 256;
 
 std::string ErrorNote(dos::DosError e) {
@@ -93,35 +93,34 @@ bool Write(UndoStore& store, std::uint64_t id, Restoring& r) {
                        : "The kept old content of " + dosPath + " cannot be read" + ErrorNote(read);
         return false;
     }
-    if (out.Finish(dos::SafeReplace::Flush::ByCaller) != dos::deOk) {
+    if (out.Finish(dos::FlushBy::Caller) != dos::deOk) {
         r.Result.Message = out.Message();
         return false;
     }
     return true;
 }
 
-// Restores a group: every file written, one flush of their file systems, each put in its
-// place, one more flush for the entries; then the journal learns them all at once.
+// Restores a group: every file written, flushed together, each put in its place, the
+// directories flushed once; then the journal learns them all at once.
 void RestoreGroupOf(UndoStore& store, std::uint64_t id, std::vector<Restoring>& group,
                     UndoResult& result) {
-    std::vector<std::string> hosts;
-    for (Restoring& r : group)
-        if (r.Replace != nullptr) hosts.push_back(r.Result.File.HostPath);
-    const bool flushed = hosts.empty() || dos::SyncFileSystemsOf(hosts) == dos::deOk;
+    dos::SafeReplaceBatch batch;
+    std::vector<std::pair<Restoring*, std::size_t>> written;
     for (Restoring& r : group) {
         if (r.Replace == nullptr) continue;
-        if (!flushed) {
-            r.Replace->Abandon();
-            r.Result.Message = r.Result.DosPath + " was not restored: its old content could not "
-                                                  "be flushed to the disk.";
-        } else if (r.Replace->Replace(false) == dos::deOk) {
-            r.Result.Outcome = RestoreOutcome::Restored;
-        } else {
-            r.Result.Message = r.Replace->Message();
-        }
-        static_cast<void>(r.Current.Close());
+        written.emplace_back(&r, batch.Size());
+        batch.Adopt(std::move(r.Replace));
     }
-    if (flushed && !hosts.empty()) static_cast<void>(dos::SyncFileSystemsOf(hosts));
+    static_cast<void>(batch.FlushAll());
+    for (const auto& [r, index] : written) {
+        dos::SafeReplace& replace = batch.At(index);
+        if (replace.Failure() == dos::ReplaceFailure::None && batch.ReplaceAt(index) == dos::deOk)
+            r->Result.Outcome = RestoreOutcome::Restored;
+        else
+            r->Result.Message = replace.Message();
+        static_cast<void>(r->Current.Close());
+    }
+    batch.SyncDirectories();
     std::string records;
     for (const Restoring& r : group)
         if (r.Result.Outcome == RestoreOutcome::Restored ||
