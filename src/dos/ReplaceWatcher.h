@@ -33,12 +33,6 @@ public:
     virtual void BeforeReplace(const ReplaceNotice& notice) = 0;
     /// Right after, whether or not the replace took place.
     virtual void AfterReplace(const ReplaceNotice& notice, bool replaced) = 0;
-
-    /// A file about to be written over in place (opened, cut and written anew without the safe
-    /// replace), with its old content still in it; a DOS path.
-    virtual void BeforeOverwrite(const std::string& destination) { static_cast<void>(destination); }
-    /// Its writing has ended, whole or not.
-    virtual void AfterOverwrite(const std::string& destination) { static_cast<void>(destination); }
 };
 
 /// Sets the watcher (null for none); answers the one it replaces.

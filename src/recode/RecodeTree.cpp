@@ -209,10 +209,11 @@ void TreeRun::Read(const dos::TreeFile& file, Pending& p) {
     if (file.SameAs >= 0) return;
     p.Error = p.Source.Open(file.DosPath, dos::OpenMode::ReadOnly);
     if (p.Error != dos::deOk) return;
-    p.Sample.resize(AutoSampleBytes);
+    // Read into the run's buffer: a sample as large as the buffer, made and cleared for each
+    // small file, would cost more than the file.
     std::size_t got = 0;
-    p.Error = p.Source.Read(p.Sample.data(), p.Sample.size(), got);
-    p.Sample.resize(p.Error == dos::deOk ? got : 0);
+    p.Error = p.Source.Read(In.data(), std::min(In.size(), AutoSampleBytes), got);
+    if (p.Error == dos::deOk) p.Sample.assign(In.data(), In.data() + got);
 }
 
 void TreeRun::Detect(std::vector<std::unique_ptr<Pending>>& group) {

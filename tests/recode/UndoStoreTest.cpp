@@ -85,7 +85,7 @@ TEST_F(UndoStoreTest, InPlaceThenUndoGivesTheOriginalBack) {
         EXPECT_EQ(r.Files[0].Outcome, RestoreOutcome::Restored);
         EXPECT_EQ(Drive.Read("a.txt"), original) << c.What;
         // The kept copy goes once the file is back.
-        EXPECT_TRUE(Drive.List("store/" + std::to_string(r.Operation.Id)).empty()) << c.What;
+        EXPECT_FALSE(std::filesystem::exists(UndoStore().KeptPath(r.Operation.Id, 0))) << c.What;
     }
     EXPECT_FALSE(Undo().Found);
 }
@@ -145,7 +145,7 @@ TEST_F(UndoStoreTest, TheOldFileIsKeptByAHardLinkUnlessItHasOtherLinks) {
     ASSERT_EQ(::stat(Drive.Host("a.txt").c_str(), &before), 0);
     const std::uint64_t id = Recode({"a.txt", "b.txt"}, 1, 2);
     struct stat kept {};
-    ASSERT_EQ(::stat((Drive.Host("store/") + std::to_string(id) + "/0").c_str(), &kept), 0);
+    ASSERT_EQ(::stat(UndoStore().KeptPath(id, 0).c_str(), &kept), 0);
     EXPECT_EQ(kept.st_ino, before.st_ino);
     const UndoHistory h = History();
     ASSERT_EQ(h.Entries.back().Files.size(), 2u);
@@ -179,7 +179,7 @@ TEST_F(UndoStoreTest, TheLimitsDropTheOldestOperationsFirst) {
     ASSERT_EQ(h.Entries.size(), 3u);
     EXPECT_EQ(h.Entries.front().Id, ids[2]);
     EXPECT_FALSE(Drive.Exists("store/" + std::to_string(ids[1])));
-    EXPECT_TRUE(Drive.Exists("store/" + std::to_string(ids[2]) + "/0"));
+    EXPECT_TRUE(std::filesystem::exists(UndoStore().KeptPath(ids[2], 0)));
 
     // The bytes too: two files' worth room for only one; the newest always stays.
     UndoStoreLimits = UndoLimits{static_cast<std::int64_t>(Text.size()) + 100, 200};

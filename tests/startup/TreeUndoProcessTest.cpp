@@ -175,4 +175,22 @@ TEST_F(TreeUndoProcessTest, WrongRequestsDoNothing) {
     EXPECT_EQ(Rux("/U LIST").Output, "Nothing has been recoded yet.\n");
 }
 
+TEST_F(TreeUndoProcessTest, ADirectoryOfMoreFilesThanAGroupOrADirectoryOfTheStoreHolds) {
+    // More than a group opened at once (256) and a directory of kept files (1000).
+    constexpr int Files = 1100;
+    const std::optional<std::string> koi = IconvConvert(Russian, "UTF-8", "KOI8-R");
+    ASSERT_TRUE(koi);
+    for (int i = 0; i < Files; ++i)
+        WriteBytes("many/f" + std::to_string(i) + ".txt", std::to_string(i) + *koi);
+    const RunResult run = Rux("/G tree '*.txt' KOI8-R UTF-8");
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_NE(run.Output.find("1100 recoded, 0 skipped, 0 failed\n"), std::string::npos);
+    EXPECT_EQ(Drive.Read("tree/many/f1050.txt"), "1050" + Russian);
+    const RunResult undo = Rux("/U");
+    EXPECT_EQ(undo.ExitCode, 0);
+    EXPECT_NE(undo.Output.find("1100 of 1100 files restored\n"), std::string::npos);
+    for (const auto& [name, bytes] : Before)
+        ASSERT_EQ(Drive.Read(name), bytes) << name;
+}
+
 } // namespace

@@ -102,6 +102,9 @@ std::string UndoRecorder::Keep(const dos::ReplaceNotice& notice, UndoFile& file)
 UndoFile UndoRecorder::NewFile(const std::string& destination, const std::string& host) {
     UndoFile file;
     file.Index = NextIndex++;
+    // The kept file is not made when its directory is missing: it is then not kept, and said so.
+    if (file.Index % UndoStore::KeptPerDirectory == 0)
+        static_cast<void>(Store->MakeKeptDirectory(Id, file.Index));
     // The file itself, a link followed: undo writes the old content back into it. Nothing is
     // looked up here, so that a tree of many files costs no directory reads.
     file.HostPath = host;
@@ -148,40 +151,6 @@ void UndoRecorder::BeforeReplace(const dos::ReplaceNotice& notice) {
     PendingKept = file.How != KeptAs::NotKept;
 }
 
-void UndoRecorder::BeforeOverwrite(const std::string& destination) {
-    std::string host = dos::HostPath(destination).value_or(std::string());
-    if (std::int64_t size = 0; host.empty() || dos::HostFileSize(host, size) != dos::deOk) return;
-    if (!Start()) return;
-    UndoFile file = NewFile(destination, host);
-    // What will be written is not known yet; the inode is written into, so it is copied.
-    file.NewSize = -1;
-    dos::KeptBy by = dos::KeptBy::Copy;
-    const dos::DosError e = dos::KeepHostFile(host, Store->KeptPath(Id, file.Index), false,
-                                              UndoStoreLimits.MaxBytes, by, file.KeptSize);
-    if (e == dos::deOk)
-        file.How = KeptAs::Copy;
-    else
-        Trouble.push_back("The old content of " + destination + " " +
-                          (e == dos::deNotEnoughMemory ? "is larger than the undo store may hold"
-                                                       : "could not be kept" + ErrorNote(e)) +
-                          "; undo cannot restore it.");
-    if (Record(file, destination)) Overwriting[destination] = {std::move(host), file.Index};
-}
-
-void UndoRecorder::AfterOverwrite(const std::string& destination) {
-    const auto it = Overwriting.find(destination);
-    if (it == Overwriting.end()) return;
-    std::uint64_t digest = 0;
-    std::int64_t size = 0;
-    // A file that cannot be read back stays of unknown content: undo asks before it.
-    if (dos::DigestHostFile(it->second.first, digest, size) == dos::deOk &&
-        Store->Lock() == dos::deOk)
-        static_cast<void>(
-            Store->Append(NewContentRecord(Id, it->second.second, size, digest), false));
-    Store->Unlock();
-    Overwriting.erase(it);
-}
-
 void UndoRecorder::AfterReplace(const dos::ReplaceNotice& notice, bool replaced) {
     if (PendingName.empty() || PendingName != notice.Destination) return;
     PendingName.clear();
@@ -191,21 +160,6 @@ void UndoRecorder::AfterReplace(const dos::ReplaceNotice& notice, bool replaced)
         static_cast<void>(Store->Append(WithdrawnRecord(Id, PendingIndex), false));
     Store->Unlock();
     if (PendingKept) Store->RemoveKeptFile(Id, PendingIndex);
-}
-
-bool UndoRecorder::AroundMove(std::string_view original, std::string_view copy,
-                              const std::function<bool()>& move) {
-    std::string old = dos::HostPath(original).value_or(std::string());
-    // Nothing is there to keep when the original is gone already.
-    if (std::int64_t size = 0; !old.empty() && dos::HostFileSize(old, size) != dos::deOk)
-        old.clear();
-    const dos::ReplaceNotice notice{std::string(original), old,
-                                    dos::HostPath(copy).value_or(std::string()), false};
-    const bool watched = !Off && !Ended && !notice.OldContent.empty();
-    if (watched) BeforeReplace(notice);
-    const bool moved = move();
-    if (watched) AfterReplace(notice, moved);
-    return moved;
 }
 
 void UndoRecorder::End() {

@@ -13,7 +13,6 @@
 #include "recode/undo/UndoStore.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,17 +42,6 @@ public:
 
     void BeforeReplace(const dos::ReplaceNotice& notice) override;
     void AfterReplace(const dos::ReplaceNotice& notice, bool replaced) override;
-    /// A copy written over an existing file in place: the old content is copied into the store
-    /// first, and what was written is recorded once the writing ends.
-    void BeforeOverwrite(const std::string& destination) override;
-    void AfterOverwrite(const std::string& destination) override;
-
-    /// A file that a recoded copy takes the place of by other means than the safe replace (a
-    /// move over it): its old content is kept around the move, which answers whether it took
-    /// place.
-    bool AroundMove(std::string_view original, std::string_view copy,
-                    const std::function<bool()>& move);
-
     /// Puts the journal on the disk and drops what the limits no longer allow; the recorder
     /// records nothing more.
     void End();
@@ -89,6 +77,4 @@ private:
     bool PendingKept = false;
     std::vector<std::string> Trouble;
     std::unordered_map<std::string, std::pair<std::string, std::string>> CodesOf;
-    // Files being written over: their host paths and indexes.
-    std::unordered_map<std::string, std::pair<std::string, std::uint32_t>> Overwriting;
 };

@@ -58,7 +58,13 @@ std::string UndoStore::OperationDirectory(std::uint64_t id) const {
 }
 
 std::string UndoStore::KeptPath(std::uint64_t id, std::uint32_t index) const {
-    return OperationDirectory(id) + "/" + std::to_string(index);
+    return OperationDirectory(id) + "/" + std::to_string(index / KeptPerDirectory) + "/" +
+           std::to_string(index);
+}
+
+dos::DosError UndoStore::MakeKeptDirectory(std::uint64_t id, std::uint32_t index) const {
+    return dos::MakePrivateDirectory(OperationDirectory(id) + "/" +
+                                     std::to_string(index / KeptPerDirectory));
 }
 
 dos::DosError UndoStore::Lock() {

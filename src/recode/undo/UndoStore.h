@@ -5,7 +5,8 @@
 ///
 ///     store/journal        the records (UndoJournal.h)
 ///     store/lock           taken while the journal is read or written
-///     store/<operation>/   the kept files of one operation, named by their index
+///     store/<operation>/<n>/ the kept files of one operation, named by their index, a thousand
+///                          to a directory
 
 #include "dos/Dos.h"
 #include "dos/HostFileLock.h"
@@ -55,7 +56,14 @@ public:
     [[nodiscard]] dos::DosError FlushJournal();
 
     [[nodiscard]] std::string OperationDirectory(std::uint64_t id) const;
+    /// The kept old content of file `index` of an operation. The files of one operation go into
+    /// directories of KeptPerDirectory each: a directory of many thousand names makes each new
+    /// name cost more.
     [[nodiscard]] std::string KeptPath(std::uint64_t id, std::uint32_t index) const;
+    /// Makes the directory KeptPath needs for that index (the first index of each directory
+    /// calls it).
+    [[nodiscard]] dos::DosError MakeKeptDirectory(std::uint64_t id, std::uint32_t index) const;
+    static constexpr std::uint32_t KeptPerDirectory = 1000;
 
     /// Drops the oldest operations until the store is within the limits again; the operation
     /// `keep` (the newest, just recorded) always stays. Under the lock, after Open.
