@@ -190,6 +190,8 @@ public:
     [[nodiscard]] DosError SetTime(std::uint32_t packed);
     [[nodiscard]] DosError Close();
     [[nodiscard]] bool IsOpen() const { return Fd >= 0; }
+    /// The host path the open file was found at.
+    [[nodiscard]] const std::string& OpenedHostPath() const { return HostName; }
     /// A write since the file was opened failed or fell short.
     [[nodiscard]] bool WriteFellShort() const { return WriteShort; }
     [[nodiscard]] DosError Stamp(FileStamp& stamp) const;

@@ -33,6 +33,9 @@ public:
     virtual void BeforeReplace(const ReplaceNotice& notice) = 0;
     /// Right after, whether or not the replace took place.
     virtual void AfterReplace(const ReplaceNotice& notice, bool replaced) = 0;
+    /// The work stops for a while (the user is asked something, a batch of replaces ended):
+    /// the watcher lets go of what other programs may wait for.
+    virtual void Pause() {}
 };
 
 /// Sets the watcher (null for none); answers the one it replaces.

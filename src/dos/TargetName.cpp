@@ -48,6 +48,11 @@ DosError TargetName::ForCopy(std::string_view source, std::string_view destDir) 
     return deOk;
 }
 
+std::string TargetName::HostFile() const {
+    if (HostName.empty()) return HostDir;
+    return JoinHost(HostDir, HostName);
+}
+
 bool TargetName::Exists() const {
     if (HostName.empty()) return !HostDir.empty();
     struct stat st {};

@@ -28,6 +28,8 @@ public:
     /// The target is the same host file as what a DOS path names (a link counts).
     [[nodiscard]] bool SameFileAs(std::string_view dosPath) const;
     [[nodiscard]] bool Valid() const { return !HostDir.empty(); }
+    /// The host path of the target (its directory for a drive root); empty when not found.
+    [[nodiscard]] std::string HostFile() const;
 
 private:
     friend class SafeReplace;

@@ -1,5 +1,6 @@
 #include "fileops/TStatusBoxFeedback.h"
 
+#include "dos/ReplaceWatcher.h"
 #include "fileops/StatusBoxes.h"
 #include "fileops/TStatusDialog.h"
 #include "resources/AppCommands.h"
@@ -21,6 +22,12 @@ constexpr int ReplaceDialogWidth = 60;
 constexpr const char* StopQuestion =
     "Stop here? What is done stays done, the other files stay as they were.";
 
+// Whatever the watcher of the replaces holds for other programs is let go while the user
+// thinks.
+void PauseWatcher() {
+    if (dos::ReplaceWatcher* watcher = dos::CurrentReplaceWatcher()) watcher->Pause();
+}
+
 // A path cut at its start to fit a width, so that its file name stays.
 std::string FitPath(const std::string& path, std::size_t width) {
     if (path.size() <= width) return path;
@@ -41,6 +48,7 @@ void TStatusBoxFeedback::Progress(Step step, const std::string& name, std::int32
 }
 
 void TStatusBoxFeedback::Report(const std::string& text) {
+    PauseWatcher();
     MessageBox(text, mfError | mfOKButton);
 }
 
@@ -56,6 +64,7 @@ TDialog* TStatusBoxFeedback::MakeRetryDialog(const std::string& name, const std:
 }
 
 bool TStatusBoxFeedback::AskRetry(const std::string& name, const std::string& reason) {
+    PauseWatcher();
     return TProgram::Application->ExecuteDialog(MakeRetryDialog(name, reason), nullptr) == cmOK;
 }
 
@@ -94,6 +103,7 @@ TDialog* TStatusBoxFeedback::MakeReplaceDialog(const std::string& target) {
 
 TRecodeFeedback::Answer TStatusBoxFeedback::AskRecodeAnyway(const std::string& question,
                                                             bool offerAll) {
+    PauseWatcher();
     switch (TProgram::Application->ExecuteDialog(MakeLossDialog(question, offerAll), nullptr)) {
     case cmYes: return Answer::Yes;
     case cmOK: return offerAll ? Answer::All : Answer::No;
@@ -102,6 +112,7 @@ TRecodeFeedback::Answer TStatusBoxFeedback::AskRecodeAnyway(const std::string& q
 }
 
 TRecodeFeedback::ReplaceAnswer TStatusBoxFeedback::AskReplace(const std::string& target) {
+    PauseWatcher();
     switch (TProgram::Application->ExecuteDialog(MakeReplaceDialog(target), nullptr)) {
     case cmYes: return ReplaceAnswer::Yes;
     case cmOK: return ReplaceAnswer::All;
@@ -122,5 +133,6 @@ bool TStatusBoxFeedback::StopRequested() {
     while (TEventQueue::GetEvent(event, 0))
         if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEsc) escape = true;
     if (!escape) return false;
+    PauseWatcher();
     return MessageBox(StopQuestion, mfConfirmation | mfYesButton | mfNoButton) == cmYes;
 }

@@ -177,6 +177,7 @@ void RecodeGroup(const std::string& dir, TFileCollection& files, int focused) {
     // keeps the old content for an undo.
     UndoRecorder undo("Group", dir);
     SetUndoCodes(undo);
+    undo.HoldStoreBetweenFiles();
     WithProgressBox(set, [&](TRecodeFeedback& feedback) {
         static_cast<void>(RecodeFilesInPlace(paths, feedback, listed));
     });
@@ -211,6 +212,7 @@ void CopyDecode(const std::string& dir, TFileCollection& files, int focused) {
         // Files copied over existing ones can be undone.
         UndoRecorder undo("Copy", dos::WithoutFinalBackslash(dest));
         SetUndoCodes(undo);
+        undo.HoldStoreBetweenFiles();
         // A source that was no longer the file listed has its list read again.
         if (!CopySetInto(set, dir, dest)) NotifyDirChanged(dir);
         undo.End();
@@ -234,6 +236,7 @@ void DropCopyDecode(const std::string& destDir, const std::string& sourceDir,
     {
         UndoRecorder undo("Copy", dest);
         SetUndoCodes(undo);
+        undo.HoldStoreBetweenFiles();
         if (!CopySetInto(set, sourceDir, dest)) NotifyDirChanged(sourceDir);
         undo.End();
         ShowUndoProblems(undo);

@@ -89,6 +89,8 @@ public:
     /// The source as it was when its reading began: if it changes before its copy takes the
     /// target's place, nothing is replaced.
     dos::FileStamp SrcStamp;
+    /// The host path the source was opened at, for the log.
+    std::string SrcHost;
     /// The new content while it is written: it lasts over the flushes of a file read in parts.
     std::unique_ptr<dos::SafeReplace> Output;
 };

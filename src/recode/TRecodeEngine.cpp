@@ -1,6 +1,7 @@
 #include "recode/TRecodeEngine.h"
 
 #include "app/log/OperationLog.h"
+#include "dos/ReplaceWatcher.h"
 #include "dos/SafeReplaceBatch.h"
 #include "recode/CodeChoice.h"
 #include "recode/LossTexts.h"
@@ -171,11 +172,13 @@ bool TRecodeEngine::PlanTarget(TCopyItem& item) {
     if (found != dos::deOk) return true;
     item.DstName = item.Target.Path();
     if (item.Where == TCopyItem::Placement::InPlace) return true;
+    // Only a target that is there can be the source itself.
+    if (!item.Target.Exists()) return true;
     if (item.Target.SameFileAs(item.SrcName)) {
         Show("Cannot copy " + item.SrcName + " onto itself.");
         return false;
     }
-    if (!item.Target.Exists() || ReplaceAll) return true;
+    if (ReplaceAll) return true;
     switch (Feedback.AskReplace(item.DstName)) {
     case TRecodeFeedback::ReplaceAnswer::All: ReplaceAll = true; return true;
     case TRecodeFeedback::ReplaceAnswer::Yes: return true;
@@ -243,6 +246,7 @@ bool TRecodeEngine::Copy(TCopyItem* newItem) {
                 return false;
             }
             (void)in.Stamp(item->SrcStamp);
+            item->SrcHost = in.OpenedHostPath();
             if (!PlanTarget(*item)) {
                 (void)in.Close();
                 Queue->Delete(item);
@@ -394,8 +398,20 @@ void TRecodeEngine::Dispose(TCopyItem* item) {
 
 void TRecodeEngine::LogCopy(const TCopyItem& item) {
     if (!item.Recoded) return;
-    std::vector<std::string> lines = TranslateEntry(item.SrcName, item.DstName, item.SourceCodeName,
-                                                    item.TargetCodeName, item.LostLine);
+    // The host paths known from the work need no look-up: the source's where it was opened,
+    // the target's once it took its place (in place, the source's own). Other targets are
+    // named as a look-up finds them now.
+    const bool targetKnown =
+        item.Committed || (item.Where == TCopyItem::Placement::InPlace && !item.SrcHost.empty());
+    const std::string targetHost = item.Where == TCopyItem::Placement::InPlace ? item.SrcHost
+                                   : item.Committed ? item.Target.HostFile()
+                                                    : std::string();
+    std::vector<std::string> lines =
+        item.SrcHost.empty() || !targetKnown || targetHost.empty()
+            ? TranslateEntry(item.SrcName, item.DstName, item.SourceCodeName, item.TargetCodeName,
+                             item.LostLine)
+            : TranslateHostEntry(item.SrcHost, targetHost, item.SourceCodeName, item.TargetCodeName,
+                                 item.LostLine);
     // Only a copy that took its target's place is complete; one the user declined or stopped
     // before that left its target as it was.
     const char* result = item.Committed              ? "Complete"
@@ -538,6 +554,8 @@ void TRecodeEngine::CommitWritten() {
     batch.SyncDirectories();
     // What the user stopped before its turn stays as it was.
     batch.AbandonAll();
+    // The reading of the next batch can take long.
+    if (dos::ReplaceWatcher* watcher = dos::CurrentReplaceWatcher()) watcher->Pause();
 }
 
 void TRecodeEngine::Reading(const std::string& name, std::int32_t count) {

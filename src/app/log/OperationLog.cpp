@@ -51,9 +51,12 @@ std::string HostForm(std::string_view dosPath) {
 // The shortening of the batch mode's messages, counted in characters: a longer path keeps its
 // first three, "..." and its last thirteen.
 std::string LogPath(std::string_view dosPath) {
-    const std::string path = HostForm(dosPath);
+    return LogHostPath(HostForm(dosPath));
+}
+
+std::string LogHostPath(std::string_view path) {
     const std::size_t length = CharCount(path);
-    if (length <= ShortNameLength) return path;
+    if (length <= ShortNameLength) return std::string(path);
     std::string text(Chars(path, 0, 3));
     text += "...";
     text += Chars(path, length - (ShortNameLength - 6), ShortNameLength - 6);
@@ -187,9 +190,18 @@ std::vector<std::string> TranslateEntry(std::string_view sourcePath, std::string
                                         std::string_view sourceCodeName,
                                         std::string_view targetCodeName,
                                         std::string_view lostLine) {
+    return TranslateHostEntry(HostForm(sourcePath), HostForm(targetPath), sourceCodeName,
+                              targetCodeName, lostLine);
+}
+
+std::vector<std::string> TranslateHostEntry(std::string_view sourceHost,
+                                            std::string_view targetHost,
+                                            std::string_view sourceCodeName,
+                                            std::string_view targetCodeName,
+                                            std::string_view lostLine) {
     std::vector<std::string> lines;
-    lines.push_back("Translate\r\nfrom " + LogPath(sourcePath) + " " +
-                    Parenthesised(sourceCodeName) + "\r\nto   " + LogPath(targetPath) + " " +
+    lines.push_back("Translate\r\nfrom " + LogHostPath(sourceHost) + " " +
+                    Parenthesised(sourceCodeName) + "\r\nto   " + LogHostPath(targetHost) + " " +
                     Parenthesised(targetCodeName));
     AddResultLine(lines, LogResultDone, lostLine);
     lines.emplace_back();

@@ -59,6 +59,8 @@ void WriteLogLines(const std::vector<std::string>& texts);
 
 /// A DOS path as the entries write it: the host path in UTF-8, shortened to 19 characters.
 [[nodiscard]] std::string LogPath(std::string_view dosPath);
+/// The same for a path already in its host form, which needs no look-up.
+[[nodiscard]] std::string LogHostPath(std::string_view hostPath);
 
 /// RecodeFile's results that the entries tell apart.
 inline constexpr int LogResultDone = 0;
@@ -75,6 +77,12 @@ inline constexpr int LogResultDeclined = 10;
                                                       std::string_view sourceCodeName,
                                                       std::string_view targetCodeName,
                                                       std::string_view lostLine = {});
+/// The same with the host paths of the two files (known to a caller that opened them).
+[[nodiscard]] std::vector<std::string> TranslateHostEntry(std::string_view sourceHost,
+                                                          std::string_view targetHost,
+                                                          std::string_view sourceCodeName,
+                                                          std::string_view targetCodeName,
+                                                          std::string_view lostLine = {});
 [[nodiscard]] std::vector<std::string> ViewDecodedEntry(std::string_view viewedPath,
                                                         std::string_view copyPath,
                                                         std::string_view sourceCodeName,

@@ -3,9 +3,19 @@
 #include "dos/StateFiles.h"
 #include "recode/undo/UndoJournal.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace {
+
+// The longest the store stays locked between the files of a group.
+constexpr std::int64_t MaxHoldMs = 50;
+
+std::int64_t SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string ErrorNote(dos::DosError e) {
     return " (DOS error " + std::to_string(e) + ")";
@@ -121,9 +131,14 @@ UndoFile UndoRecorder::NewFile(const std::string& destination, const std::string
 }
 
 bool UndoRecorder::Record(const UndoFile& file, const std::string& destination) {
+    const bool wasHeld = Store->Locked();
     dos::DosError e = Store->Lock();
     if (e == dos::deOk) e = Store->Append(FileRecord(Id, file), false);
-    Store->Unlock();
+    // Held between the files of a group, the lock saves its calls for every file; another
+    // run waits for it a moment at most.
+    const std::int64_t now = SteadyMilliseconds();
+    if (!wasHeld) HeldSince = now;
+    if (!HoldStore || e != dos::deOk || now - HeldSince >= MaxHoldMs) Store->Unlock();
     if (e == dos::deOk) {
         ++Count;
         return true;
@@ -160,6 +175,10 @@ void UndoRecorder::AfterReplace(const dos::ReplaceNotice& notice, bool replaced)
         static_cast<void>(Store->Append(WithdrawnRecord(Id, PendingIndex), false));
     Store->Unlock();
     if (PendingKept) Store->RemoveKeptFile(Id, PendingIndex);
+}
+
+void UndoRecorder::Pause() {
+    if (Store != nullptr && Id != 0 && Store->Locked()) Store->Unlock();
 }
 
 void UndoRecorder::End() {

@@ -40,8 +40,13 @@ public:
     static void SetCodesForCurrent(const std::string& destination, std::string source,
                                    std::string target);
 
+    /// The store stays locked from one file's record to the next, for a moment at most, until
+    /// Pause: for a group replaced file after file, whose questions come after a Pause.
+    void HoldStoreBetweenFiles() { HoldStore = true; }
+
     void BeforeReplace(const dos::ReplaceNotice& notice) override;
     void AfterReplace(const dos::ReplaceNotice& notice, bool replaced) override;
+    void Pause() override;
     /// Puts the journal on the disk and drops what the limits no longer allow; the recorder
     /// records nothing more.
     void End();
@@ -70,7 +75,9 @@ private:
     std::uint64_t Id = 0;
     std::uint32_t NextIndex = 0;
     std::size_t Count = 0;
-    bool Off = false, Broken = false, Ended = false;
+    bool Off = false, Broken = false, Ended = false, HoldStore = false;
+    // When the lock held between files was taken (steady clock, milliseconds).
+    std::int64_t HeldSince = 0;
     // The file between BeforeReplace and AfterReplace.
     std::string PendingName;
     std::uint32_t PendingIndex = 0;

@@ -6,7 +6,11 @@
 #include "recode/undo/UndoJournal.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 UndoLimits UndoStoreLimits;
 
@@ -20,6 +24,15 @@ std::string& StoreOverride() {
 bool AllDigits(const std::string& text) {
     return !text.empty() && text.size() <= 19 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What the DOS services answer for a journal that cannot be opened.
+dos::DosError OpenError(int error) {
+    return error == ENOENT || error == ENOTDIR ? dos::dePathNotFound : dos::deAccessDenied;
+}
+
+bool DataSync(int fd) {
+    return ::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS;
 }
 
 } // namespace
@@ -48,6 +61,53 @@ void SetUndoStoreDirectory(std::string hostDir) {
 }
 
 UndoStore::UndoStore(std::string hostDir) : Dir(std::move(hostDir)) {}
+
+UndoStore::~UndoStore() {
+    CloseJournal();
+}
+
+void UndoStore::Unlock() {
+    CloseJournal();
+    StoreLock.Release();
+}
+
+void UndoStore::CloseJournal() {
+    if (JournalFd >= 0) ::close(JournalFd);
+    JournalFd = -1;
+}
+
+dos::DosError UndoStore::AppendToJournal(std::string_view bytes, bool flush) {
+    if (JournalFd < 0) {
+        JournalFd = ::open(JournalPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (JournalFd < 0) return OpenError(errno);
+        struct stat st {};
+        if (::fstat(JournalFd, &st) != 0) {
+            CloseJournal();
+            return dos::deAccessDenied;
+        }
+        JournalSize = st.st_size;
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(JournalFd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            ok = false;
+    }
+    if (ok && flush) ok = DataSync(JournalFd);
+    if (!ok) {
+        // A record cut short would hide the ones written after it.
+        static_cast<void>(::ftruncate(JournalFd, static_cast<off_t>(JournalSize)));
+        CloseJournal();
+        return dos::deAccessDenied;
+    }
+    JournalSize += static_cast<std::int64_t>(bytes.size());
+    return dos::deOk;
+}
 
 std::string UndoStore::JournalPath() const {
     return Dir + "/journal";
@@ -79,6 +139,8 @@ dos::DosError UndoStore::Lock() {
 
 dos::DosError UndoStore::Open() {
     if (const dos::DosError e = Lock(); e != dos::deOk) return e;
+    // The journal may be cut or written anew below.
+    CloseJournal();
     std::string bytes;
     const dos::DosError read = dos::ReadHostFile(JournalPath(), bytes);
     if (read != dos::deOk && read != dos::deFileNotFound) {
@@ -124,19 +186,21 @@ dos::DosError UndoStore::Append(std::string_view records, bool flush) {
     if (!JournalStarted && (dos::HostFileSize(JournalPath(), size) != dos::deOk || size == 0)) {
         std::string whole(UndoJournalHeader);
         whole += records;
-        const dos::DosError e = dos::AppendHostFile(JournalPath(), whole, flush);
+        const dos::DosError e = AppendToJournal(whole, flush);
         JournalStarted = e == dos::deOk;
         return e;
     }
     JournalStarted = true;
-    return dos::AppendHostFile(JournalPath(), records, flush);
+    return AppendToJournal(records, flush);
 }
 
 dos::DosError UndoStore::FlushJournal() {
+    if (JournalFd >= 0) return DataSync(JournalFd) ? dos::deOk : dos::deAccessDenied;
     return dos::FlushHostFile(JournalPath());
 }
 
 void UndoStore::Rewrite() {
+    CloseJournal();
     static_cast<void>(dos::ReplaceHostFile(JournalPath(), WholeUndoJournal(Known)));
 }
 

@@ -35,6 +35,9 @@ void SetUndoStoreDirectory(std::string hostDir);
 class UndoStore {
 public:
     explicit UndoStore(std::string hostDir = UndoStoreDirectory());
+    ~UndoStore();
+    UndoStore(const UndoStore&) = delete;
+    UndoStore& operator=(const UndoStore&) = delete;
 
     [[nodiscard]] const std::string& Directory() const { return Dir; }
 
@@ -45,13 +48,14 @@ public:
     [[nodiscard]] dos::DosError Open();
     /// Takes the lock without reading (to append).
     [[nodiscard]] dos::DosError Lock();
-    void Unlock() { StoreLock.Release(); }
+    /// Lets go of the lock and of the journal kept open under it.
+    void Unlock();
     [[nodiscard]] bool Locked() const { return StoreLock.Held(); }
 
     [[nodiscard]] UndoHistory& History() { return Known; }
 
     /// Appends records under the lock (which the caller holds); with `flush` they are on the
-    /// disk when it returns.
+    /// disk when it returns. The journal stays open until the lock goes.
     [[nodiscard]] dos::DosError Append(std::string_view records, bool flush);
     [[nodiscard]] dos::DosError FlushJournal();
 
@@ -77,6 +81,12 @@ private:
     // Writes the journal anew from the history: after operations were dropped, and when the
     // journal was damaged.
     void Rewrite();
+    // The journal open for appending while the lock is held, and its size, which nobody else
+    // changes meanwhile.
+    void CloseJournal();
+    [[nodiscard]] dos::DosError AppendToJournal(std::string_view bytes, bool flush);
+    int JournalFd = -1;
+    std::int64_t JournalSize = 0;
 
     std::string Dir;
     dos::HostFileLock StoreLock;
