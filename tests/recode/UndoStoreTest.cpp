@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -198,6 +200,42 @@ TEST_F(UndoStoreTest, TheLimitsDropTheOldestOperationsFirst) {
     undo.End();
     ASSERT_EQ(undo.Problems().size(), 1u);
     EXPECT_NE(undo.Problems()[0].find("larger than the undo store"), std::string::npos);
+}
+
+// Whether another run could take the store's lock at once.
+bool StoreLockFree(const std::string& lockPath) {
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+TEST_F(UndoStoreTest, AGroupHoldingTheStoreBetweenFilesLetsOthersInAtEachPause) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        Drive.Write(name, Text);
+    UndoRecorder undo("Group", Drive.Dos());
+    undo.SetCodes(CodeName(1), CodeName(2));
+    undo.HoldStoreBetweenFiles();
+    for (const char* name : {"a.txt", "b.txt"})
+        ASSERT_EQ(RecodeFile(Drive.Dos(name), Drive.Dos(name), 1, 2), rfDone);
+    undo.Pause();
+    ASSERT_TRUE(StoreLockFree(Drive.Host("store/lock")));
+    // Meanwhile another run writes the journal anew, as it does when it drops old operations:
+    // the next record goes into the new journal, not into the one the group had open.
+    const std::string journal = Drive.Read("store/journal").value_or("");
+    Drive.Write("store/journal.other", journal);
+    ASSERT_EQ(
+        ::rename(Drive.Host("store/journal.other").c_str(), Drive.Host("store/journal").c_str()),
+        0);
+    ASSERT_EQ(RecodeFile(Drive.Dos("c.txt"), Drive.Dos("c.txt"), 1, 2), rfDone);
+    undo.End();
+    EXPECT_TRUE(undo.Problems().empty());
+    EXPECT_TRUE(StoreLockFree(Drive.Host("store/lock")));
+    ASSERT_EQ(History().Entries.back().Files.size(), 3u);
+    EXPECT_TRUE(Undo().Complete());
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        EXPECT_EQ(Drive.Read(name), Text) << name;
 }
 
 TEST_F(UndoStoreTest, AStoreThatCannotBeUsedStopsNoRecoding) {
