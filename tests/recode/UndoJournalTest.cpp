@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 namespace {
 
 UndoEntry Operation(std::uint64_t id, const std::string& kind) {
@@ -150,6 +153,62 @@ TEST(UndoJournalTest, TheStoreCutsADamagedEndAndWritesOnAfterTheLastWholeRecord)
     ASSERT_EQ(third.Open(), dos::deOk);
     EXPECT_TRUE(third.History().Entries.empty());
     EXPECT_EQ(drive.Read("store/journal"), std::string(UndoJournalHeader));
+}
+
+TEST(UndoJournalTest, AStoreOpenedAgainReadsWhatCameSinceAndAJournalChangedOtherwiseWhole) {
+    ScratchDrive drive;
+    const std::string dir = drive.Host("store");
+    const Sample s = MakeSample();
+    drive.Write("store/journal", s.Bytes.substr(0, s.Ends[5]));
+    UndoStore store(dir);
+    // What a store opening the journal for the first time reads from it.
+    const auto fresh = [&] {
+        store.Unlock();
+        UndoStore other(dir);
+        EXPECT_EQ(other.Open(), dos::deOk);
+        return Summary(other.History());
+    };
+    ASSERT_EQ(store.Open(), dos::deOk);
+    // Its own record too is read again.
+    ASSERT_EQ(store.Append(FileRecord(2, File(7, KeptAs::Copy)), false), dos::deOk);
+
+    struct Change {
+        const char* What;
+        std::function<void()> Make;
+    };
+    const std::vector<Change> changes{
+        {"appended by another run",
+         [&] {
+             UndoStore other(dir);
+             ASSERT_EQ(other.Lock(), dos::deOk);
+             ASSERT_EQ(other.Append(s.Bytes.substr(s.Ends[5]), false), dos::deOk);
+         }},
+        {"written anew in its place, longer",
+         [&] {
+             Sample other;
+             other.Add(OperationRecord(Operation(5, "Group")));
+             for (std::uint32_t i = 0; i < 20; ++i)
+                 other.Add(FileRecord(5, File(i, KeptAs::Link)));
+             drive.Write("store/journal", other.Bytes);
+         }},
+        {"cut inside a record", [&] { drive.Write("store/journal", s.Bytes.substr(0, 60)); }},
+        {"replaced by another file",
+         [&] {
+             drive.Write("store/journal.new", s.Bytes);
+             ASSERT_EQ(std::rename(drive.Host("store/journal.new").c_str(),
+                                   drive.Host("store/journal").c_str()),
+                       0);
+         }},
+    };
+    for (const Change& change : changes) {
+        store.Unlock();
+        change.Make();
+        ASSERT_EQ(store.Open(), dos::deOk) << change.What;
+        const std::string seen = Summary(store.History());
+        EXPECT_EQ(seen, fresh()) << change.What;
+        ASSERT_EQ(store.Open(), dos::deOk) << change.What;
+        EXPECT_EQ(Summary(store.History()), seen) << change.What << ", opened once more";
+    }
 }
 
 } // namespace

@@ -165,7 +165,12 @@ void Apply(Parsed& p, UndoHistory& history) {
 std::size_t ReadUndoJournal(std::string_view bytes, UndoHistory& history) {
     history = UndoHistory{};
     if (!bytes.starts_with(UndoJournalHeader)) return 0;
-    std::size_t at = UndoJournalHeader.size();
+    return UndoJournalHeader.size() +
+           ReadUndoRecords(bytes.substr(UndoJournalHeader.size()), history);
+}
+
+std::size_t ReadUndoRecords(std::string_view bytes, UndoHistory& history) {
+    std::size_t at = 0;
     while (bytes.size() - at >= LengthSize) {
         const auto length = static_cast<std::uint32_t>(ReadInt(bytes, at, 4));
         if (length == 0 || length > LargestRecord) break;

@@ -16,6 +16,9 @@ inline constexpr std::string_view UndoJournalHeader = "RUX undo journal 1\n";
 /// journal are whole records (the header counts): what follows is damaged or cut, and writing
 /// goes on from there. 0 when the header is wrong: nothing of it can be trusted.
 [[nodiscard]] std::size_t ReadUndoJournal(std::string_view bytes, UndoHistory& history);
+/// Records that follow the part of a journal already read into the history (no header): they
+/// are applied to it. Answers the bytes of the whole records among them.
+[[nodiscard]] std::size_t ReadUndoRecords(std::string_view bytes, UndoHistory& history);
 
 /// One record each, ready to be appended.
 [[nodiscard]] std::string OperationRecord(const UndoEntry& entry);

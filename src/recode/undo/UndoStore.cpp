@@ -141,6 +141,13 @@ dos::DosError UndoStore::Open() {
     if (const dos::DosError e = Lock(); e != dos::deOk) return e;
     // The journal may be cut or written anew below.
     CloseJournal();
+    // A store opened again (at the end of an operation) reads only what came since.
+    if (ReadAppended()) {
+        JournalStarted = true;
+        RemoveLeftovers();
+        return dos::deOk;
+    }
+    ReadUpTo = 0;
     std::string bytes;
     const dos::DosError read = dos::ReadHostFile(JournalPath(), bytes);
     if (read != dos::deOk && read != dos::deFileNotFound) {
@@ -158,8 +165,58 @@ dos::DosError UndoStore::Open() {
             Rewrite();
     }
     JournalStarted = whole > 0 || !bytes.empty();
+    if (whole > 0 && whole <= bytes.size()) RememberRead(bytes, whole);
     RemoveLeftovers();
     return dos::deOk;
+}
+
+void UndoStore::RememberRead(const std::string& bytes, std::size_t whole) {
+    ReadUpTo = 0;
+    constexpr std::size_t DigestBytes = 8;
+    // Nobody else writes the journal while the lock is held: this is the file just read.
+    struct stat st {};
+    if (whole < UndoJournalHeader.size() + DigestBytes || ::stat(JournalPath().c_str(), &st) != 0 ||
+        static_cast<std::size_t>(st.st_size) != whole)
+        return;
+    ReadDevice = st.st_dev;
+    ReadInode = st.st_ino;
+    LastDigest = bytes.substr(whole - DigestBytes, DigestBytes);
+    ReadUpTo = whole;
+}
+
+bool UndoStore::ReadAppended() {
+    if (ReadUpTo == 0) return false;
+    const int fd = ::open(JournalPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && st.st_dev == ReadDevice && st.st_ino == ReadInode &&
+                static_cast<std::size_t>(st.st_size) >= ReadUpTo;
+    std::string bytes;
+    if (same) {
+        const std::size_t from = ReadUpTo - LastDigest.size();
+        bytes.resize(static_cast<std::size_t>(st.st_size) - from);
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n =
+                ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(from + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        // The part read before still ends with the same record.
+        same = got == bytes.size() && bytes.compare(0, LastDigest.size(), LastDigest) == 0;
+    }
+    ::close(fd);
+    if (!same) return false;
+    const std::string_view appended = std::string_view(bytes).substr(LastDigest.size());
+    const std::size_t whole = ReadUndoRecords(appended, Known);
+    // A damaged end is for the whole reading to cut off.
+    if (whole < appended.size()) return false;
+    if (whole > 0) {
+        LastDigest = std::string(appended.substr(whole - LastDigest.size()));
+        ReadUpTo += whole;
+    }
+    return true;
 }
 
 void UndoStore::RemoveLeftovers() {
@@ -201,6 +258,7 @@ dos::DosError UndoStore::FlushJournal() {
 
 void UndoStore::Rewrite() {
     CloseJournal();
+    ReadUpTo = 0;
     static_cast<void>(dos::ReplaceHostFile(JournalPath(), WholeUndoJournal(Known)));
 }
 

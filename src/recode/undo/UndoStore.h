@@ -87,6 +87,15 @@ private:
     [[nodiscard]] dos::DosError AppendToJournal(std::string_view bytes, bool flush);
     int JournalFd = -1;
     std::int64_t JournalSize = 0;
+    // Reads only what was appended since this store last read the journal, when it is still
+    // that file and still ends the part read with the same record; false when it is not.
+    bool ReadAppended();
+    void RememberRead(const std::string& bytes, std::size_t whole);
+    // The journal as last read whole up to ReadUpTo (0: read it all next time), and the digest
+    // that ends that part.
+    std::uint64_t ReadDevice = 0, ReadInode = 0;
+    std::size_t ReadUpTo = 0;
+    std::string LastDigest;
 
     std::string Dir;
     dos::HostFileLock StoreLock;
