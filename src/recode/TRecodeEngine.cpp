@@ -318,7 +318,8 @@ bool TRecodeEngine::Copy(TCopyItem* newItem) {
             item->Buffers.push_back(std::make_unique<TCopyItem::Chunk>(Pool, 0));
             if (nothingLeft) Reading(item->SrcName, 0);
         }
-        (void)in.GetTime(item->SrcTime);
+        // A file recoded in place gets the time of the operation instead.
+        if (item->Where != TCopyItem::Placement::InPlace) (void)in.GetTime(item->SrcTime);
         (void)in.Close();
 
         if (overflow) {
