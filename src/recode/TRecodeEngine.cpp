@@ -402,13 +402,13 @@ void TRecodeEngine::LogCopy(const TCopyItem& item) {
     // The host paths known from the work need no look-up: the source's where it was opened,
     // the target's once it took its place (in place, the source's own). Other targets are
     // named as a look-up finds them now.
-    const bool targetKnown =
-        item.Committed || (item.Where == TCopyItem::Placement::InPlace && !item.SrcHost.empty());
-    const std::string targetHost = item.Where == TCopyItem::Placement::InPlace ? item.SrcHost
-                                   : item.Committed ? item.Target.HostFile()
-                                                    : std::string();
+    std::string targetHost;
+    if (item.Where == TCopyItem::Placement::InPlace)
+        targetHost = item.SrcHost;
+    else if (item.Committed)
+        targetHost = item.Target.HostFile();
     std::vector<std::string> lines =
-        item.SrcHost.empty() || !targetKnown || targetHost.empty()
+        item.SrcHost.empty() || targetHost.empty()
             ? TranslateEntry(item.SrcName, item.DstName, item.SourceCodeName, item.TargetCodeName,
                              item.LostLine)
             : TranslateHostEntry(item.SrcHost, targetHost, item.SourceCodeName, item.TargetCodeName,
