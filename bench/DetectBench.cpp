@@ -12,6 +12,9 @@
 //   rux_detect_bench repair FILE    prints the repair of FILE and the time it took.
 //   rux_detect_bench file FILE [N]  detects the code of FILE from its first bytes, N times,
 //                                   and prints the code and the time of one detection.
+//   rux_detect_bench speed FILE [N] FILE as for samples; detects every record, N rounds, and
+//                                   prints the mean time of one detection: texts that differ,
+//                                   as the files of a tree do, rather than one text again.
 
 #include "recode/DetectCode.h"
 #include "recode/DetectStats.h"
@@ -184,6 +187,28 @@ int File(const char* path, int times) {
     return 0;
 }
 
+int Speed(const char* path, int rounds) {
+    const std::string all = ReadAll(path);
+    const DetectCodeList& codes = IconvCodeList();
+    std::vector<std::string_view> records;
+    std::size_t at = 0;
+    std::string_view record;
+    while (NextRecord(all, at, record))
+        records.push_back(record);
+    std::size_t clear = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < rounds; ++round) {
+        for (const std::string_view r : records)
+            clear += DetectCode(Bytes(r), codes).Clear() ? 1 : 0;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double detections = static_cast<double>(records.size()) * rounds;
+    std::printf("%zu records, %zu clear, %.6f s per detection\n", records.size(),
+                clear / static_cast<std::size_t>(rounds), seconds / detections);
+    return 0;
+}
+
 // Every answer for the first bytes of a file, best first.
 int Answers(const char* path) {
     const DetectResult r = DetectCode(Bytes(ReadHead(path)), IconvCodeList());
@@ -206,10 +231,11 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "scores") == 0) return Scores(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "repairs") == 0) return Repairs(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "repair") == 0) return Repair(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "speed") == 0)
+        return Speed(argv[2], argc >= 4 ? std::atoi(argv[3]) : 1);
     if (argc >= 3 && std::strcmp(argv[1], "file") == 0)
         return File(argv[2], argc >= 4 ? std::atoi(argv[3]) : 1);
-    std::fprintf(
-        stderr,
-        "usage: rux_detect_bench samples|answers|scores|repairs|repair FILE | file FILE [N]\n");
+    std::fprintf(stderr, "usage: rux_detect_bench samples|answers|scores|repairs|repair FILE | "
+                         "file|speed FILE [N]\n");
     return 2;
 }
