@@ -12,8 +12,9 @@ namespace {
 // it carries the text's stamp, so that nothing is cleared between texts.
 class TripleTable {
 public:
-    void Start() {
-        Resize(FirstSize);
+    /// Starts a text of `length` bytes.
+    void Start(std::size_t length) {
+        Resize(std::bit_ceil(std::min(2 * length + 16, MostFirstSize)));
         Order_.clear();
     }
 
@@ -49,8 +50,9 @@ private:
     static constexpr int KeyBits = 24;
     static constexpr std::uint32_t KeyMask = (1u << KeyBits) - 1;
     static constexpr std::uint32_t LastStamp = 0xFF;
-    // Small enough for the nearest cache; a longer text grows it.
-    static constexpr std::size_t FirstSize = 4096;
+    // Room for every triple of a text up to a few kilobytes, where most are different; the
+    // table grows for longer texts, which repeat more of their triples.
+    static constexpr std::size_t MostFirstSize = 16384;
 
     struct Slot {
         /// The stamp of the text above KeyBits, the key below.
@@ -106,7 +108,7 @@ ByteCounts::ByteCounts(std::span<const std::uint8_t> text) {
     }
 
     thread_local TripleTable triples;
-    triples.Start();
+    triples.Start(text.size());
     std::uint32_t key = ' ' << 8 | ' ';
     for (const std::uint8_t b : text) {
         key = (key << 8 | b) & 0xFFFFFF;

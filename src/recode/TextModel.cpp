@@ -324,7 +324,7 @@ TextScore ScoreUtf8(std::span<const std::uint8_t> text) {
     std::array<std::int64_t, Languages> sum{};
     std::int64_t caseSum = 0;
     std::size_t cyrillic = 0;
-    std::int64_t invalid = 0;
+    std::size_t invalid = 0;
     // The characters of a block after the two before them.
     std::array<const ClassInfo*, BlockSize + 2> chars;
     chars[0] = chars[1] = &InfoOf(tables, {});
@@ -380,9 +380,10 @@ TextScore ScoreUtf8(std::span<const std::uint8_t> text) {
     TextScore score;
     AddTo(score.Scores, sum, caseSum);
     score.CyrillicLetters = cyrillic;
+    score.InvalidUtf8 = invalid;
     // A text that breaks the form of UTF-8 is not in UTF-8, however its characters look.
     for (std::int64_t& value : score.Scores.Value)
-        value += invalid * InvalidUtf8Log;
+        value += static_cast<std::int64_t>(invalid) * InvalidUtf8Log;
     return score;
 }
 
