@@ -100,7 +100,7 @@ private:
 
 } // namespace
 
-ByteCounts::ByteCounts(std::span<const std::uint8_t> text) {
+ByteCounts::ByteCounts(std::span<const std::uint8_t> text, PairCounts pairs) {
     for (const std::uint8_t b : text)
         ++Bytes_[b];
     for (int b = 128; b < 256; ++b) {
@@ -115,6 +115,7 @@ ByteCounts::ByteCounts(std::span<const std::uint8_t> text) {
         triples.Add(key);
     }
     triples.Finish(Triples_);
+    if (pairs == PairCounts::Skipped) return;
 
     // Each pair ends the triples that end in it, and first occurs where the first of them
     // does: going through the triples in order lists the pairs in order.

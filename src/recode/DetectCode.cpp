@@ -32,7 +32,7 @@ DetectAnswer AnswerOf(std::uint8_t code, const detect::TextScore& score) {
 
 DetectResult DetectCode(std::span<const std::uint8_t> text, const DetectCodeList& codes) {
     text = text.first(std::min(text.size(), DetectSampleBytes));
-    const detect::ByteCounts counts(text);
+    const detect::ByteCounts counts(text, detect::ByteCounts::PairCounts::Skipped);
     DetectResult result;
     if (counts.HighBytes().empty()) {
         DetectAnswer any;

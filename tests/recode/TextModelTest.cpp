@@ -88,6 +88,9 @@ TEST(TextModelTest, CountedBytesScoreAsTheTextFedCharacterByCharacter) {
     for (const std::size_t size : {1u, 300u, 3000u, 70000u}) {
         const std::span<const std::uint8_t> bytes = Bytes(std::string_view(text).substr(0, size));
         const detect::ByteCounts counts(bytes);
+        const detect::ByteCounts noPairs(bytes, detect::ByteCounts::PairCounts::Skipped);
+        EXPECT_TRUE(noPairs.Pairs().empty());
+        EXPECT_EQ(noPairs.HighBytes(), counts.HighBytes());
         for (const CodeUpperHalf& code : IconvCodeList().EightBit) {
             const detect::ByteClasses classes = detect::ClassesOf(code.Upper);
             detect::TextScorer scorer;
@@ -101,6 +104,7 @@ TEST(TextModelTest, CountedBytesScoreAsTheTextFedCharacterByCharacter) {
             const detect::TextScore score = detect::ScoreBytes(counts, classes);
             EXPECT_EQ(score.Scores.Value, scorer.Scores().Value) << size << " " << int{code.Code};
             EXPECT_EQ(score.CyrillicLetters, scorer.CyrillicLetters()) << size;
+            EXPECT_EQ(detect::ScoreBytes(noPairs, classes).Scores.Value, score.Scores.Value);
             EXPECT_EQ(detect::ScorePairs(counts, classes).Value, pairs.Value) << size;
         }
     }
