@@ -252,8 +252,9 @@ TEST_F(UndoStoreTest, KilledDuringAnUndoEveryFileIsEitherStateAndTheNextUndoFini
                         now == recoded[static_cast<std::size_t>(i)])
                 << names[static_cast<std::size_t>(i)] << " in round " << round;
         }
+        // Killed after it had put every file back, the undo left nothing for the next one.
         const UndoResult r = Undo();
-        EXPECT_TRUE(r.Complete()) << "round " << round;
+        EXPECT_TRUE(r.Complete() || !r.Found) << "round " << round;
         for (int i = 0; i < Files; ++i)
             EXPECT_EQ(Drive.Read(names[static_cast<std::size_t>(i)]),
                       originals[static_cast<std::size_t>(i)])
