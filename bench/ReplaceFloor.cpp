@@ -34,16 +34,19 @@ struct Case {
     bool FlushBeside = false; // a thread flushes the file while it is written, as RUX does
     off_t Step = WritebackStep;
     bool ThreadOnly = false; // the writer starts no writeback itself; the flushing thread does all
+    // Another file as large is removed too (an older copy the undo store drops): 1 beside the
+    // work, from its start, 2 after it.
+    int RemoveOther = 0;
 };
 
 constexpr std::array<Case, 8> Cases{{
     {"new", false, false, false, false, false},
     {"freed-wb", true, false, true, false, false},
     {"freed-wb-flushing", true, false, true, false, false, true},
-    {"freed-flushing", true, false, true, false, false, true, WritebackStep, true},
     {"kept-wb", true, true, true, false, false},
     {"kept-wb-flushing", true, true, true, false, false, true},
-    {"kept-flushing", true, true, true, false, false, true, WritebackStep, true},
+    {"kept-flushing+rm-after", true, true, true, false, false, true, WritebackStep, false, 2},
+    {"kept-flushing+rm-beside", true, true, true, false, false, true, WritebackStep, false, 1},
     {"rm", false, false, false, false, true},
 }};
 
@@ -92,6 +95,9 @@ double Run(const Case& c, const std::string& dir) {
         if (c.Replace) SyncDir(dir);
         return Now() - start;
     }
+    const std::string other = dir + "/other.txt";
+    std::thread remover;
+    if (c.RemoveOther == 1) remover = std::thread([&other] { unlink(other.c_str()); });
     const int in = open(old.c_str(), O_RDONLY);
     const std::string written = c.Replace ? beside : fresh;
     const int out = open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -133,6 +139,8 @@ double Run(const Case& c, const std::string& dir) {
     if (rename(beside.c_str(), old.c_str()) != 0) Die(old);
     SyncDir(dir);
     if (!c.CloseFirst) close(in);
+    if (remover.joinable()) remover.join();
+    if (c.RemoveOther == 2) unlink(other.c_str());
     return Now() - start;
 }
 
@@ -163,10 +171,12 @@ int main(int argc, char** argv) {
             // left to write back or to free.
             CopyFile(source, old);
             if (c.Keep && link(old.c_str(), keep.c_str()) != 0) Die(keep);
+            if (c.RemoveOther != 0) CopyFile(source, dir + "/other.txt");
             sync();
             seconds[i].push_back(Run(c, dir));
             unlink(keep.c_str());
             unlink((dir + "/new.txt").c_str());
+            unlink((dir + "/other.txt").c_str());
             sync();
         }
     }

@@ -146,7 +146,10 @@ void UndoStore::Prune(const UndoLimits& limits, std::uint64_t keep) {
 
 std::vector<std::string> UndoStore::DropForComing(const UndoLimits& limits,
                                                   std::int64_t comingBytes) {
-    return DropPast(limits, Known.StoreBytes() + comingBytes, Known.Entries.size() + 1, 0);
+    // The newest stays, as it would once the coming one is recorded: the next number follows it.
+    if (Known.Entries.empty()) return {};
+    return DropPast(limits, Known.StoreBytes() + comingBytes, Known.Entries.size() + 1,
+                    Known.Entries.back().Id);
 }
 
 void UndoStore::RemoveDropped(const std::vector<std::string>& directories) {

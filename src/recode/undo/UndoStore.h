@@ -70,8 +70,8 @@ public:
     /// `keep` (the newest, just recorded) always stays. Under the lock, after Open.
     void Prune(const UndoLimits& limits, std::uint64_t keep = 0);
     /// Drops from the journal the oldest operations that one more operation keeping
-    /// `comingBytes` would push past the limits, and gives the directories of their kept files
-    /// for the caller to remove (RemoveDropped). Under the lock, after Open.
+    /// `comingBytes` would push past the limits (never the newest), and gives the directories of
+    /// their kept files for the caller to remove (RemoveDropped). Under the lock, after Open.
     [[nodiscard]] std::vector<std::string> DropForComing(const UndoLimits& limits,
                                                          std::int64_t comingBytes);
     /// Removes what DropForComing gave; needs no lock, since no record names it any more.
