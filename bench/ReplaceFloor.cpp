@@ -1,10 +1,11 @@
 // The floor for recoding a file in place the safe way, measured on this disk: the same
 // read-translate-write loop (64 KiB blocks) writes either a new file with no flush, or a file
-// beside the old one that is flushed and renamed over it, with the old content either freed by
-// the replace or kept by another link (as the undo store keeps it), with and without early
-// writeback, and with the old file's last handle closed before or after the rename. Each round
-// runs every case once, in an order that turns every round; the figures are medians of per-round
-// ratios to the new file.
+// beside the old one that is flushed and renamed over it. The old content is freed by the
+// replace or kept by another link (as the undo store keeps it); the new one goes to the disk
+// only at the end, or early in 4 MiB steps, with or without a thread that flushes beside the
+// writer; and another file as large may be removed meanwhile (the older copy a full undo store
+// drops). Each round runs every case once, in an order that turns every round; the figures are
+// medians of per-round ratios to the new file.
 // Usage: rux_replace_floor SOURCE WORK_DIR [rounds]
 
 #include <algorithm>
@@ -35,19 +36,20 @@ struct Case {
     off_t Step = WritebackStep;
     bool ThreadOnly = false; // the writer starts no writeback itself; the flushing thread does all
     // Another file as large is removed too (an older copy the undo store drops): 1 beside the
-    // work, from its start, 2 after it.
+    // work, from its start, 2 after it, 3 from the start with no writeback until it is gone.
     int RemoveOther = 0;
 };
 
-constexpr std::array<Case, 8> Cases{{
+constexpr std::array<Case, 9> Cases{{
     {"new", false, false, false, false, false},
-    {"freed-wb", true, false, true, false, false},
     {"freed-wb-flushing", true, false, true, false, false, true},
-    {"kept-wb", true, true, true, false, false},
+    {"kept", true, true, false, false, false},
     {"kept-wb-flushing", true, true, true, false, false, true},
-    {"kept-flushing+rm-after", true, true, true, false, false, true, WritebackStep, false, 2},
-    {"kept-flushing+rm-beside", true, true, true, false, false, true, WritebackStep, false, 1},
-    {"rm", false, false, false, false, true},
+    {"kept+rm-beside", true, true, false, false, false, false, WritebackStep, false, 1},
+    {"kept-wb+rm-beside", true, true, true, false, false, false, WritebackStep, false, 1},
+    {"kept-wb-flushing+rm-beside", true, true, true, false, false, true, WritebackStep, false, 1},
+    {"kept-wb-flushing+rm-after", true, true, true, false, false, true, WritebackStep, false, 2},
+    {"kept-wb-flushing+rm-first", true, true, true, false, false, true, WritebackStep, false, 3},
 }};
 
 std::atomic<bool> Flushing{false};
@@ -97,7 +99,12 @@ double Run(const Case& c, const std::string& dir) {
     }
     const std::string other = dir + "/other.txt";
     std::thread remover;
-    if (c.RemoveOther == 1) remover = std::thread([&other] { unlink(other.c_str()); });
+    std::atomic<bool> removed{c.RemoveOther != 3};
+    if (c.RemoveOther == 1 || c.RemoveOther == 3)
+        remover = std::thread([&other, &removed] {
+            unlink(other.c_str());
+            removed.store(true);
+        });
     const int in = open(old.c_str(), O_RDONLY);
     const std::string written = c.Replace ? beside : fresh;
     const int out = open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -114,7 +121,7 @@ double Run(const Case& c, const std::string& dir) {
             output[i] = table[input[i]];
         if (write(out, output.data(), static_cast<std::size_t>(got)) != got) Die(written);
         done += got;
-        if (c.Writeback && done - started >= c.Step) {
+        if (c.Writeback && done - started >= c.Step && removed.load()) {
             if (!c.ThreadOnly) sync_file_range(out, started, done - started, SYNC_FILE_RANGE_WRITE);
             started = done;
             if (c.FlushBeside && !Flushing.exchange(true)) {
@@ -187,7 +194,7 @@ int main(int argc, char** argv) {
         for (int r = 0; r < rounds; ++r)
             ratio.push_back(seconds[i][static_cast<std::size_t>(r)] /
                             seconds[0][static_cast<std::size_t>(r)]);
-        std::printf("  %-20s %7.3f s  %5.2f x\n", Cases[i].Name, Median(seconds[i]), Median(ratio));
+        std::printf("  %-28s %7.3f s  %5.2f x\n", Cases[i].Name, Median(seconds[i]), Median(ratio));
     }
     unlink(old.c_str());
     return 0;

@@ -57,9 +57,12 @@ void UndoRecorder::MakeRoomFor(std::int64_t bytes) {
     std::vector<std::string> dropped;
     if (Store->Open() == dos::deOk) dropped = Store->DropForComing(UndoStoreLimits, bytes);
     Store->Unlock();
-    if (!dropped.empty())
-        Remover =
-            std::thread([dropped = std::move(dropped)] { UndoStore::RemoveDropped(dropped); });
+    if (dropped.empty()) return;
+    Removing.store(true);
+    Remover = std::thread([this, dropped = std::move(dropped)] {
+        UndoStore::RemoveDropped(dropped);
+        Removing.store(false);
+    });
 }
 
 void UndoRecorder::AwaitRemoval() {

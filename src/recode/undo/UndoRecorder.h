@@ -12,6 +12,7 @@
 #include "dos/ReplaceWatcher.h"
 #include "recode/undo/UndoStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ public:
 
     void BeforeReplace(const dos::ReplaceNotice& notice) override;
     void AfterReplace(const dos::ReplaceNotice& notice, bool replaced) override;
+    [[nodiscard]] bool Freeing() const override { return Removing.load(); }
     /// Makes room for an operation that will keep about `bytes` of old content, before its work
     /// begins: the oldest operations that it would push past the limits go now (as they would
     /// once it is recorded), and their files are removed while the work goes on, since freeing
@@ -84,5 +86,6 @@ private:
     bool PendingKept = false;
     std::vector<std::string> Trouble;
     std::thread Remover;
+    std::atomic<bool> Removing{false};
     std::unordered_map<std::string, std::pair<std::string, std::string>> CodesOf;
 };
