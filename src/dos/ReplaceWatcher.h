@@ -33,6 +33,10 @@ public:
     virtual void BeforeReplace(const ReplaceNotice& notice) = 0;
     /// Right after, whether or not the replace took place.
     virtual void AfterReplace(const ReplaceNotice& notice, bool replaced) = 0;
+    /// The watcher is freeing old content elsewhere on the disk right now. Writers hold back
+    /// their early writeback meanwhile: where freeing discards the blocks, the two slow each
+    /// other down more than one after the other.
+    [[nodiscard]] virtual bool Freeing() const { return false; }
 };
 
 /// Sets the watcher (null for none); answers the one it replaces.

@@ -260,8 +260,9 @@ DosError SafeReplace::StartAt(const HostTarget& target, const File* source,
         return Fail(ReplaceFailure::Create, e,
                     "Cannot write a new file beside " + DestName + ErrorNote(e));
     }
-    // Whoever keeps the old content learns what was written without reading it back.
-    if (CurrentReplaceWatcher() != nullptr) New.Handle().DigestWrites();
+    // Whoever keeps the old content learns what was written without reading it back; a new
+    // name has no old content to keep.
+    if (Existed && CurrentReplaceWatcher() != nullptr) New.Handle().DigestWrites();
     const int fd = New.Handle().Fd;
     if (Rewrite) {
         // Stays private: it never takes the destination's place, its content goes into it.
