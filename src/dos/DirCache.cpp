@@ -129,11 +129,20 @@ void DirCache::Changed(const std::string& hostDir, const std::string& removed,
     // Our own change is in the view, but another program may change the directory within the
     // same tick: the directory is read once more when the margin has passed.
     slot.Settled = false;
+    slot.CheckedIn = Active;
 }
 
-std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
+std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir, bool again) {
+    if (!again && Active != 0) {
+        const auto it = Slots.find(hostDir);
+        if (it != Slots.end() && it->second.View && it->second.CheckedIn == Active) {
+            it->second.LastUse = ++UseCounter;
+            return it->second.View;
+        }
+    }
     struct stat st {};
-    if (::stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    if (!(again ? ::stat(hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) : StatDir(hostDir, st)))
+        return nullptr;
     // Directory times tick coarsely (a clock tick, a whole second on some file systems), so a
     // change just after a reading can leave the time as it was. A view read within that
     // margin of the directory's last change is used until the margin has passed and then
@@ -148,8 +157,10 @@ std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
     slot.LastUse = ++UseCounter;
     const bool sameDir = slot.View && slot.Device == st.st_dev && slot.Inode == st.st_ino;
     if (sameDir && slot.MTimeSec == st.st_mtim.tv_sec && slot.MTimeNsec == st.st_mtim.tv_nsec &&
-        (slot.Settled || age < margin))
+        (slot.Settled || age < margin)) {
+        slot.CheckedIn = Active;
         return slot.View;
+    }
     // Another directory under the same path starts a view of its own.
     if (!sameDir) slot.View = std::make_shared<DirView>();
     Refresh(hostDir, *slot.View);
@@ -164,6 +175,7 @@ std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
     slot.MTimeSec = st.st_mtim.tv_sec;
     slot.MTimeNsec = st.st_mtim.tv_nsec;
     slot.Settled = age >= margin;
+    slot.CheckedIn = Active;
     std::shared_ptr<const DirView> view = slot.View;
     Trim();
     return view;
@@ -190,6 +202,35 @@ void DirCache::Trim() {
     }
 }
 
+bool DirCache::Trusted(const std::string& hostDir) const {
+    if (Active == 0) return false;
+    const auto it = Slots.find(hostDir);
+    return it != Slots.end() && it->second.View && it->second.CheckedIn == Active;
+}
+
+bool DirCache::IsDirectory(const std::string& hostDir) {
+    if (Trusted(hostDir)) return true;
+    struct stat st {};
+    if (!StatDir(hostDir, st)) return false;
+    if (Active != 0) {
+        LookedAt = hostDir;
+        LookedAtStat = st;
+        LookedAtIn = Active;
+    }
+    return true;
+}
+
+bool DirCache::StatDir(const std::string& hostDir, struct stat& st) {
+    if (Active != 0 && LookedAtIn == Active && LookedAt == hostDir) {
+        st = LookedAtStat;
+        LookedAtIn = 0;
+        return true;
+    }
+    return ::stat(hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Looks at the directory whatever the pass: a change about to be brought into the view in
+// place must not hide one another program made since.
 bool DirCache::UpToDate(const std::string& hostDir) const {
     const auto it = Slots.find(hostDir);
     struct stat st {};
@@ -237,6 +278,18 @@ std::optional<std::string> DirCache::DeletedName(const std::string& hostDir,
 
 void DirCache::ForgetDeleted(const std::string& hostDir, std::string_view dosName) {
     Deleted.erase(DeletedKey(hostDir, dosName));
+}
+
+DirCache::PassScope::PassScope(std::uint64_t pass) : Previous(Instance().Active) {
+    DirCache& cache = Instance();
+    if (pass != 0)
+        cache.Active = pass;
+    else if (cache.Active == 0)
+        cache.Active = cache.NewPass();
+}
+
+DirCache::PassScope::~PassScope() {
+    Instance().Active = Previous;
 }
 
 DirCache& DirCache::Instance() {

@@ -136,6 +136,7 @@ DosError Step(FindState& s, SearchRec& rec) {
 } // namespace
 
 DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec, FindDetail detail) {
+    const DirCache::PassScope pass;
     rec.State.reset();
     HostTarget target;
     if (const DosError e = Locate(path, target); e != deOk) return e;
