@@ -3,6 +3,7 @@
 #include "dos/Cp866.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -46,28 +47,47 @@ bool IsProgram(int dirFd, const std::string& path, const DirEntry& e) {
 } // namespace
 
 void DirCache::Refresh(const std::string& hostDir, DirView& view) {
-    DIR* dir = ::opendir(hostDir.c_str());
-    if (dir == nullptr) {
+    const int dirFd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
         view.Listed = false;
         return;
     }
-    const int dirFd = ::dirfd(dir);
+    // One buffer for every reading, rather than one allocated for each directory.
+    static std::vector<char> buffer(32768);
     std::vector<DirEntry> read;
     read.reserve(view.Size());
-    while (const dirent* d = ::readdir(dir)) {
-        const std::string_view name = d->d_name;
-        if (name == "." || name == "..") continue;
-        read.push_back({std::string(name), std::string(), d->d_type, false});
+    for (;;) {
+        const ssize_t got = ::getdents64(dirFd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(dirFd);
+            view.Listed = false;
+            return;
+        }
+        if (got == 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
+            at += d->d_reclen;
+            const std::string_view name = d->d_name;
+            if (name == "." || name == "..") continue;
+            read.push_back({std::string(name), std::string(), d->d_type, false});
+        }
     }
-    std::sort(read.begin(), read.end(),
-              [](const DirEntry& a, const DirEntry& b) { return a.HostName < b.HostName; });
+    // Sorting the places rather than the entries moves no names.
+    std::vector<std::uint32_t> order(read.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&read](std::uint32_t a, std::uint32_t b) {
+        return read[a].HostName < read[b].HostName;
+    });
 
     // Both in host name order: one walk finds what came and what went.
     std::vector<std::string> gone;
     std::vector<DirEntry> came;
     came.reserve(read.size());
     auto kept = view.Begin();
-    for (DirEntry& r : read) {
+    for (const std::uint32_t i : order) {
+        DirEntry& r = read[i];
         for (; kept != view.End() && kept->HostName < r.HostName; ++kept)
             gone.push_back(kept->HostName);
         if (kept != view.End() && kept->HostName == r.HostName) {
@@ -83,7 +103,7 @@ void DirCache::Refresh(const std::string& hostDir, DirView& view) {
     }
     for (; kept != view.End(); ++kept)
         gone.push_back(kept->HostName);
-    ::closedir(dir);
+    ::close(dirFd);
 
     for (const std::string& name : gone)
         view.Remove(name);

@@ -64,10 +64,15 @@ public:
 private:
     EntrySet Entries;
     std::uint64_t Changes = 0;
-    std::unordered_map<std::string, const DirEntry*> ByDos;
+    // The indexes by name are made when a name is first looked up or a change needs them: a
+    // directory only listed (a search passing through) never needs them.
+    void Index() const;
+    void IndexEntry(const DirEntry& e) const;
+    mutable bool Indexed = false;
+    mutable std::unordered_map<std::string, const DirEntry*> ByDos;
     // By a hash of the host name's code page 866 form, case folded; names the page cannot
     // show exactly can only be typed by their DOS names.
-    std::unordered_multimap<std::size_t, const DirEntry*> ByFolded;
+    mutable std::unordered_multimap<std::size_t, const DirEntry*> ByFolded;
 };
 
 } // namespace dos

@@ -4,7 +4,6 @@
 #include "dos/Cp866.h"
 
 #include <string_view>
-#include <unordered_set>
 
 namespace dos {
 
@@ -43,6 +42,51 @@ void SplitExtension(std::string_view name, std::string_view& base, std::string_v
         ext = name.substr(dot + 1);
     }
 }
+
+// The names a batch claimed, case folded, in one block of memory: a directory read holds
+// tens of thousands of them, and a set of nodes would allocate each one. No name is empty.
+class ClaimedNames {
+public:
+    explicit ClaimedNames(std::size_t expected) {
+        std::size_t size = 16;
+        while (size < expected * 2)
+            size *= 2;
+        Slots.resize(size);
+    }
+    // False when the name was claimed before.
+    bool Insert(std::string name) {
+        if ((Count + 1) * 2 > Slots.size()) Grow();
+        std::string& slot = Place(name);
+        if (!slot.empty()) return false;
+        slot = std::move(name);
+        ++Count;
+        return true;
+    }
+    [[nodiscard]] bool Contains(const std::string& name) const {
+        for (std::size_t i = Start(name);; i = (i + 1) & (Slots.size() - 1)) {
+            if (Slots[i].empty()) return false;
+            if (Slots[i] == name) return true;
+        }
+    }
+
+private:
+    std::vector<std::string> Slots;
+    std::size_t Count = 0;
+
+    [[nodiscard]] std::size_t Start(const std::string& name) const {
+        return std::hash<std::string>{}(name) & (Slots.size() - 1);
+    }
+    std::string& Place(const std::string& name) {
+        for (std::size_t i = Start(name);; i = (i + 1) & (Slots.size() - 1))
+            if (Slots[i].empty() || Slots[i] == name) return Slots[i];
+    }
+    void Grow() {
+        std::vector<std::string> old(Slots.size() * 2);
+        old.swap(Slots);
+        for (std::string& name : old)
+            if (!name.empty()) Place(name) = std::move(name);
+    }
+};
 
 } // namespace
 
@@ -83,11 +127,10 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries, Al
     std::vector<std::string> forms(entries.size());
     std::vector<bool> needAlias(entries.size(), false);
     std::vector<bool> done(entries.size(), false);
-    std::unordered_set<std::string> claimed;
-    claimed.reserve(entries.size() * 2);
+    ClaimedNames claimed(entries.size());
     const auto claim = [&](const std::string& name) {
         std::string folded = FoldCase(name);
-        return !taken(folded) && claimed.insert(std::move(folded)).second;
+        return !taken(folded) && claimed.Insert(std::move(folded));
     };
 
     // Aliases given before come back to their entries. A book that gave none has none to
@@ -117,13 +160,13 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries, Al
 
     // New aliases are numbered in host name order.
     const auto held = [&](const std::string& folded) {
-        return taken(folded) || claimed.count(folded) != 0;
+        return taken(folded) || claimed.Contains(folded);
     };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!needAlias[i] || done[i]) continue;
         if (keys[i].empty()) keys[i] = AliasKey(entries[i]);
         names[i] = book.Give(keys[i], forms[i], held);
-        claimed.insert(FoldCase(names[i]));
+        claimed.Insert(FoldCase(names[i]));
     }
     if (isAlias != nullptr) *isAlias = std::move(needAlias);
     return names;
@@ -152,38 +195,51 @@ bool HasWildcards(std::string_view text) {
     return text.find_first_of("*?") != std::string_view::npos;
 }
 
-bool WildMatch(std::string_view pattern, std::string_view dosName) {
-    // DOS expands both to eleven places: eight of name and three of extension, blank-padded;
-    // "*" fills the rest of its part with "?".
-    const auto expand = [](std::string_view text, bool isPattern) {
-        std::string out(11, ' ');
-        std::string_view base = text, ext;
-        if (text != "." && text != "..") {
-            const std::size_t dot = text.rfind('.');
-            if (dot != std::string_view::npos) {
-                base = text.substr(0, dot);
-                ext = text.substr(dot + 1);
-            }
+namespace {
+
+// DOS expands both to eleven places: eight of name and three of extension, blank-padded;
+// "*" fills the rest of its part with "?".
+WildPattern Expand(std::string_view text, bool isPattern) {
+    WildPattern out;
+    out.fill(' ');
+    std::string_view base = text, ext;
+    if (text != "." && text != "..") {
+        const std::size_t dot = text.rfind('.');
+        if (dot != std::string_view::npos) {
+            base = text.substr(0, dot);
+            ext = text.substr(dot + 1);
         }
-        const auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
-            for (std::size_t i = 0; i < width && i < part.size(); ++i) {
-                if (isPattern && part[i] == '*') {
-                    for (std::size_t j = i; j < width; ++j)
-                        out[at + j] = '?';
-                    return;
-                }
-                out[at + i] = static_cast<char>(Cp866Upper(static_cast<unsigned char>(part[i])));
+    }
+    const auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
+        for (std::size_t i = 0; i < width && i < part.size(); ++i) {
+            if (isPattern && part[i] == '*') {
+                for (std::size_t j = i; j < width; ++j)
+                    out[at + j] = '?';
+                return;
             }
-        };
-        fill(base, 0, 8);
-        fill(ext, 8, 3);
-        return out;
+            out[at + i] = static_cast<char>(Cp866Upper(static_cast<unsigned char>(part[i])));
+        }
     };
-    const std::string p = expand(pattern, true);
-    const std::string n = expand(dosName, false);
-    for (std::size_t i = 0; i < 11; ++i)
-        if (p[i] != '?' && p[i] != n[i]) return false;
+    fill(base, 0, 8);
+    fill(ext, 8, 3);
+    return out;
+}
+
+} // namespace
+
+WildPattern ExpandWildPattern(std::string_view pattern) {
+    return Expand(pattern, true);
+}
+
+bool WildMatch(const WildPattern& pattern, std::string_view dosName) {
+    const WildPattern n = Expand(dosName, false);
+    for (std::size_t i = 0; i < n.size(); ++i)
+        if (pattern[i] != '?' && pattern[i] != n[i]) return false;
     return true;
+}
+
+bool WildMatch(std::string_view pattern, std::string_view dosName) {
+    return WildMatch(ExpandWildPattern(pattern), dosName);
 }
 
 } // namespace dos

@@ -16,6 +16,7 @@ struct FindState {
     std::shared_ptr<const DirView> View;
     std::string Dir;
     std::string Pattern;
+    WildPattern Expanded{};
     std::uint8_t Attr = 0;
     FindDetail Detail = FindDetail::Full;
     bool Subdirectory = false;
@@ -125,7 +126,7 @@ DosError Step(FindState& s, SearchRec& rec) {
     while (s.Next != s.View->End()) {
         const DirEntry& e = *s.Next++;
         s.Last = e.HostName;
-        if (!WildMatch(s.Pattern, e.DosName)) continue;
+        if (!WildMatch(s.Expanded, e.DosName)) continue;
         if (Fill(s, JoinHost(s.Dir, e.HostName), e.HostName, e.Type, e.DosName, rec)) return deOk;
     }
     // A finished search kept in a record must not hold a large directory's view.
@@ -139,7 +140,7 @@ DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec, Fin
     const DirCache::PassScope pass;
     rec.State.reset();
     HostTarget target;
-    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (const DosError e = Locate(path, target, LocateFor::Search); e != deOk) return e;
     // No volume labels on the host.
     if (target.IsRoot || target.Given.empty() || attr == faVolumeID) return deNoMoreFiles;
     auto state = std::make_shared<FindState>();
@@ -147,6 +148,7 @@ DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec, Fin
     state->Attr = attr;
     state->Detail = detail;
     state->Pattern = target.Given;
+    state->Expanded = ExpandWildPattern(target.Given);
     if (!HasWildcards(target.Given)) {
         if (!target.Exists) return deNoMoreFiles;
         const auto view = DirCache::Instance().Get(target.Dir);

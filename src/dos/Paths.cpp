@@ -158,10 +158,14 @@ DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose)
     }
     // The view is there only for a directory that exists.
     std::shared_ptr<const DirView> view;
-    const auto found = FindInView(cache, dir, parts.back(), view);
+    const bool pattern = purpose == LocateFor::Search && HasWildcards(parts.back());
+    const auto found =
+        pattern ? std::optional<std::string>() : FindInView(cache, dir, parts.back(), view);
+    if (pattern) view = cache.Get(dir);
     if (!view) return parts.size() == 1 && !parsed.HostForm ? deInvalidDrive : dePathNotFound;
     target.Dir = dir;
     target.Given = parts.back();
+    if (pattern) return deOk;
     // DOS makes no entry whose name holds a wildcard; the host would take it literally.
     if (purpose == LocateFor::Create && target.Given.find_first_of("*?") != std::string::npos)
         return dePathNotFound;
