@@ -55,7 +55,7 @@ void DirCache::Refresh(const std::string& hostDir, DirView& view) {
     // One buffer for every reading, rather than one allocated for each directory.
     static std::vector<char> buffer(32768);
     std::vector<DirEntry> read;
-    read.reserve(view.Size());
+    read.reserve(std::max<std::size_t>(view.Size(), 128));
     for (;;) {
         const ssize_t got = ::getdents64(dirFd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;

@@ -3,16 +3,26 @@
 #include "dos/AliasBook.h"
 #include "dos/Cp866.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace dos {
 
 namespace {
 
+constexpr std::array<bool, 256> ForbiddenTable() {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[static_cast<std::size_t>(c)] = true;
+    table[0x7F] = true;
+    for (const char c : std::string_view(" \"*+,./:;<=>?[\\]|"))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+
 bool ForbiddenInName(unsigned char c) {
-    if (c < 0x20 || c == 0x7F) return true;
-    return std::string_view(" \"*+,./:;<=>?[\\]|").find(static_cast<char>(c)) !=
-           std::string_view::npos;
+    static constexpr std::array<bool, 256> Forbidden = ForbiddenTable();
+    return Forbidden[c];
 }
 
 // The readable part of a name for its alias: blanks and dots dropped, forbidden characters
@@ -150,7 +160,14 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries, Al
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (done[i]) continue;
         const HostName& e = entries[i];
-        const bool exact = Utf8ToCp866(e.Name, forms[i]);
+        // Plain ASCII, most names, is its own code page 866 form.
+        const bool ascii = std::all_of(e.Name.begin(), e.Name.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        bool exact = true;
+        if (ascii)
+            forms[i] = e.Name;
+        else
+            exact = Utf8ToCp866(e.Name, forms[i]);
         if (e.Program && e.Name.find('.') == std::string::npos) forms[i] += ".EXE";
         if (exact && IsValid83(forms[i]) && claim(forms[i]))
             names[i] = UpperAscii(forms[i]);
@@ -217,7 +234,10 @@ WildPattern Expand(std::string_view text, bool isPattern) {
                     out[at + j] = '?';
                 return;
             }
-            out[at + i] = static_cast<char>(Cp866Upper(static_cast<unsigned char>(part[i])));
+            const auto c = static_cast<unsigned char>(part[i]);
+            out[at + i] = static_cast<char>(c >= 0x80              ? Cp866Upper(c)
+                                            : c >= 'a' && c <= 'z' ? c - 32
+                                                                   : c);
         }
     };
     fill(base, 0, 8);
