@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,9 +35,13 @@ class DirView {
         bool operator()(const DirEntry& a, std::string_view b) const { return a.HostName < b; }
         bool operator()(std::string_view a, const DirEntry& b) const { return a < b.HostName; }
     };
-    using EntrySet = std::set<DirEntry, HostOrder>;
+    using EntrySet = std::pmr::set<DirEntry, HostOrder>;
 
 public:
+    DirView() = default;
+    DirView(const DirView&) = delete;
+    DirView& operator=(const DirView&) = delete;
+
     // False when the directory could not be listed; lookups then try the exact host name only.
     bool Listed = false;
 
@@ -62,7 +67,10 @@ public:
     void Remove(std::string_view hostName);
 
 private:
-    EntrySet Entries;
+    // The entries' nodes come from a pool of the view's own: a directory read allocates them
+    // by the thousand and a view dropped gives them back at once.
+    std::pmr::unsynchronized_pool_resource Pool;
+    EntrySet Entries{&Pool};
     std::uint64_t Changes = 0;
     // The indexes by name are made when a name is first looked up or a change needs them: a
     // directory only listed (a search passing through) never needs them.
