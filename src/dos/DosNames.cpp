@@ -252,10 +252,26 @@ WildPattern ExpandWildPattern(std::string_view pattern) {
 }
 
 bool WildMatch(const WildPattern& pattern, std::string_view dosName) {
-    const WildPattern n = Expand(dosName, false);
-    for (std::size_t i = 0; i < n.size(); ++i)
-        if (pattern[i] != '?' && pattern[i] != n[i]) return false;
-    return true;
+    // The name's places are compared as they come, without expanding the name first.
+    std::string_view base = dosName, ext;
+    if (dosName != "." && dosName != "..") {
+        const std::size_t dot = dosName.rfind('.');
+        if (dot != std::string_view::npos) {
+            base = dosName.substr(0, dot);
+            ext = dosName.substr(dot + 1);
+        }
+    }
+    const auto part = [&pattern](std::string_view text, std::size_t at, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i) {
+            const char wanted = pattern[at + i];
+            if (wanted == '?') continue;
+            const auto c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+            const auto upper = c >= 0x80 ? Cp866Upper(c) : c >= 'a' && c <= 'z' ? c - 32 : c;
+            if (static_cast<char>(upper) != wanted) return false;
+        }
+        return true;
+    };
+    return part(ext, 8, 3) && part(base, 0, 8);
 }
 
 bool WildMatch(std::string_view pattern, std::string_view dosName) {
