@@ -44,6 +44,15 @@ bool IsProgram(int dirFd, const std::string& path, const DirEntry& e) {
            (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
 }
 
+// The name's first eight bytes, big end first, so that numbers compare as the names do (no
+// name holds a NUL byte).
+std::uint64_t NamePrefix(const std::string& name) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0U);
+    return key;
+}
+
 } // namespace
 
 void DirCache::Refresh(const std::string& hostDir, DirView& view) {
@@ -73,12 +82,14 @@ void DirCache::Refresh(const std::string& hostDir, DirView& view) {
             read.push_back({std::string(name), std::string(), d->d_type, false});
         }
     }
-    // Sorting the places rather than the entries moves no names.
-    std::vector<std::uint32_t> order(read.size());
+    // Sorting the places rather than the entries moves no names; the first eight bytes of
+    // each name, as one number, settle most comparisons.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(read.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&read](std::uint32_t a, std::uint32_t b) {
-        return read[a].HostName < read[b].HostName;
+        order[i] = {NamePrefix(read[i].HostName), i};
+    std::sort(order.begin(), order.end(), [&read](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return read[a.second].HostName < read[b.second].HostName;
     });
 
     // Both in host name order: one walk finds what came and what went.
@@ -86,7 +97,7 @@ void DirCache::Refresh(const std::string& hostDir, DirView& view) {
     std::vector<DirEntry> came;
     came.reserve(read.size());
     auto kept = view.Begin();
-    for (const std::uint32_t i : order) {
+    for (const auto& [prefix, i] : order) {
         DirEntry& r = read[i];
         for (; kept != view.End() && kept->HostName < r.HostName; ++kept)
             gone.push_back(kept->HostName);

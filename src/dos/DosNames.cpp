@@ -169,10 +169,16 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& entries, Al
         else
             exact = Utf8ToCp866(e.Name, forms[i]);
         if (e.Program && e.Name.find('.') == std::string::npos) forms[i] += ".EXE";
-        if (exact && IsValid83(forms[i]) && claim(forms[i]))
-            names[i] = UpperAscii(forms[i]);
-        else
+        if (!exact || !IsValid83(forms[i])) {
             needAlias[i] = true;
+            continue;
+        }
+        // An ASCII form folds to its DOS name.
+        std::string folded = FoldCase(forms[i]);
+        if (taken(folded) || !claimed.Insert(folded))
+            needAlias[i] = true;
+        else
+            names[i] = ascii ? std::move(folded) : UpperAscii(forms[i]);
     }
 
     // New aliases are numbered in host name order.
