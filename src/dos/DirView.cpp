@@ -30,18 +30,26 @@ const DirEntry* DirView::FindHost(std::string_view hostName) const {
 }
 
 void DirView::IndexEntry(const DirEntry& e) const {
-    ByDos.emplace(FoldCase(e.DosName), &e);
+    if (Indexed) ByDos.emplace(FoldCase(e.DosName), &e);
     std::string key;
-    if (Folded(e.HostName, key)) ByFolded.emplace(KeyOf(key), &e);
+    if (FoldedIndexed && Folded(e.HostName, key)) ByFolded.emplace(KeyOf(key), &e);
 }
 
 void DirView::Index() const {
     if (Indexed) return;
     Indexed = true;
     ByDos.reserve(Entries.size());
-    ByFolded.reserve(Entries.size());
     for (const DirEntry& e : Entries)
-        IndexEntry(e);
+        ByDos.emplace(FoldCase(e.DosName), &e);
+}
+
+void DirView::IndexFolded() const {
+    if (FoldedIndexed) return;
+    FoldedIndexed = true;
+    ByFolded.reserve(Entries.size());
+    std::string key;
+    for (const DirEntry& e : Entries)
+        if (Folded(e.HostName, key)) ByFolded.emplace(KeyOf(key), &e);
 }
 
 const DirEntry* DirView::FindDos(std::string_view dosName) const {
@@ -55,7 +63,7 @@ const DirEntry* DirView::Find(std::string_view component) const {
     // "сон.txt" (E1 AE AD) would be another one.
     if (const DirEntry* e = FindHost(Cp866ToUtf8(component))) return e;
     if (const DirEntry* e = FindDos(component)) return e;
-    Index();
+    IndexFolded();
     const std::string wanted = FoldCase(component);
     const DirEntry* first = nullptr;
     std::string folded;
@@ -98,7 +106,7 @@ void DirView::Add(std::vector<DirEntry> entries, AliasBook& book) {
         const auto it = hint++;
         if (Entries.size() == before) continue;
         ++Changes;
-        if (Indexed) IndexEntry(*it);
+        IndexEntry(*it);
     }
 }
 
@@ -108,7 +116,7 @@ void DirView::Remove(std::string_view hostName) {
     const DirEntry* e = &*it;
     std::string key;
     if (Indexed) ByDos.erase(FoldCase(e->DosName));
-    if (Indexed && Folded(e->HostName, key)) {
+    if (FoldedIndexed && Folded(e->HostName, key)) {
         const auto [from, to] = ByFolded.equal_range(KeyOf(key));
         for (auto f = from; f != to; ++f)
             if (f->second == e) {

@@ -74,9 +74,13 @@ private:
     std::uint64_t Changes = 0;
     // The indexes by name are made when a name is first looked up or a change needs them: a
     // directory only listed (a search passing through) never needs them.
+    // The index by folded host name is made apart: it is only asked when the other two
+    // lookups failed.
     void Index() const;
+    void IndexFolded() const;
     void IndexEntry(const DirEntry& e) const;
     mutable bool Indexed = false;
+    mutable bool FoldedIndexed = false;
     mutable std::unordered_map<std::string, const DirEntry*> ByDos;
     // By a hash of the host name's code page 866 form, case folded; names the page cannot
     // show exactly can only be typed by their DOS names.
