@@ -4,6 +4,8 @@
 // directory of ten entries or of a hundred thousand, and a search that holds the view sees
 // the directory as it is.
 
+#include "dos/NodePool.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
@@ -39,6 +41,7 @@ class DirView {
 
 public:
     DirView() = default;
+    ~DirView() { Pool.Dropping(); }
     DirView(const DirView&) = delete;
     DirView& operator=(const DirView&) = delete;
 
@@ -69,7 +72,7 @@ public:
 private:
     // The entries' nodes come from a pool of the view's own: a directory read allocates them
     // by the thousand and a view dropped gives them back at once.
-    std::pmr::unsynchronized_pool_resource Pool;
+    NodePool Pool;
     EntrySet Entries{&Pool};
     std::uint64_t Changes = 0;
     // The indexes by name are made when a name is first looked up or a change needs them: a
