@@ -3,18 +3,25 @@
 //                                   that many bytes; prints one line per record: the code
 //                                   found, the verdict and the margin.
 //   rux_detect_bench answers FILE   prints every answer for FILE with its score.
+//   rux_detect_bench scores FILE    FILE as for samples; prints for each record every answer
+//                                   of the detection and the raw scores of each reading in
+//                                   every language, to tell that a change left them alone.
 //   rux_detect_bench repairs FILE   FILE holds records in pairs, a damaged text and the text
 //                                   as it was; prints one line per pair: the repair found
 //                                   and whether undoing it gives the text back.
 //   rux_detect_bench repair FILE    prints the repair of FILE and the time it took.
 //   rux_detect_bench file FILE [N]  detects the code of FILE from its first bytes, N times,
 //                                   and prints the code and the time of one detection.
+//   rux_detect_bench speed FILE [N] FILE as for samples; detects every record, N rounds, and
+//                                   prints the mean time of one detection: texts that differ,
+//                                   as the files of a tree do, rather than one text again.
 
 #include "recode/DetectCode.h"
 #include "recode/DetectStats.h"
 #include "recode/FindRepair.h"
 #include "recode/IconvCodes.h"
 #include "recode/RepairUndo.h"
+#include "recode/TextModel.h"
 
 #include <chrono>
 #include <cstdio>
@@ -124,6 +131,48 @@ int Samples(const char* path) {
     return 0;
 }
 
+void AppendScores(std::string& out, const char* what, const detect::LanguageScores& s) {
+    out += what;
+    for (const std::int64_t v : s.Value)
+        out += ' ' + std::to_string(v);
+}
+
+// Every answer and every score of every reading, one line per record.
+int Scores(const char* path) {
+    const std::string all = ReadAll(path);
+    const DetectCodeList& codes = IconvCodeList();
+    std::size_t at = 0;
+    std::string_view record;
+    std::string out;
+    while (NextRecord(all, at, record)) {
+        const std::span<const std::uint8_t> text = Bytes(record);
+        const DetectResult r = DetectCode(text, codes);
+        char line[96];
+        std::snprintf(line, sizeof line, "%s %.17g:", VerdictName(r.Verdict), r.Margin);
+        out += line;
+        for (const DetectAnswer& a : r.Answers) {
+            std::snprintf(line, sizeof line, " %.17g %d %zu", a.Score, a.Language,
+                          a.CyrillicLetters);
+            out += line;
+            for (const std::uint8_t code : a.Codes)
+                out += ',' + std::to_string(code);
+        }
+        const detect::ByteCounts counts(text);
+        for (const CodeUpperHalf& c : codes.EightBit) {
+            const detect::ByteClasses classes = detect::ClassesOf(c.Upper);
+            const detect::TextScore full = detect::ScoreBytes(counts, classes);
+            AppendScores(out, " |", full.Scores);
+            out += ' ' + std::to_string(full.CyrillicLetters);
+            AppendScores(out, " /", detect::ScorePairs(counts, classes));
+        }
+        const detect::TextScore utf8 = detect::ScoreUtf8(text);
+        AppendScores(out, " U", utf8.Scores);
+        out += ' ' + std::to_string(utf8.CyrillicLetters) + '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 int File(const char* path, int times) {
     const DetectCodeList& codes = IconvCodeList();
     const auto start = std::chrono::steady_clock::now();
@@ -135,6 +184,28 @@ int File(const char* path, int times) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%s %s %.6f\n", IconvName(r.BestCode()), VerdictName(r.Verdict), seconds / times);
+    return 0;
+}
+
+int Speed(const char* path, int rounds) {
+    const std::string all = ReadAll(path);
+    const DetectCodeList& codes = IconvCodeList();
+    std::vector<std::string_view> records;
+    std::size_t at = 0;
+    std::string_view record;
+    while (NextRecord(all, at, record))
+        records.push_back(record);
+    std::size_t clear = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < rounds; ++round) {
+        for (const std::string_view r : records)
+            clear += DetectCode(Bytes(r), codes).Clear() ? 1 : 0;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double detections = static_cast<double>(records.size()) * rounds;
+    std::printf("%zu records, %zu clear, %.6f s per detection\n", records.size(),
+                clear / static_cast<std::size_t>(rounds), seconds / detections);
     return 0;
 }
 
@@ -157,11 +228,14 @@ int Answers(const char* path) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "samples") == 0) return Samples(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "answers") == 0) return Answers(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "scores") == 0) return Scores(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "repairs") == 0) return Repairs(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "repair") == 0) return Repair(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "speed") == 0)
+        return Speed(argv[2], argc >= 4 ? std::atoi(argv[3]) : 1);
     if (argc >= 3 && std::strcmp(argv[1], "file") == 0)
         return File(argv[2], argc >= 4 ? std::atoi(argv[3]) : 1);
-    std::fprintf(stderr,
-                 "usage: rux_detect_bench samples|answers|repairs|repair FILE | file FILE [N]\n");
+    std::fprintf(stderr, "usage: rux_detect_bench samples|answers|scores|repairs|repair FILE | "
+                         "file|speed FILE [N]\n");
     return 2;
 }

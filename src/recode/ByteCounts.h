@@ -24,10 +24,14 @@ public:
         std::uint32_t Count;
     };
 
-    /// Two spaces are taken to stand before the text.
-    explicit ByteCounts(std::span<const std::uint8_t> text);
+    /// Counting the pairs takes a good part of the time, and only scores by pairs need them.
+    enum class PairCounts { Counted, Skipped };
 
-    /// Every pair and every triple that occurs, once, in the order of first occurrence.
+    /// Two spaces are taken to stand before the text.
+    explicit ByteCounts(std::span<const std::uint8_t> text, PairCounts pairs = PairCounts::Counted);
+
+    /// Every pair and every triple that occurs, once, in the order of first occurrence; no
+    /// pairs where they were skipped.
     [[nodiscard]] const std::vector<Pair>& Pairs() const { return Pairs_; }
     [[nodiscard]] const std::vector<Triple>& Triples() const { return Triples_; }
     [[nodiscard]] std::uint32_t ByteCount(std::uint8_t b) const { return Bytes_[b]; }

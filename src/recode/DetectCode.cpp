@@ -32,7 +32,7 @@ DetectAnswer AnswerOf(std::uint8_t code, const detect::TextScore& score) {
 
 DetectResult DetectCode(std::span<const std::uint8_t> text, const DetectCodeList& codes) {
     text = text.first(std::min(text.size(), DetectSampleBytes));
-    const detect::ByteCounts counts(text);
+    const detect::ByteCounts counts(text, detect::ByteCounts::PairCounts::Skipped);
     DetectResult result;
     if (counts.HighBytes().empty()) {
         DetectAnswer any;
@@ -43,24 +43,35 @@ DetectResult DetectCode(std::span<const std::uint8_t> text, const DetectCodeList
         return result;
     }
 
-    // Codes that agree on every byte the text holds decode it alike: they are one answer.
-    std::vector<std::vector<char32_t>> decodings;
+    // Codes that agree on every byte the text holds decode it alike: they are one answer. The
+    // first code of each answer stands for it.
+    std::vector<const UpperHalfMap*> decodings;
+    const std::vector<std::uint8_t>& high = counts.HighBytes();
     for (const CodeUpperHalf& c : codes.EightBit) {
-        std::vector<char32_t> decoding;
-        for (const std::uint8_t b : counts.HighBytes())
-            decoding.push_back(c.Upper[b - 128u]);
-        const auto same = std::find(decodings.begin(), decodings.end(), decoding);
+        const auto alike = [&](const UpperHalfMap* other) {
+            return std::all_of(high.begin(), high.end(), [&](std::uint8_t b) {
+                return (*other)[b - 128u] == c.Upper[b - 128u];
+            });
+        };
+        const auto same = std::find_if(decodings.begin(), decodings.end(), alike);
         if (same != decodings.end()) {
             result.Answers[static_cast<std::size_t>(same - decodings.begin())].Codes.push_back(
                 c.Code);
             continue;
         }
-        decodings.push_back(std::move(decoding));
+        decodings.push_back(&c.Upper);
         result.Answers.push_back(
             AnswerOf(c.Code, detect::ScoreBytes(counts, detect::ClassesOf(c.Upper))));
     }
-    const bool utf8 = detect::IsUtf8Text(text, detect::CutEnd::Allowed);
-    if (codes.Utf8 != 0) result.Answers.push_back(AnswerOf(codes.Utf8, detect::ScoreUtf8(text)));
+    // The text holds a byte above 127: it is UTF-8 when no byte breaks the form.
+    bool utf8 = false;
+    if (codes.Utf8 != 0) {
+        const detect::TextScore score = detect::ScoreUtf8(text);
+        utf8 = score.InvalidUtf8 == 0;
+        result.Answers.push_back(AnswerOf(codes.Utf8, score));
+    } else {
+        utf8 = detect::IsUtf8Text(text, detect::CutEnd::Allowed);
+    }
 
     std::stable_sort(
         result.Answers.begin(), result.Answers.end(),

@@ -64,6 +64,9 @@ using ByteClasses = std::array<CharClass, 256>;
 struct TextScore {
     LanguageScores Scores;
     std::size_t CyrillicLetters = 0;
+    /// Bytes that break the form of UTF-8 (ScoreUtf8 only; a sequence cut by the end of the
+    /// text is none).
+    std::size_t InvalidUtf8 = 0;
 };
 
 /// The score of the counted text read through the classes.
