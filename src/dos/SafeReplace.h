@@ -71,6 +71,15 @@ public:
     /// was opened under, without looking up its DOS name again (a tree of many files in one
     /// directory would read the directory again for each).
     DosError BeginInPlace(const File& source, std::string_view name);
+    /// In place, for a file read by the host path a listing found (File::OpenFound) and closed
+    /// since or still open: `opened` is its state when it was opened, which it must still have
+    /// when its new content takes its place.
+    DosError BeginInPlace(std::string_view name, const std::string& hostPath,
+                          const struct stat& opened);
+    /// The views of the directories this replace changes are dropped, to be read again when
+    /// next asked for, instead of brought along entry by entry: for many files replaced
+    /// together while nobody looks at their directories. Set before Begin.
+    void DropViews() { Views = ViewUpdate::Drop; }
     /// Where the new content is written.
     [[nodiscard]] File& Output();
 
@@ -110,6 +119,9 @@ private:
                    const std::string* knownHost = nullptr);
     DosError StartAt(const HostTarget& target, const File* source,
                      const std::string* knownHost = nullptr);
+    /// Final is known, and what is there now: `dest`, or the errno of the look that found
+    /// nothing.
+    DosError StartFound(const struct stat* dest, int lookError, const File* source);
     /// Watches a source read earlier; false when it had a stamp and is gone now.
     bool WatchSource(std::string_view sourceName, const FileStamp& sourceStamp);
     DosError SourceGone(std::string_view destination, std::string_view sourceName);
@@ -129,6 +141,7 @@ private:
     bool Existed = false, DirectWrite = false, Rewrite = false, Watching = false;
     ReplaceFailure Failed = ReplaceFailure::None;
     std::string Text;
+    ViewUpdate Views = ViewUpdate::Follow;
 };
 
 } // namespace dos

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <signal.h>
 #include <sys/file.h>
@@ -185,13 +186,14 @@ bool WorkFile::LeftByEndedRun(std::string_view dir, WorkKind kind) {
     return ended && !running;
 }
 
-DosError WorkFile::CreateInHost(const std::string& hostDir, WorkKind kind) {
+DosError WorkFile::CreateInHost(const std::string& hostDir, WorkKind kind, ViewUpdate views) {
     Remove();
     RemoveLeftovers(hostDir, kind);
     for (int tries = 0; tries < MaxNameTries; ++tries) {
         const std::string name = NameFor(kind, NextNumber++);
         const std::string path = JoinHost(hostDir, name);
-        DirChange change(hostDir);
+        std::optional<DirChange> change;
+        if (views == ViewUpdate::Follow) change.emplace(hostDir);
         // O_EXCL refuses any existing name, a planted symbolic link included.
         const int fd =
             ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -203,7 +205,10 @@ DosError WorkFile::CreateInHost(const std::string& hostDir, WorkKind kind) {
         static_cast<void>(::flock(fd, LOCK_EX | LOCK_NB));
         Output.Adopt(fd, path);
         Path = path;
-        change.Done(std::string(), name);
+        if (change)
+            change->Done(std::string(), name);
+        else
+            DirCache::Instance().Invalidate(hostDir);
         return deOk;
     }
     return deAccessDenied;

@@ -24,6 +24,12 @@ enum class WorkKind {
     Mark,      ///< .ruxrun<pid>-<n>.lock: marks a work directory as a run's own while it works
 };
 
+/// What becomes of the kept view of a directory whose entries a run changes.
+enum class ViewUpdate {
+    Follow, ///< brought along entry by entry, unless another program changed the directory too
+    Drop,   ///< dropped, and read again when next asked for
+};
+
 class WorkFile {
 public:
     WorkFile() = default;
@@ -35,7 +41,8 @@ public:
     /// Creates the file in a directory given in DOS form or as a host path ("/tmp"), after
     /// removing what killed runs left there.
     DosError Create(std::string_view dir, WorkKind kind);
-    DosError CreateInHost(const std::string& hostDir, WorkKind kind);
+    DosError CreateInHost(const std::string& hostDir, WorkKind kind,
+                          ViewUpdate views = ViewUpdate::Follow);
 
     [[nodiscard]] File& Handle() { return Output; }
     [[nodiscard]] bool Held() const { return !Path.empty(); }

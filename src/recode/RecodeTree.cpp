@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -21,7 +22,8 @@ constexpr std::int64_t BatchBytes = 64 << 20;
 // A large file goes to the disk in steps while it is written, as a single recoding does.
 constexpr std::int64_t WritebackBytes = 4 << 20;
 constexpr std::size_t BlockSize = 65536;
-// Files opened at once before they are written (each holds a handle meanwhile).
+// Files read (and their codes found) together while the group before is written; a file
+// larger than its sample holds a handle until it is written.
 constexpr std::size_t OpenGroup = 256;
 
 using Outcome = TreeFileReport::Outcome;
@@ -46,11 +48,15 @@ struct Conversion {
 // One file of the batch: its report waits until the batch is on the disk.
 struct Pending {
     TreeFileReport Report;
+    // Open while more of the file remains to be read than the sample.
     dos::File Source;
+    // What the file was when it was opened: it must still be that when it is replaced.
+    struct stat Opened {};
     // Why the file could not be opened or read; deOk when it could.
     dos::DosError Error = dos::deOk;
-    // The first bytes of the file, read before anything of its group is written.
+    // The first bytes of the file (all of a small one), read while the group before is written.
     std::vector<std::uint8_t> Sample;
+    bool WholeRead = false;
     std::optional<SourceGuess> Guess;
     dos::SafeReplace* Replace = nullptr;
 };
@@ -62,13 +68,21 @@ public:
         : Request(request), Feedback(feedback), Undo(undo), Summary(summary), In(BlockSize),
           Middle(TCodeConverter::WorstOutput(BlockSize)),
           Out(TCodeConverter::WorstOutput(TCodeConverter::WorstOutput(BlockSize))) {}
+    ~TreeRun() { AwaitGroup(); }
+    TreeRun(const TreeRun&) = delete;
+    TreeRun& operator=(const TreeRun&) = delete;
 
     void Run(const dos::TreeWalkResult& tree);
 
 private:
-    // Opens the file and reads its first bytes.
-    void Read(const dos::TreeFile& file, Pending& p);
-    void Detect(std::vector<std::unique_ptr<Pending>>& group);
+    // Opens the file, reads its first bytes (a small file whole) and, for AUTO, finds its code;
+    // on any thread: it touches nothing but the file and `p`.
+    void Prepare(const dos::TreeFile& file, Pending& p) const;
+    // Starts preparing the files [start, end) of the tree on worker threads, into Coming.
+    void StartGroup(std::size_t start, std::size_t end);
+    // Until the group started is prepared.
+    void AwaitGroup();
+    void PrepareComing();
     void File(const dos::TreeWalkResult& tree, std::size_t index, std::unique_ptr<Pending> p);
     // Writes the recoded file beside itself in the batch; false with the report's note set.
     bool Write(Pending& p, const Conversion& conversion, std::int64_t& written);
@@ -83,6 +97,12 @@ private:
     std::vector<std::unique_ptr<Conversion>> Conversions;
     std::unique_ptr<dos::SafeReplaceBatch> Batch = std::make_unique<dos::SafeReplaceBatch>();
     std::vector<std::unique_ptr<Pending>> Waiting;
+    const dos::TreeWalkResult* Tree = nullptr;
+    std::vector<std::unique_ptr<Pending>> Coming;
+    std::size_t ComingStart = 0;
+    std::atomic<std::size_t> NextToPrepare{0};
+    std::vector<std::thread> Pool;
+    bool Prepared = true;
     std::int64_t BatchSize = 0;
     std::size_t Done = 0, Total = 0;
     std::vector<std::uint8_t> In, Middle, Out;
@@ -182,7 +202,7 @@ bool TreeRun::Write(Pending& p, const Conversion& conversion, std::int64_t& writ
     };
     // The sample, then the rest of the file.
     convert(p.Sample.data(), p.Sample.size());
-    for (std::size_t got = p.Sample.size(); got > 0 && !writeShort;) {
+    for (std::size_t got = p.WholeRead ? 0 : 1; got > 0 && !writeShort;) {
         if (const dos::DosError e = p.Source.Read(In.data(), In.size(), got); e != dos::deOk) {
             p.Report.Note = "cannot be read" + ErrorNote(e);
             return false;
@@ -204,45 +224,66 @@ bool TreeRun::Write(Pending& p, const Conversion& conversion, std::int64_t& writ
     return true;
 }
 
-void TreeRun::Read(const dos::TreeFile& file, Pending& p) {
+void TreeRun::Prepare(const dos::TreeFile& file, Pending& p) const {
     p.Report.Relative = file.Relative;
     if (file.SameAs >= 0) return;
-    p.Error = p.Source.Open(file.DosPath, dos::OpenMode::ReadOnly);
+    // By the host path the walk found: looking up the DOS path would look at every directory
+    // above the file again.
+    p.Error = p.Source.OpenFound(file.HostPath, p.Opened);
     if (p.Error != dos::deOk) return;
-    // Read into the run's buffer: a sample as large as the buffer, made and cleared for each
-    // small file, would cost more than the file.
-    std::size_t got = 0;
-    p.Error = p.Source.Read(In.data(), std::min(In.size(), AutoSampleBytes), got);
-    if (p.Error == dos::deOk) p.Sample.assign(In.data(), In.data() + got);
+    // Room for the whole of a small file and one byte more, which tells that it ended.
+    const auto size = static_cast<std::size_t>(std::max<off_t>(p.Opened.st_size, 0));
+    p.Sample.resize(std::min(AutoSampleBytes, size + 1));
+    std::size_t filled = 0;
+    while (filled < p.Sample.size()) {
+        std::size_t got = 0;
+        p.Error = p.Source.Read(p.Sample.data() + filled, p.Sample.size() - filled, got);
+        if (p.Error != dos::deOk) return;
+        if (got == 0) {
+            p.WholeRead = true;
+            break;
+        }
+        filled += got;
+    }
+    p.Sample.resize(filled);
+    // A small file read whole needs no handle until it is written; its stamp is kept.
+    if (p.WholeRead) static_cast<void>(p.Source.Close());
+    if (Request.Source != 0) return;
+    // A text in any of the codes holds no NUL byte: this is a program, a picture, UTF-16.
+    if (std::find(p.Sample.begin(), p.Sample.end(), 0) != p.Sample.end()) return;
+    p.Guess = Request.Detector(p.Sample);
 }
 
-void TreeRun::Detect(std::vector<std::unique_ptr<Pending>>& group) {
-    const auto one = [this](Pending& p) {
-        if (p.Error != dos::deOk || !p.Source.IsOpen()) return;
-        // A text in any of the codes holds no NUL byte: this is a program, a picture, UTF-16.
-        if (std::find(p.Sample.begin(), p.Sample.end(), 0) != p.Sample.end()) return;
-        p.Guess = Request.Detector(p.Sample);
-    };
-    // Detection takes far longer than reading a small file: the files of a group are detected
-    // side by side, each on its own, by as many threads as the machine has cores (eight at most).
-    const std::size_t threads =
-        std::min<std::size_t>({group.size(), 8, std::max(1u, std::thread::hardware_concurrency())});
-    if (threads <= 1) {
-        for (const auto& p : group)
-            one(*p);
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < group.size();)
-            one(*group[i]);
-    };
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
+void TreeRun::PrepareComing() {
+    for (std::size_t i; (i = NextToPrepare.fetch_add(1)) < Coming.size();)
+        Prepare(Tree->Files[ComingStart + i], *Coming[i]);
+}
+
+void TreeRun::StartGroup(std::size_t start, std::size_t end) {
+    Coming.clear();
+    for (std::size_t i = start; i < end; ++i)
+        Coming.push_back(std::make_unique<Pending>());
+    ComingStart = start;
+    NextToPrepare = 0;
+    Prepared = false;
+    // Detection takes far longer than reading a small file: the files of a group are read and
+    // detected side by side, each on its own, by as many threads as the machine has cores
+    // (eight at most), while this thread writes the group before. On one core they wait.
+    const std::size_t threads = std::min<std::size_t>(
+        {Coming.size(), 8, std::max(1u, std::thread::hardware_concurrency())});
+    if (threads <= 1) return;
+    for (std::size_t t = 0; t < threads; ++t)
+        Pool.emplace_back([this] { PrepareComing(); });
+}
+
+void TreeRun::AwaitGroup() {
+    if (Prepared) return;
+    // Also the share of a worker that could not start, and all of it on one core.
+    PrepareComing();
+    for (std::thread& t : Pool)
         t.join();
+    Pool.clear();
+    Prepared = true;
 }
 
 void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index, std::unique_ptr<Pending> p) {
@@ -294,8 +335,10 @@ void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index, std::uniq
         return;
     }
     p->Replace = &Batch->Add();
+    // Nobody looks at the tree's directories while it is recoded.
+    p->Replace->DropViews();
     Undo.SetCodesFor(file.DosPath, CodeName(source), CodeName(Request.Target));
-    if (p->Replace->BeginInPlace(p->Source, file.DosPath) != dos::deOk) {
+    if (p->Replace->BeginInPlace(file.DosPath, file.HostPath, p->Opened) != dos::deOk) {
         settle(Outcome::Failed, p->Replace->Message());
         return;
     }
@@ -328,19 +371,17 @@ void TreeRun::Run(const dos::TreeWalkResult& tree) {
         Feedback.LinkLeft(link);
     for (const std::string& dir : tree.Unreadable)
         Report({dir, Outcome::Skipped, 0, 0, "directory cannot be read"});
-    // A group of files is opened and read before any of them is written: the writing changes
-    // their directories, and the DOS view of a changed directory is read again at the next
-    // name looked up in it, so this reads each directory once for the group, not once for
-    // each file. Their codes are then found side by side.
-    std::vector<std::unique_ptr<Pending>> group;
-    for (std::size_t start = 0; start < tree.Files.size(); start += OpenGroup) {
-        const std::size_t end = std::min(tree.Files.size(), start + OpenGroup);
-        group.clear();
-        for (std::size_t i = start; i < end; ++i) {
-            group.push_back(std::make_unique<Pending>());
-            Read(tree.Files[i], *group.back());
-        }
-        if (Request.Source == 0) Detect(group);
+    // Each group of files is read (and its codes found) while the group before is written;
+    // the reports keep the order of the tree.
+    Tree = &tree;
+    const std::size_t count = tree.Files.size();
+    if (count > 0) StartGroup(0, std::min(count, OpenGroup));
+    for (std::size_t start = 0; start < count; start += OpenGroup) {
+        const std::size_t end = std::min(count, start + OpenGroup);
+        AwaitGroup();
+        std::vector<std::unique_ptr<Pending>> group = std::move(Coming);
+        Coming.clear();
+        if (end < count) StartGroup(end, std::min(count, end + OpenGroup));
         for (std::size_t i = start; i < end; ++i)
             File(tree, i, std::move(group[i - start]));
     }
