@@ -235,8 +235,8 @@ DosError SafeReplace::StartAt(const HostTarget& target, const File* source,
 DosError SafeReplace::StartFound(const struct stat* found, int lookError, const File* source) {
     Dir = ParentHost(Final);
     struct stat dest {};
-    if (found != nullptr) dest = *found;
     if (found != nullptr) {
+        dest = *found;
         Existed = true;
         if (S_ISDIR(dest.st_mode))
             return Fail(ReplaceFailure::Directory, deAccessDenied, DestName + " is a directory.");
@@ -387,10 +387,11 @@ DosError SafeReplace::Replace(bool syncDirectory) {
         if (watcher != nullptr) watcher->AfterReplace(notice, e == deOk);
         if (e != deOk) return e;
         if (syncDirectory) SyncDirectory(Dir);
-        // The view of the directory follows the change instead of reading it all again.
-        if (Rewrite || !change)
+        // The view of the directory follows the change instead of reading it all again,
+        // unless the caller drops it.
+        if (change && Rewrite)
             DirCache::Instance().Invalidate(Dir);
-        else
+        else if (change)
             change->Done(workName, Existed ? std::string() : LastName(Final));
     }
     Done = true;

@@ -76,10 +76,11 @@ public:
     /// when its new content takes its place.
     DosError BeginInPlace(std::string_view name, const std::string& hostPath,
                           const struct stat& opened);
-    /// The views of the directories this replace changes are dropped, to be read again when
-    /// next asked for, instead of brought along entry by entry: for many files replaced
-    /// together while nobody looks at their directories. Set before Begin.
-    void DropViews() { Views = ViewUpdate::Drop; }
+    /// The views of the directories this replace changes are not brought along, so that it may
+    /// be begun, written and finished on another thread than the one that keeps them; the
+    /// caller drops them once the replace is done (SafeReplaceBatch::DropViews). Set before
+    /// Begin.
+    void LeaveViews() { Views = ViewUpdate::Left; }
     /// Where the new content is written.
     [[nodiscard]] File& Output();
 

@@ -27,7 +27,9 @@ enum class WorkKind {
 /// What becomes of the kept view of a directory whose entries a run changes.
 enum class ViewUpdate {
     Follow, ///< brought along entry by entry, unless another program changed the directory too
-    Drop,   ///< dropped, and read again when next asked for
+    /// Not touched, so that the change may be made on any thread: the caller drops the views
+    /// once its changes are made, on the thread that keeps them.
+    Left,
 };
 
 class WorkFile {
@@ -56,7 +58,8 @@ public:
 
     /// Deletes the work files of that kind in a host directory whose process no longer runs
     /// and which nobody holds; once per directory and run.
-    static void RemoveLeftovers(const std::string& hostDir, WorkKind kind);
+    static void RemoveLeftovers(const std::string& hostDir, WorkKind kind,
+                                ViewUpdate views = ViewUpdate::Follow);
     /// Whether a directory (DOS form or host path) holds a work file of that kind left by a run
     /// that ended, and none of a run still going: the directory is what a killed run left.
     [[nodiscard]] static bool LeftByEndedRun(std::string_view dir, WorkKind kind);
@@ -66,6 +69,7 @@ public:
 private:
     File Output;
     std::string Path;
+    ViewUpdate Views = ViewUpdate::Follow;
 };
 
 } // namespace dos
