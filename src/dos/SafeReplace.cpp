@@ -327,8 +327,11 @@ DosError SafeReplace::Finish(FlushBy flush) {
                         "(disk full?).");
     }
     // Only old content needs the new one on the disk before it goes; a new name has none.
-    if (Existed && !DirectWrite && flush == FlushBy::Caller) {
+    if (Existed && !DirectWrite && flush != FlushBy::Self) {
         Unflushed = true;
+        // Its writing to the disk begins now; the caller's flush then waits for less.
+        if (flush == FlushBy::CallerSoon)
+            static_cast<void>(::sync_file_range(out.Fd, 0, 0, SYNC_FILE_RANGE_WRITE));
     } else if (Existed && !DirectWrite && out.Commit() != deOk) {
         return Fail(ReplaceFailure::Flush, deAccessDenied,
                     DestName + " was not replaced: the new content could not be flushed to " +

@@ -43,6 +43,9 @@ enum class ReplaceFailure {
 enum class FlushBy {
     Self,   ///< Finish flushes the file
     Caller, ///< Finish only closes it; the caller flushes many files at once (SafeReplaceBatch)
+    /// As Caller, and the file's writing to the disk begins before it is closed: for files
+    /// finished long before the caller's flush.
+    CallerSoon,
 };
 
 class SafeReplace {

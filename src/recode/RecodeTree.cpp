@@ -320,7 +320,7 @@ std::unique_ptr<Pending> TreeRun::Prepare(const dos::TreeFile& file, Buffers& bu
     }
     // Closed now, so that a batch holds no handles; the source is checked again by its name
     // and stamp before its new content takes its place.
-    if (p->Own->Finish(dos::FlushBy::Caller) != dos::deOk) {
+    if (p->Own->Finish(dos::FlushBy::CallerSoon) != dos::deOk) {
         std::string note = p->Own->Message();
         return settle(Outcome::Failed, std::move(note));
     }
