@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <mutex>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -58,7 +59,11 @@ std::string LastName(const std::string& hostPath) {
     return hostPath.substr(hostPath.rfind('/') + 1);
 }
 
+// The process's umask can only be read by setting it: the two calls are one step for every
+// thread that begins a replace, so that none reads the other's interim value and keeps it.
 mode_t CurrentUmask() {
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> guard(lock);
     const mode_t mask = ::umask(077);
     ::umask(mask);
     return mask;
