@@ -14,7 +14,7 @@ rounds=${RUX_BENCH_ROUNDS:-5}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 cd "$work"
-rm -f out-*.txt inplace.txt replace.txt* RUX*.TMP ruxtmp*.txt times.txt
+rm -f out-*.txt drop.txt inplace.txt inplacekept.txt replace.txt* RUX*.TMP ruxtmp*.txt times.txt
 
 # The files are on drive B:, which is also the current drive, so plain names work.
 export RUX_DRIVE_B="$work"
@@ -35,9 +35,20 @@ echo "text: $size bytes, $((high * 100 / 4194304))% above 127; UTF-8 form $(stat
 
 rux=$build/rux
 loop=$build/bench/rux_minimal_recode_loop
+# The same program with an undo store that drops nothing during the bench: in place then frees
+# no old content at all (the default store, full after four runs, drops an older 256 MiB copy
+# on every run, which this file system frees slowly when it discards freed blocks).
+roomy=$work/roomy
+mkdir -p "$roomy"
+rm -rf "$roomy/rux.undo"
+cp "$rux" "$build/CODES.RUX" "$build/TABLES.RUX" "$build/UNICODE.RUX" "$roomy/"
+"$build/bench/rux_make_undo_config" "$roomy/rux.cfg" $((size / 1048576 * (rounds + 2))) 200
 # name|command|output|preparation
 cases="one|'$rux' /T cp1251.txt out-one.txt 2 1|out-one.txt|
 inplace|'$rux' /T inplace.txt inplace.txt 2 1|ruxtmp.txt|cp cp1251.txt inplace.txt && cat inplace.txt >/dev/null
+inplacekept|'$roomy/rux' /T inplacekept.txt inplacekept.txt 2 1|ruxtmp.txt|cp cp1251.txt inplacekept.txt && cat inplacekept.txt >/dev/null
+copyflush|dd if=cp1251.txt of=out-copyflush.txt bs=1M conv=fdatasync 2>/dev/null|out-copyflush.txt|
+copydrop|rm drop.txt & dd if=cp1251.txt of=out-copydrop.txt bs=1M conv=fdatasync 2>/dev/null; wait|out-copydrop.txt|cp cp1251.txt drop.txt
 two|'$rux' /T koi8r.txt out-two.txt 3 2 //tables-only|out-two.txt|
 unicode|'$rux' /T koi8r.txt out-unicode.txt 3 2|out-unicode.txt|
 iconv|iconv -f CP1251 -t CP866 cp1251.txt >out-iconv.txt|out-iconv.txt|
@@ -84,6 +95,7 @@ check() { cmp -s "$1" "$2" && echo "$3 agree" || echo "$3 DIFFER"; }
 check out-one.txt out-iconv.txt "rux and iconv"
 check out-one.txt out-loop.txt "rux and the loop"
 check out-one.txt inplace.txt "in place and one pass"
+check out-one.txt inplacekept.txt "in place, nothing dropped, and one pass"
 check out-one.txt replace.txt "the replacing loop and one pass"
 check out-two.txt cp1251.txt "two-pass and the text"
 check out-unicode.txt cp1251.txt "KOI8-R through Unicode and the text"
@@ -106,7 +118,7 @@ median() {
 }
 
 echo "median seconds of $rounds rounds:"
-for name in one inplace two unicode iconv loop loop5120 loopreplace to8 iconvto8 from8 iconvfrom8; do
+for name in one inplace inplacekept copyflush copydrop two unicode iconv loop loop5120 loopreplace to8 iconvto8 from8 iconvfrom8; do
     printf '  %-12s %8s s\n' "$name" "$(median "$name")"
 done
 echo "medians of per-round ratios:"
@@ -117,6 +129,14 @@ echo "  in place / one pass:         $(ratio inplace one)  (target <= 1.5)"
 # The same safe replace by the simplest means: what the disk and the file system ask for
 # flushing the new content and freeing the old.
 echo "  in place / replacing loop:   $(ratio inplace loopreplace)"
+# What no safe replace can go below: the same bytes copied and flushed, with a file as large
+# removed beside (what the full default store drops on every run here), and in place when the
+# undo store frees nothing.
+echo "  copy and flush / one pass:   $(ratio copyflush one)"
+echo "  copy, flush, drop / one pass: $(ratio copydrop one)"
+echo "  in place / copy, flush, drop: $(ratio inplace copydrop)"
+echo "  in place, nothing dropped / one pass: $(ratio inplacekept one)"
+echo "  in place, nothing dropped / copy and flush: $(ratio inplacekept copyflush)"
 echo "  replacing loop / 64 KiB loop: $(ratio loopreplace loop)"
 echo "  two-pass / one pass:         $(ratio two one)  (target <= 2)"
 echo "  1251 -> UTF-8 / iconv:       $(ratio to8 iconvto8)  (target <= 0.25)"
@@ -133,3 +153,5 @@ if [ -x /usr/bin/time ]; then
     done
     rm -f out-memory.txt
 fi
+# The roomy store holds a copy of the text for every run.
+rm -rf "$roomy/rux.undo"

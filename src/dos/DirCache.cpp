@@ -3,6 +3,7 @@
 #include "dos/Cp866.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -43,31 +44,61 @@ bool IsProgram(int dirFd, const std::string& path, const DirEntry& e) {
            (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
 }
 
+// The name's first eight bytes, big end first, so that numbers compare as the names do (no
+// name holds a NUL byte).
+std::uint64_t NamePrefix(const std::string& name) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0U);
+    return key;
+}
+
 } // namespace
 
 void DirCache::Refresh(const std::string& hostDir, DirView& view) {
-    DIR* dir = ::opendir(hostDir.c_str());
-    if (dir == nullptr) {
+    const int dirFd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
         view.Listed = false;
         return;
     }
-    const int dirFd = ::dirfd(dir);
+    // One buffer for every reading, rather than one allocated for each directory.
+    static std::vector<char> buffer(32768);
     std::vector<DirEntry> read;
-    read.reserve(view.Size());
-    while (const dirent* d = ::readdir(dir)) {
-        const std::string_view name = d->d_name;
-        if (name == "." || name == "..") continue;
-        read.push_back({std::string(name), std::string(), d->d_type, false});
+    read.reserve(std::max<std::size_t>(view.Size(), 128));
+    for (;;) {
+        const ssize_t got = ::getdents64(dirFd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(dirFd);
+            view.Listed = false;
+            return;
+        }
+        if (got == 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
+            at += d->d_reclen;
+            const std::string_view name = d->d_name;
+            if (name == "." || name == "..") continue;
+            read.push_back({std::string(name), std::string(), d->d_type, false});
+        }
     }
-    std::sort(read.begin(), read.end(),
-              [](const DirEntry& a, const DirEntry& b) { return a.HostName < b.HostName; });
+    // Sorting the places rather than the entries moves no names; the first eight bytes of
+    // each name, as one number, settle most comparisons.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(read.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = {NamePrefix(read[i].HostName), i};
+    std::sort(order.begin(), order.end(), [&read](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return read[a.second].HostName < read[b.second].HostName;
+    });
 
     // Both in host name order: one walk finds what came and what went.
     std::vector<std::string> gone;
     std::vector<DirEntry> came;
     came.reserve(read.size());
     auto kept = view.Begin();
-    for (DirEntry& r : read) {
+    for (const auto& [prefix, i] : order) {
+        DirEntry& r = read[i];
         for (; kept != view.End() && kept->HostName < r.HostName; ++kept)
             gone.push_back(kept->HostName);
         if (kept != view.End() && kept->HostName == r.HostName) {
@@ -83,7 +114,7 @@ void DirCache::Refresh(const std::string& hostDir, DirView& view) {
     }
     for (; kept != view.End(); ++kept)
         gone.push_back(kept->HostName);
-    ::closedir(dir);
+    ::close(dirFd);
 
     for (const std::string& name : gone)
         view.Remove(name);
@@ -129,11 +160,20 @@ void DirCache::Changed(const std::string& hostDir, const std::string& removed,
     // Our own change is in the view, but another program may change the directory within the
     // same tick: the directory is read once more when the margin has passed.
     slot.Settled = false;
+    slot.CheckedIn = Active;
 }
 
-std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
+std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir, bool again) {
+    if (!again && Active != 0) {
+        const auto it = Slots.find(hostDir);
+        if (it != Slots.end() && it->second.View && it->second.CheckedIn == Active) {
+            it->second.LastUse = ++UseCounter;
+            return it->second.View;
+        }
+    }
     struct stat st {};
-    if (::stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    if (!(again ? ::stat(hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) : StatDir(hostDir, st)))
+        return nullptr;
     // Directory times tick coarsely (a clock tick, a whole second on some file systems), so a
     // change just after a reading can leave the time as it was. A view read within that
     // margin of the directory's last change is used until the margin has passed and then
@@ -148,8 +188,10 @@ std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
     slot.LastUse = ++UseCounter;
     const bool sameDir = slot.View && slot.Device == st.st_dev && slot.Inode == st.st_ino;
     if (sameDir && slot.MTimeSec == st.st_mtim.tv_sec && slot.MTimeNsec == st.st_mtim.tv_nsec &&
-        (slot.Settled || age < margin))
+        (slot.Settled || age < margin)) {
+        slot.CheckedIn = Active;
         return slot.View;
+    }
     // Another directory under the same path starts a view of its own.
     if (!sameDir) slot.View = std::make_shared<DirView>();
     Refresh(hostDir, *slot.View);
@@ -164,6 +206,7 @@ std::shared_ptr<const DirView> DirCache::Get(const std::string& hostDir) {
     slot.MTimeSec = st.st_mtim.tv_sec;
     slot.MTimeNsec = st.st_mtim.tv_nsec;
     slot.Settled = age >= margin;
+    slot.CheckedIn = Active;
     std::shared_ptr<const DirView> view = slot.View;
     Trim();
     return view;
@@ -190,6 +233,35 @@ void DirCache::Trim() {
     }
 }
 
+bool DirCache::Trusted(const std::string& hostDir) const {
+    if (Active == 0) return false;
+    const auto it = Slots.find(hostDir);
+    return it != Slots.end() && it->second.View && it->second.CheckedIn == Active;
+}
+
+bool DirCache::IsDirectory(const std::string& hostDir) {
+    if (Trusted(hostDir)) return true;
+    struct stat st {};
+    if (!StatDir(hostDir, st)) return false;
+    if (Active != 0) {
+        LookedAt = hostDir;
+        LookedAtStat = st;
+        LookedAtIn = Active;
+    }
+    return true;
+}
+
+bool DirCache::StatDir(const std::string& hostDir, struct stat& st) {
+    if (Active != 0 && LookedAtIn == Active && LookedAt == hostDir) {
+        st = LookedAtStat;
+        LookedAtIn = 0;
+        return true;
+    }
+    return ::stat(hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Looks at the directory whatever the pass: a change about to be brought into the view in
+// place must not hide one another program made since.
 bool DirCache::UpToDate(const std::string& hostDir) const {
     const auto it = Slots.find(hostDir);
     struct stat st {};
@@ -237,6 +309,18 @@ std::optional<std::string> DirCache::DeletedName(const std::string& hostDir,
 
 void DirCache::ForgetDeleted(const std::string& hostDir, std::string_view dosName) {
     Deleted.erase(DeletedKey(hostDir, dosName));
+}
+
+DirCache::PassScope::PassScope(std::uint64_t pass) : Previous(Instance().Active) {
+    DirCache& cache = Instance();
+    if (pass != 0)
+        cache.Active = pass;
+    else if (cache.Active == 0)
+        cache.Active = cache.NewPass();
+}
+
+DirCache::PassScope::~PassScope() {
+    Instance().Active = Previous;
 }
 
 DirCache& DirCache::Instance() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -22,7 +23,15 @@ public:
     // The view of a host directory. When its inode or modification time changed, the
     // directory is read again and the view takes the differences: entries still there keep
     // their names.
-    [[nodiscard]] std::shared_ptr<const DirView> Get(const std::string& hostDir);
+    //
+    // Within a pass (SetPass) a view already found current during that pass is taken as it is,
+    // without looking at the directory again; `again` looks all the same.
+    [[nodiscard]] std::shared_ptr<const DirView> Get(const std::string& hostDir,
+                                                     bool again = false);
+    // Whether the host path is a directory; a view found current during the pass says so.
+    [[nodiscard]] bool IsDirectory(const std::string& hostDir);
+    // Whether the view of the directory was found current during the pass.
+    [[nodiscard]] bool Trusted(const std::string& hostDir) const;
     void Invalidate(const std::string& hostDir);
     // Brings a kept view up to date after an entry was added or removed here, without reading
     // the directory. An empty name means none.
@@ -41,6 +50,25 @@ public:
 
     static DirCache& Instance();
 
+    // A pass of work (0 for none) during which a directory found unchanged is not looked at
+    // again. Our own changes come into the views as they are made; another program's are seen
+    // once a new pass begins.
+    [[nodiscard]] std::uint64_t NewPass() { return ++Passes; }
+    [[nodiscard]] std::uint64_t ActivePass() const { return Active; }
+    void SetPass(std::uint64_t pass) { Active = pass; }
+    // While it lasts, lookups belong to the given pass, or to the active one, or to a fresh
+    // one of their own: each directory is then looked at once per lookup, not once per use.
+    class PassScope {
+    public:
+        explicit PassScope(std::uint64_t pass = 0);
+        ~PassScope();
+        PassScope(const PassScope&) = delete;
+        PassScope& operator=(const PassScope&) = delete;
+
+    private:
+        std::uint64_t Previous;
+    };
+
 private:
     struct Slot {
         std::shared_ptr<DirView> View;
@@ -50,9 +78,18 @@ private:
         // of it.
         bool Settled = false;
         std::uint64_t LastUse = 0;
+        // The pass during which the directory was last found as the view has it.
+        std::uint64_t CheckedIn = 0;
     };
     std::unordered_map<std::string, Slot> Slots;
     std::uint64_t UseCounter = 0;
+    std::uint64_t Passes = 0;
+    std::uint64_t Active = 0;
+    // The last directory IsDirectory looked at during a pass, for the Get that follows.
+    std::string LookedAt;
+    struct stat LookedAtStat {};
+    std::uint64_t LookedAtIn = 0;
+    bool StatDir(const std::string& hostDir, struct stat& st);
 
     // The aliases of each directory outlive its view, the least used dropped first.
     struct Book {

@@ -29,7 +29,31 @@ const DirEntry* DirView::FindHost(std::string_view hostName) const {
     return it == Entries.end() ? nullptr : &*it;
 }
 
+void DirView::IndexEntry(const DirEntry& e) const {
+    if (Indexed) ByDos.emplace(FoldCase(e.DosName), &e);
+    std::string key;
+    if (FoldedIndexed && Folded(e.HostName, key)) ByFolded.emplace(KeyOf(key), &e);
+}
+
+void DirView::Index() const {
+    if (Indexed) return;
+    Indexed = true;
+    ByDos.reserve(Entries.size());
+    for (const DirEntry& e : Entries)
+        ByDos.emplace(FoldCase(e.DosName), &e);
+}
+
+void DirView::IndexFolded() const {
+    if (FoldedIndexed) return;
+    FoldedIndexed = true;
+    ByFolded.reserve(Entries.size());
+    std::string key;
+    for (const DirEntry& e : Entries)
+        if (Folded(e.HostName, key)) ByFolded.emplace(KeyOf(key), &e);
+}
+
 const DirEntry* DirView::FindDos(std::string_view dosName) const {
+    Index();
     const auto it = ByDos.find(FoldCase(dosName));
     return it == ByDos.end() ? nullptr : it->second;
 }
@@ -39,6 +63,7 @@ const DirEntry* DirView::Find(std::string_view component) const {
     // "сон.txt" (E1 AE AD) would be another one.
     if (const DirEntry* e = FindHost(Cp866ToUtf8(component))) return e;
     if (const DirEntry* e = FindDos(component)) return e;
+    IndexFolded();
     const std::string wanted = FoldCase(component);
     const DirEntry* first = nullptr;
     std::string folded;
@@ -55,32 +80,33 @@ DirView::Position DirView::After(std::string_view hostName) const {
 }
 
 void DirView::Add(std::vector<DirEntry> entries, AliasBook& book) {
+    // A view read for the first time has no names to keep clear of yet.
+    const bool fresh = Entries.empty();
     std::vector<HostName> names;
     names.reserve(entries.size());
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (FindHost(entries[i].HostName) != nullptr) continue;
-        names.push_back({entries[i].HostName, entries[i].Program});
+        if (!fresh && FindHost(entries[i].HostName) != nullptr) continue;
+        names.push_back({std::move(entries[i].HostName), entries[i].Program});
         if (kept != i) entries[kept] = std::move(entries[i]);
         ++kept;
     }
     entries.resize(kept);
-    const std::vector<std::string> dosNames = AssignDosNames(
+    if (!fresh) Index();
+    std::vector<std::string> dosNames = AssignDosNames(
         names, book, [this](const std::string& folded) { return ByDos.count(folded) != 0; });
-    ByDos.reserve(ByDos.size() + entries.size());
-    std::string key;
+    if (Indexed) ByDos.reserve(ByDos.size() + entries.size());
     // The entries come in host name order: each goes right before the one after the last.
     auto hint = Entries.end();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i].DosName = dosNames[i];
+        entries[i].HostName = std::move(names[i].Name);
+        entries[i].DosName = std::move(dosNames[i]);
         const std::size_t before = Entries.size();
         hint = Entries.insert(hint, std::move(entries[i]));
         const auto it = hint++;
         if (Entries.size() == before) continue;
         ++Changes;
-        const DirEntry* e = &*it;
-        ByDos.emplace(FoldCase(e->DosName), e);
-        if (Folded(e->HostName, key)) ByFolded.emplace(KeyOf(key), e);
+        IndexEntry(*it);
     }
 }
 
@@ -88,9 +114,9 @@ void DirView::Remove(std::string_view hostName) {
     const auto it = Entries.find(hostName);
     if (it == Entries.end()) return;
     const DirEntry* e = &*it;
-    ByDos.erase(FoldCase(e->DosName));
     std::string key;
-    if (Folded(e->HostName, key)) {
+    if (Indexed) ByDos.erase(FoldCase(e->DosName));
+    if (FoldedIndexed && Folded(e->HostName, key)) {
         const auto [from, to] = ByFolded.equal_range(KeyOf(key));
         for (auto f = from; f != to; ++f)
             if (f->second == e) {

@@ -4,8 +4,11 @@
 // directory of ten entries or of a hundred thousand, and a search that holds the view sees
 // the directory as it is.
 
+#include "dos/NodePool.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,9 +37,14 @@ class DirView {
         bool operator()(const DirEntry& a, std::string_view b) const { return a.HostName < b; }
         bool operator()(std::string_view a, const DirEntry& b) const { return a < b.HostName; }
     };
-    using EntrySet = std::set<DirEntry, HostOrder>;
+    using EntrySet = std::pmr::set<DirEntry, HostOrder>;
 
 public:
+    DirView() = default;
+    ~DirView() { Pool.Dropping(); }
+    DirView(const DirView&) = delete;
+    DirView& operator=(const DirView&) = delete;
+
     // False when the directory could not be listed; lookups then try the exact host name only.
     bool Listed = false;
 
@@ -62,12 +70,24 @@ public:
     void Remove(std::string_view hostName);
 
 private:
-    EntrySet Entries;
+    // The entries' nodes come from a pool of the view's own: a directory read allocates them
+    // by the thousand and a view dropped gives them back at once.
+    NodePool Pool;
+    EntrySet Entries{&Pool};
     std::uint64_t Changes = 0;
-    std::unordered_map<std::string, const DirEntry*> ByDos;
+    // The indexes by name are made when a name is first looked up or a change needs them: a
+    // directory only listed (a search passing through) never needs them.
+    // The index by folded host name is made apart: it is only asked when the other two
+    // lookups failed.
+    void Index() const;
+    void IndexFolded() const;
+    void IndexEntry(const DirEntry& e) const;
+    mutable bool Indexed = false;
+    mutable bool FoldedIndexed = false;
+    mutable std::unordered_map<std::string, const DirEntry*> ByDos;
     // By a hash of the host name's code page 866 form, case folded; names the page cannot
     // show exactly can only be typed by their DOS names.
-    std::unordered_multimap<std::size_t, const DirEntry*> ByFolded;
+    mutable std::unordered_multimap<std::size_t, const DirEntry*> ByFolded;
 };
 
 } // namespace dos

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace dos {
@@ -170,6 +171,10 @@ public:
     File& operator=(const File&) = delete;
 
     [[nodiscard]] DosError Open(std::string_view path, OpenMode mode);
+    /// Opens for reading a regular file by the host path a listing of its directory found,
+    /// with no DOS name looked up; what is a link, a pipe or a device there now is refused.
+    /// `opened` gets the state of the file as it was opened.
+    [[nodiscard]] DosError OpenFound(const std::string& hostPath, struct stat& opened);
     /// Creates or truncates; the host name follows the creation rule of the DOS view.
     [[nodiscard]] DosError Create(std::string_view path);
     /// Creates only when no entry of that name exists.

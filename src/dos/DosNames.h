@@ -2,6 +2,7 @@
 /// The rules of DOS names: 8.3 validity, aliases for the other host names, the host name a new
 /// entry gets, and wildcard matching.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,5 +46,9 @@ AssignDosNames(const std::vector<HostName>& entries, AliasBook& book,
 [[nodiscard]] bool HasWildcards(std::string_view text);
 /// DOS wildcard matching of a name against a pattern ("*.TXT", "A?C.*"), case ignored.
 [[nodiscard]] bool WildMatch(std::string_view pattern, std::string_view dosName);
+/// A pattern in the eleven places DOS matches, for matching many names.
+using WildPattern = std::array<char, 11>;
+[[nodiscard]] WildPattern ExpandWildPattern(std::string_view pattern);
+[[nodiscard]] bool WildMatch(const WildPattern& pattern, std::string_view dosName);
 
 } // namespace dos

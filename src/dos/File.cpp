@@ -80,6 +80,20 @@ DosError File::Open(std::string_view path, OpenMode mode) {
     return deOk;
 }
 
+DosError File::OpenFound(const std::string& hostPath, struct stat& opened) {
+    if (Fd >= 0) (void)Close();
+    Digest.reset();
+    // Never waits for the other end of a pipe put there since, never follows a link.
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return FromErrno(errno);
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return deAccessDenied;
+    }
+    Adopt(fd, hostPath);
+    return deOk;
+}
+
 namespace {
 
 DosError CreateFile(std::string_view path, bool replace, int& fdOut, std::string& hostOut) {

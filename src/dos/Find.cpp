@@ -16,6 +16,7 @@ struct FindState {
     std::shared_ptr<const DirView> View;
     std::string Dir;
     std::string Pattern;
+    WildPattern Expanded{};
     std::uint8_t Attr = 0;
     FindDetail Detail = FindDetail::Full;
     bool Subdirectory = false;
@@ -23,11 +24,13 @@ struct FindState {
     std::optional<DirEntry> Single;
     int Dots = 0; // "." and ".." given so far
     bool Started = false;
-    std::string Last; // host name of the entry looked at last
+    std::string Last; // host name of the entry looked at last, once a step ends
     // Where the search is, while the view has not changed since.
     DirView::Position Next;
     std::uint64_t Version = 0;
-    // The result given last, for FindDetails.
+    // The result given last, for FindDetails: its host path, or empty for the entry of that
+    // name in Dir.
+    bool HasResult = false;
     std::string ResultHost, ResultName;
 };
 
@@ -62,16 +65,17 @@ bool LookAt(const std::string& host, const std::string& hostName, SearchRec& rec
 }
 
 // The attributes the directory read tells without looking at the entry.
-bool KindOnly(const std::string& host, const std::string& hostName, unsigned char type,
-              SearchRec& rec) {
+bool KindOnly(const std::string& dir, const std::string* host, const std::string& hostName,
+              unsigned char type, SearchRec& rec) {
     std::uint8_t attr = 0;
     switch (type) {
     case DT_REG: attr = faArchive; break;
     case DT_DIR: attr = faDirectory; break;
     case DT_LNK:
     case DT_UNKNOWN: {
+        const std::string path = host != nullptr ? *host : JoinHost(dir, hostName);
         struct stat st {};
-        if (::stat(host.c_str(), &st) != 0 && ::lstat(host.c_str(), &st) != 0) return false;
+        if (::stat(path.c_str(), &st) != 0 && ::lstat(path.c_str(), &st) != 0) return false;
         attr = static_cast<std::uint8_t>(AttrOf(st, hostName) & ~faReadOnly);
         break;
     }
@@ -85,14 +89,22 @@ bool KindOnly(const std::string& host, const std::string& hostName, unsigned cha
     return true;
 }
 
-bool Fill(FindState& s, const std::string& host, const std::string& hostName, unsigned char type,
+// `host` is the entry's host path where it is not the entry of that name in the directory
+// searched (the dots); the path is only made where it is needed.
+bool Fill(FindState& s, const std::string* host, const std::string& hostName, unsigned char type,
           const std::string& dosName, SearchRec& rec) {
-    const bool seen = s.Detail == FindDetail::Full ? LookAt(host, hostName, rec)
-                                                   : KindOnly(host, hostName, type, rec);
+    const bool seen =
+        s.Detail == FindDetail::Full
+            ? LookAt(host != nullptr ? *host : JoinHost(s.Dir, hostName), hostName, rec)
+            : KindOnly(s.Dir, host, hostName, type, rec);
     if (!seen || !Wanted(rec.Attr, s.Attr)) return false;
     rec.Name = dosName;
     rec.LongName = ShownHostName(hostName, dosName);
-    s.ResultHost = host;
+    s.HasResult = true;
+    if (host != nullptr)
+        s.ResultHost = *host;
+    else
+        s.ResultHost.clear();
     s.ResultName = hostName;
     return true;
 }
@@ -102,7 +114,7 @@ DosError Step(FindState& s, SearchRec& rec) {
         const DirEntry e = *s.Single;
         s.Single.reset();
         s.View.reset();
-        if (Fill(s, JoinHost(s.Dir, e.HostName), e.HostName, e.Type, e.DosName, rec)) return deOk;
+        if (Fill(s, nullptr, e.HostName, e.Type, e.DosName, rec)) return deOk;
         return deNoMoreFiles;
     }
     while (s.Subdirectory && s.Dots < 2) {
@@ -111,7 +123,7 @@ DosError Step(FindState& s, SearchRec& rec) {
         if ((s.Attr & faDirectory) == 0 || !WildMatch(s.Pattern, dots)) continue;
         const std::string host = s.Dots == 1 ? s.Dir : ParentHost(s.Dir);
         // The dots name the directories themselves, which are not hidden.
-        if (Fill(s, host, std::string(), DT_DIR, dots, rec)) return deOk;
+        if (Fill(s, &host, std::string(), DT_DIR, dots, rec)) return deOk;
     }
     if (!s.View) return deNoMoreFiles;
     // The view follows changes made meanwhile: the search then goes on after the host name
@@ -124,9 +136,11 @@ DosError Step(FindState& s, SearchRec& rec) {
     s.Version = s.View->Version();
     while (s.Next != s.View->End()) {
         const DirEntry& e = *s.Next++;
-        s.Last = e.HostName;
-        if (!WildMatch(s.Pattern, e.DosName)) continue;
-        if (Fill(s, JoinHost(s.Dir, e.HostName), e.HostName, e.Type, e.DosName, rec)) return deOk;
+        if (!WildMatch(s.Expanded, e.DosName)) continue;
+        if (Fill(s, nullptr, e.HostName, e.Type, e.DosName, rec)) {
+            s.Last = e.HostName;
+            return deOk;
+        }
     }
     // A finished search kept in a record must not hold a large directory's view.
     s.View.reset();
@@ -136,9 +150,10 @@ DosError Step(FindState& s, SearchRec& rec) {
 } // namespace
 
 DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec, FindDetail detail) {
+    const DirCache::PassScope pass;
     rec.State.reset();
     HostTarget target;
-    if (const DosError e = Locate(path, target); e != deOk) return e;
+    if (const DosError e = Locate(path, target, LocateFor::Search); e != deOk) return e;
     // No volume labels on the host.
     if (target.IsRoot || target.Given.empty() || attr == faVolumeID) return deNoMoreFiles;
     auto state = std::make_shared<FindState>();
@@ -146,6 +161,7 @@ DosError FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec, Fin
     state->Attr = attr;
     state->Detail = detail;
     state->Pattern = target.Given;
+    state->Expanded = ExpandWildPattern(target.Given);
     if (!HasWildcards(target.Given)) {
         if (!target.Exists) return deNoMoreFiles;
         const auto view = DirCache::Instance().Get(target.Dir);
@@ -168,8 +184,10 @@ DosError FindNext(SearchRec& rec) {
 
 DosError FindDetails(SearchRec& rec) {
     const auto* state = static_cast<const FindState*>(rec.State.get());
-    if (state == nullptr || state->ResultHost.empty()) return deNoMoreFiles;
-    if (!LookAt(state->ResultHost, state->ResultName, rec)) return deFileNotFound;
+    if (state == nullptr || !state->HasResult) return deNoMoreFiles;
+    const std::string host =
+        state->ResultHost.empty() ? JoinHost(state->Dir, state->ResultName) : state->ResultHost;
+    if (!LookAt(host, state->ResultName, rec)) return deFileNotFound;
     return deOk;
 }
 

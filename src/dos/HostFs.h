@@ -40,7 +40,9 @@ struct ParsedPath {
     std::vector<std::string> Parts;
 };
 [[nodiscard]] ParsedPath ParseDosPath(std::string_view path);
-enum class LocateFor { Use, Create };
+// A path located for a search names its directory only when its last component holds
+// wildcards: that component is then left unresolved (Exists false, Name empty).
+enum class LocateFor { Use, Create, Search };
 // 15 for an invalid drive, 3 when a directory on the way is missing. A path located for
 // creation names a deleted entry's host name first when that name is free again, even if the
 // DOS name now answers to another entry (a valid host name such as longfi~1.txt).

@@ -48,6 +48,22 @@ std::optional<std::string> FindIn(const std::string& dir, const DirView* view,
     return std::nullopt;
 }
 
+// The entry a component names in a host directory, and the directory's view (none when it is
+// not a directory). A view taken unchanged from earlier in the pass is looked at again before
+// a name is missed in it: an entry made just now under another name than ours must be found.
+std::optional<std::string> FindInView(DirCache& cache, const std::string& dir,
+                                      std::string_view component,
+                                      std::shared_ptr<const DirView>& view) {
+    const bool trusted = cache.Trusted(dir);
+    view = cache.Get(dir);
+    if (!view) return std::nullopt;
+    auto name = FindIn(dir, view.get(), component);
+    if (name || !trusted) return name;
+    view = cache.Get(dir, true);
+    if (!view) return std::nullopt;
+    return FindIn(dir, view.get(), component);
+}
+
 // Whether the host directory `root` holds the host path, and the length of its part.
 std::size_t Holds(const std::string& root, const std::string& path) {
     if (root.empty()) return 0;
@@ -71,8 +87,9 @@ char DriveHoldingHost(const std::string& hostPath) {
     char best = 0;
     std::size_t bestLength = 0;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const std::size_t length = Holds(DriveHostRoot(letter), hostPath);
-        if (length > bestLength && DriveValid(letter)) {
+        const std::string root = DriveHostRoot(letter);
+        const std::size_t length = Holds(root, hostPath);
+        if (length > bestLength && DirCache::Instance().IsDirectory(root)) {
             best = letter;
             bestLength = length;
         }
@@ -115,31 +132,40 @@ ParsedPath ParseDosPath(std::string_view path) {
 }
 
 DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose) {
+    // Each directory on the way is looked at once for the lookup, or once for the pass.
+    const DirCache::PassScope pass;
     const ParsedPath parsed = ParseDosPath(dosPath);
     const std::vector<std::string>& parts = parsed.Parts;
     target = HostTarget{};
     target.Drive = parsed.Drive;
     target.Root = parsed.Root;
-    if (!parsed.HostForm && !DriveValid(parsed.Drive)) return deInvalidDrive;
     DirCache& cache = DirCache::Instance();
     std::string dir = parsed.Root;
+    // A drive is valid while its directory exists: the look at the root tells.
+    if (!parsed.HostForm && (dir.empty() || (parts.empty() && !cache.IsDirectory(dir))))
+        return deInvalidDrive;
     if (parts.empty()) {
         target.Dir = dir;
         target.Exists = target.IsRoot = true;
         return deOk;
     }
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        const auto view = cache.Get(dir);
-        if (!view) return dePathNotFound;
-        const auto name = FindIn(dir, view.get(), parts[i]);
+        std::shared_ptr<const DirView> view;
+        const auto name = FindInView(cache, dir, parts[i], view);
+        if (!view) return i == 0 && !parsed.HostForm ? deInvalidDrive : dePathNotFound;
         if (!name) return dePathNotFound;
         dir = JoinHost(dir, *name);
     }
     // The view is there only for a directory that exists.
-    const auto view = cache.Get(dir);
-    if (!view) return dePathNotFound;
+    std::shared_ptr<const DirView> view;
+    const bool pattern = purpose == LocateFor::Search && HasWildcards(parts.back());
+    const auto found =
+        pattern ? std::optional<std::string>() : FindInView(cache, dir, parts.back(), view);
+    if (pattern) view = cache.Get(dir);
+    if (!view) return parts.size() == 1 && !parsed.HostForm ? deInvalidDrive : dePathNotFound;
     target.Dir = dir;
     target.Given = parts.back();
+    if (pattern) return deOk;
     // DOS makes no entry whose name holds a wildcard; the host would take it literally.
     if (purpose == LocateFor::Create && target.Given.find_first_of("*?") != std::string::npos)
         return dePathNotFound;
@@ -153,7 +179,7 @@ DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose)
             }
         }
     }
-    if (const auto name = FindIn(dir, view.get(), parts.back())) {
+    if (const auto& name = found) {
         target.Name = *name;
         target.Exists = true;
     } else if (const auto deleted = cache.DeletedName(dir, target.Given)) {
@@ -165,6 +191,7 @@ DosError Locate(std::string_view dosPath, HostTarget& target, LocateFor purpose)
 }
 
 std::optional<std::string> HostToDos(const std::string& hostPath, char drive) {
+    const DirCache::PassScope pass;
     EnsureDrives();
     if (drive == 0) drive = DriveHoldingHost(hostPath);
     const std::string root = drive == 0 ? std::string() : DriveHostRoot(drive);
@@ -249,6 +276,7 @@ std::optional<std::string> HostPath(std::string_view dosPath) {
 }
 
 std::string LongPath(std::string_view dosPath) {
+    const DirCache::PassScope pass;
     const ParsedPath parsed = ParseDosPath(dosPath);
     // A host path names its entries by their host names already.
     if (parsed.HostForm || !DriveValid(parsed.Drive)) return std::string(dosPath);

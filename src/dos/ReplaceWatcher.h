@@ -36,6 +36,10 @@ public:
     /// The work stops for a while (the user is asked something, a batch of replaces ended):
     /// the watcher lets go of what other programs may wait for.
     virtual void Pause() {}
+    /// The watcher is freeing old content elsewhere on the disk right now. Writers hold back
+    /// their early writeback meanwhile: where freeing discards the blocks, the two slow each
+    /// other down more than one after the other.
+    [[nodiscard]] virtual bool Freeing() const { return false; }
 };
 
 /// Sets the watcher (null for none); answers the one it replaces.

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <mutex>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -58,7 +59,11 @@ std::string LastName(const std::string& hostPath) {
     return hostPath.substr(hostPath.rfind('/') + 1);
 }
 
+// The process's umask can only be read by setting it: the two calls are one step for every
+// thread that begins a replace, so that none reads the other's interim value and keeps it.
 mode_t CurrentUmask() {
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> guard(lock);
     const mode_t mask = ::umask(077);
     ::umask(mask);
     return mask;
@@ -188,6 +193,21 @@ DosError SafeReplace::BeginInPlace(const File& source, std::string_view name) {
     return Start(name, &source, name, &source.HostName);
 }
 
+DosError SafeReplace::BeginInPlace(std::string_view name, const std::string& hostPath,
+                                   const struct stat& opened) {
+    Abandon();
+    Reset();
+    Started = true;
+    DestName = name;
+    SourceName = name;
+    // The file was opened by this path without following a link: it is the destination.
+    Final = hostPath;
+    SourceHost = hostPath;
+    SourceStamp = StampFrom(opened);
+    Watching = true;
+    return StartFound(&opened, 0, nullptr);
+}
+
 DosError SafeReplace::Start(std::string_view destination, const File* source,
                             std::string_view sourceName, const std::string* knownHost) {
     Started = true;
@@ -214,9 +234,14 @@ DosError SafeReplace::StartAt(const HostTarget& target, const File* source,
         return Fail(ReplaceFailure::Create, e, "Cannot create " + DestName + ErrorNote(e));
     }
     Final = *final;
-    Dir = ParentHost(Final);
+    return StartFound(lookError == 0 ? &dest : nullptr, lookError, source);
+}
 
-    if (lookError == 0) {
+DosError SafeReplace::StartFound(const struct stat* found, int lookError, const File* source) {
+    Dir = ParentHost(Final);
+    struct stat dest {};
+    if (found != nullptr) {
+        dest = *found;
         Existed = true;
         if (S_ISDIR(dest.st_mode))
             return Fail(ReplaceFailure::Directory, deAccessDenied, DestName + " is a directory.");
@@ -245,23 +270,25 @@ DosError SafeReplace::StartAt(const HostTarget& target, const File* source,
     }
 
     mode_t sourceMode = 0666;
-    if (source != nullptr && source->IsOpen() && source->Stamp(SourceStamp) == deOk) {
+    struct stat opened {};
+    if (source != nullptr && source->IsOpen() && ::fstat(source->Fd, &opened) == 0) {
+        SourceStamp = StampFrom(opened);
         Watching = true;
         SourceHost = source->HostName;
-        struct stat st {};
-        if (::fstat(source->Fd, &st) == 0) sourceMode = st.st_mode;
+        sourceMode = opened.st_mode;
     } else if (Watching && !Existed) {
         // Only a new destination takes anything from the source's mode.
         struct stat st {};
         if (::stat(SourceHost.c_str(), &st) == 0) sourceMode = st.st_mode;
     }
 
-    if (const DosError e = New.CreateInHost(Dir, WorkKind::Beside); e != deOk) {
+    if (const DosError e = New.CreateInHost(Dir, WorkKind::Beside, Views); e != deOk) {
         return Fail(ReplaceFailure::Create, e,
                     "Cannot write a new file beside " + DestName + ErrorNote(e));
     }
-    // Whoever keeps the old content learns what was written without reading it back.
-    if (CurrentReplaceWatcher() != nullptr) New.Handle().DigestWrites();
+    // Whoever keeps the old content learns what was written without reading it back; a new
+    // name has no old content to keep.
+    if (Existed && CurrentReplaceWatcher() != nullptr) New.Handle().DigestWrites();
     const int fd = New.Handle().Fd;
     if (Rewrite) {
         // Stays private: it never takes the destination's place, its content goes into it.
@@ -276,9 +303,14 @@ DosError SafeReplace::StartAt(const HostTarget& target, const File* source,
 }
 
 void SafeReplace::ApplyOwnership(int fd, mode_t mode, uid_t uid, gid_t gid) {
-    if (::fchown(fd, uid, gid) != 0) static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), gid));
+    // Mostly the new file has the owner and the group already: the user's own files.
     struct stat now {};
     if (::fstat(fd, &now) != 0) return;
+    if (now.st_uid != uid || now.st_gid != gid) {
+        if (::fchown(fd, uid, gid) != 0)
+            static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), gid));
+        if (::fstat(fd, &now) != 0) return;
+    }
     // Where the host does not let the new file keep the owner or the group, it gets neither
     // the old owner's set-id bit nor group rights beyond what everyone had.
     if (now.st_uid != uid) mode &= ~static_cast<mode_t>(S_ISUID);
@@ -301,8 +333,11 @@ DosError SafeReplace::Finish(FlushBy flush) {
                         "(disk full?).");
     }
     // Only old content needs the new one on the disk before it goes; a new name has none.
-    if (Existed && !DirectWrite && flush == FlushBy::Caller) {
+    if (Existed && !DirectWrite && flush != FlushBy::Self) {
         Unflushed = true;
+        // Its writing to the disk begins now; the caller's flush then waits for less.
+        if (flush == FlushBy::CallerSoon)
+            static_cast<void>(::sync_file_range(out.Fd, 0, 0, SYNC_FILE_RANGE_WRITE));
     } else if (Existed && !DirectWrite && out.Commit() != deOk) {
         return Fail(ReplaceFailure::Flush, deAccessDenied,
                     DestName + " was not replaced: the new content could not be flushed to " +
@@ -349,7 +384,8 @@ DosError SafeReplace::Replace(bool syncDirectory) {
     }
     if (!DirectWrite) {
         const std::string workName = LastName(New.HostPath());
-        DirChange change(Dir);
+        std::optional<DirChange> change;
+        if (Views == ViewUpdate::Follow) change.emplace(Dir);
         // The destination's old content is there up to this step, which every replace of a
         // file the user has passes through: the undo store keeps it at this moment.
         ReplaceWatcher* watcher = CurrentReplaceWatcher();
@@ -360,11 +396,12 @@ DosError SafeReplace::Replace(bool syncDirectory) {
         if (watcher != nullptr) watcher->AfterReplace(notice, e == deOk);
         if (e != deOk) return e;
         if (syncDirectory) SyncDirectory(Dir);
-        // The view of the directory follows the change instead of reading it all again.
-        if (Rewrite)
+        // The view of the directory follows the change instead of reading it all again,
+        // unless the caller drops it.
+        if (change && Rewrite)
             DirCache::Instance().Invalidate(Dir);
-        else
-            change.Done(workName, Existed ? std::string() : LastName(Final));
+        else if (change)
+            change->Done(workName, Existed ? std::string() : LastName(Final));
     }
     Done = true;
     return deOk;

@@ -43,6 +43,9 @@ enum class ReplaceFailure {
 enum class FlushBy {
     Self,   ///< Finish flushes the file
     Caller, ///< Finish only closes it; the caller flushes many files at once (SafeReplaceBatch)
+    /// As Caller, and the file's writing to the disk begins before it is closed: for files
+    /// finished long before the caller's flush.
+    CallerSoon,
 };
 
 class SafeReplace {
@@ -71,6 +74,16 @@ public:
     /// was opened under, without looking up its DOS name again (a tree of many files in one
     /// directory would read the directory again for each).
     DosError BeginInPlace(const File& source, std::string_view name);
+    /// In place, for a file read by the host path a listing found (File::OpenFound) and closed
+    /// since or still open: `opened` is its state when it was opened, which it must still have
+    /// when its new content takes its place.
+    DosError BeginInPlace(std::string_view name, const std::string& hostPath,
+                          const struct stat& opened);
+    /// The views of the directories this replace changes are not brought along, so that it may
+    /// be begun, written and finished on another thread than the one that keeps them; the
+    /// caller drops them once the replace is done (SafeReplaceBatch::DropViews). Set before
+    /// Begin.
+    void LeaveViews() { Views = ViewUpdate::Left; }
     /// Where the new content is written.
     [[nodiscard]] File& Output();
 
@@ -110,6 +123,9 @@ private:
                    const std::string* knownHost = nullptr);
     DosError StartAt(const HostTarget& target, const File* source,
                      const std::string* knownHost = nullptr);
+    /// Final is known, and what is there now: `dest`, or the errno of the look that found
+    /// nothing.
+    DosError StartFound(const struct stat* dest, int lookError, const File* source);
     /// Watches a source read earlier; false when it had a stamp and is gone now.
     bool WatchSource(std::string_view sourceName, const FileStamp& sourceStamp);
     DosError SourceGone(std::string_view destination, std::string_view sourceName);
@@ -129,6 +145,7 @@ private:
     bool Existed = false, DirectWrite = false, Rewrite = false, Watching = false;
     ReplaceFailure Failed = ReplaceFailure::None;
     std::string Text;
+    ViewUpdate Views = ViewUpdate::Follow;
 };
 
 } // namespace dos

@@ -1,5 +1,6 @@
 #include "dos/SafeReplaceBatch.h"
 
+#include "dos/DirCache.h"
 #include "dos/HostCalls.h"
 
 #include <cerrno>
@@ -116,6 +117,16 @@ void SafeReplaceBatch::AbandonAll() {
         item->Abandon();
     Items.clear();
     SyncDirectories();
+}
+
+void SafeReplaceBatch::DropViews() const {
+    const std::string* last = nullptr;
+    for (const auto& item : Items) {
+        const std::string& dir = item->HostDirectory();
+        if (dir.empty() || (last != nullptr && *last == dir)) continue;
+        DirCache::Instance().Invalidate(dir);
+        last = &dir;
+    }
 }
 
 std::vector<std::string> SafeReplaceBatch::Messages() const {

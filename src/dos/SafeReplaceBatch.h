@@ -35,6 +35,9 @@ public:
     /// Removes every new file that has not taken its place; those destinations stay as they
     /// were.
     void AbandonAll();
+    /// Drops the views of the directories the replaces of the batch changed (begun with
+    /// SafeReplace::LeaveViews), to be read again when next asked for.
+    void DropViews() const;
     [[nodiscard]] std::size_t Size() const { return Items.size(); }
     [[nodiscard]] SafeReplace& At(std::size_t index) { return *Items[index]; }
     /// The messages of the files that failed, in order.

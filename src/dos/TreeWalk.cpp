@@ -64,7 +64,7 @@ DosError WalkTree(std::string_view dosDir, std::string_view mask, TreeWalkResult
                 if (seenDirs.insert({entry.st_dev, entry.st_ino}).second)
                     subdirs.push_back({host, dos, relative});
             } else if (S_ISREG(entry.st_mode) && WildMatch(mask, e.DosName)) {
-                TreeFile file{dos, relative, entry.st_size, -1};
+                TreeFile file{dos, relative, host, entry.st_size, -1};
                 const auto [it, fresh] = seenFiles.try_emplace(
                     {entry.st_dev, entry.st_ino}, static_cast<int>(result.Files.size()));
                 if (!fresh) file.SameAs = it->second;

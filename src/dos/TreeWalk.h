@@ -15,6 +15,9 @@ struct TreeFile {
     std::string DosPath;
     /// The host path below the root, with "/" between the names, as the host spells them.
     std::string Relative;
+    /// The full host path, as the listing found it: the file can be opened without looking
+    /// up its DOS name (File::OpenFound).
+    std::string HostPath;
     std::int64_t Size = 0;
     /// The index of an earlier file of the list that is the same host file (another hard link
     /// to it), or -1.

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <signal.h>
 #include <sys/file.h>
@@ -135,7 +136,7 @@ bool WorkFile::IsWorkName(std::string_view name, WorkKind kind, long* pid) {
     return true;
 }
 
-void WorkFile::RemoveLeftovers(const std::string& hostDir, WorkKind kind) {
+void WorkFile::RemoveLeftovers(const std::string& hostDir, WorkKind kind, ViewUpdate views) {
     static std::mutex guard;
     static std::set<std::pair<std::string, int>> cleaned;
     {
@@ -153,7 +154,7 @@ void WorkFile::RemoveLeftovers(const std::string& hostDir, WorkKind kind) {
     ::closedir(dir);
     for (const std::string& path : leftovers)
         RemoveIfUnheld(path);
-    if (!leftovers.empty()) DirCache::Instance().Invalidate(hostDir);
+    if (!leftovers.empty() && views == ViewUpdate::Follow) DirCache::Instance().Invalidate(hostDir);
 }
 
 WorkFile::~WorkFile() {
@@ -185,13 +186,15 @@ bool WorkFile::LeftByEndedRun(std::string_view dir, WorkKind kind) {
     return ended && !running;
 }
 
-DosError WorkFile::CreateInHost(const std::string& hostDir, WorkKind kind) {
+DosError WorkFile::CreateInHost(const std::string& hostDir, WorkKind kind, ViewUpdate views) {
     Remove();
-    RemoveLeftovers(hostDir, kind);
+    Views = views;
+    RemoveLeftovers(hostDir, kind, views);
     for (int tries = 0; tries < MaxNameTries; ++tries) {
         const std::string name = NameFor(kind, NextNumber++);
         const std::string path = JoinHost(hostDir, name);
-        DirChange change(hostDir);
+        std::optional<DirChange> change;
+        if (views == ViewUpdate::Follow) change.emplace(hostDir);
         // O_EXCL refuses any existing name, a planted symbolic link included.
         const int fd =
             ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -203,7 +206,7 @@ DosError WorkFile::CreateInHost(const std::string& hostDir, WorkKind kind) {
         static_cast<void>(::flock(fd, LOCK_EX | LOCK_NB));
         Output.Adopt(fd, path);
         Path = path;
-        change.Done(std::string(), name);
+        if (change) change->Done(std::string(), name);
         return deOk;
     }
     return deAccessDenied;
@@ -221,9 +224,10 @@ void WorkFile::Moved(std::string hostPath) {
 void WorkFile::Remove() {
     // Unlinked while still locked, so that no other run takes it for a leftover meanwhile.
     if (!Path.empty()) {
-        DirChange change(ParentHost(Path));
+        std::optional<DirChange> change;
+        if (Views == ViewUpdate::Follow) change.emplace(ParentHost(Path));
         ::unlink(Path.c_str());
-        change.Done(Path.substr(Path.rfind('/') + 1), std::string());
+        if (change) change->Done(Path.substr(Path.rfind('/') + 1), std::string());
         Path.clear();
     }
     if (Output.IsOpen()) static_cast<void>(Output.Close());

@@ -24,6 +24,14 @@ enum class WorkKind {
     Mark,      ///< .ruxrun<pid>-<n>.lock: marks a work directory as a run's own while it works
 };
 
+/// What becomes of the kept view of a directory whose entries a run changes.
+enum class ViewUpdate {
+    Follow, ///< brought along entry by entry, unless another program changed the directory too
+    /// Not touched, so that the change may be made on any thread: the caller drops the views
+    /// once its changes are made, on the thread that keeps them.
+    Left,
+};
+
 class WorkFile {
 public:
     WorkFile() = default;
@@ -35,7 +43,8 @@ public:
     /// Creates the file in a directory given in DOS form or as a host path ("/tmp"), after
     /// removing what killed runs left there.
     DosError Create(std::string_view dir, WorkKind kind);
-    DosError CreateInHost(const std::string& hostDir, WorkKind kind);
+    DosError CreateInHost(const std::string& hostDir, WorkKind kind,
+                          ViewUpdate views = ViewUpdate::Follow);
 
     [[nodiscard]] File& Handle() { return Output; }
     [[nodiscard]] bool Held() const { return !Path.empty(); }
@@ -49,7 +58,8 @@ public:
 
     /// Deletes the work files of that kind in a host directory whose process no longer runs
     /// and which nobody holds; once per directory and run.
-    static void RemoveLeftovers(const std::string& hostDir, WorkKind kind);
+    static void RemoveLeftovers(const std::string& hostDir, WorkKind kind,
+                                ViewUpdate views = ViewUpdate::Follow);
     /// Whether a directory (DOS form or host path) holds a work file of that kind left by a run
     /// that ended, and none of a run still going: the directory is what a killed run left.
     [[nodiscard]] static bool LeftByEndedRun(std::string_view dir, WorkKind kind);
@@ -59,6 +69,7 @@ public:
 private:
     File Output;
     std::string Path;
+    ViewUpdate Views = ViewUpdate::Follow;
 };
 
 } // namespace dos

@@ -5,6 +5,7 @@
 #include "tv/Commands.h"
 #include "tv/KeyCodes.h"
 #include "tv/TButton.h"
+#include "tv/TEventQueue.h"
 #include "tv/TIdleSlice.h"
 #include "tv/TLabel.h"
 #include "tv/TParamText.h"
@@ -83,6 +84,11 @@ TSearchWindow::~TSearchWindow() {
 
 void TSearchWindow::HandleEvent(TEvent& event) {
     if (event.What == evIdleTick) {
+        if (TEventQueue::Clock() - PassStart >= TScreen::UpdateIntervalMs) {
+            Pass.Renew();
+            PassStart = TEventQueue::Clock();
+        }
+        const dos::LookupPass::Scope inPass(Pass);
         for (TIdleSlice slice; Levels;) {
             SearchStep();
             if (!slice.More()) break;

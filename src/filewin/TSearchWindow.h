@@ -4,6 +4,7 @@
 /// the mask. The list and the counters follow at the pace of the terminal's updates.
 
 #include "dos/Dos.h"
+#include "dos/LookupPass.h"
 #include "resources/AppCommands.h"
 #include "tv/FormatStr.h"
 #include "tv/TCollection.h"
@@ -88,4 +89,8 @@ private:
     TFormatParam CountParams[2];
     std::size_t HitBytes = 0; ///< charged to the heap budget for the hits' texts
     bool Behind = false;      ///< the list or the counters do not show the search yet
+    /// The search's lookups between two of its redraws take a directory looked at once as
+    /// unchanged; the pass is renewed at the pace of the redraws.
+    dos::LookupPass Pass;
+    std::int64_t PassStart = 0;
 };

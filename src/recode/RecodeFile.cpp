@@ -1,6 +1,7 @@
 #include "recode/RecodeFile.h"
 
 #include "dos/Dos.h"
+#include "dos/ReplaceWatcher.h"
 #include "dos/SafeReplace.h"
 #include "dos/WorkFile.h"
 #include "recode/CodeTables.h"
@@ -30,6 +31,11 @@ constexpr std::int64_t WritebackBytes = 4 << 20;
 constexpr std::int64_t RoundBlocks = 100;
 
 std::string FailureText;
+
+bool StoreFreeing() {
+    const dos::ReplaceWatcher* watcher = dos::CurrentReplaceWatcher();
+    return watcher != nullptr && watcher->Freeing();
+}
 
 std::string ErrorNote(dos::DosError code) {
     return " (DOS error " + std::to_string(code) + ").";
@@ -98,7 +104,9 @@ std::uint8_t Convert(std::string_view input, std::string_view target, TCodeConve
             return got;
         }
         unflushed += produced;
-        if (flushAhead && unflushed >= WritebackBytes) {
+        // While the undo store frees an older copy, the pages wait in memory; the first step
+        // after it takes them all.
+        if (flushAhead && unflushed >= WritebackBytes && !StoreFreeing()) {
             static_cast<void>(output.StartWriteback());
             unflushed = 0;
         }

@@ -8,9 +8,11 @@
 #include "recode/undo/UndoRecorder.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -18,11 +20,13 @@ namespace {
 // A batch reaches the disk once this many files or bytes are written.
 constexpr std::size_t BatchFiles = 4096;
 constexpr std::int64_t BatchBytes = 64 << 20;
+// Files written beside themselves ahead of the one reported next, and their bytes: so many
+// wait, written and closed, while a batch is put on the disk.
+constexpr std::size_t AheadFiles = 2 * BatchFiles;
+constexpr std::int64_t AheadBytes = 2 * BatchBytes;
 // A large file goes to the disk in steps while it is written, as a single recoding does.
 constexpr std::int64_t WritebackBytes = 4 << 20;
 constexpr std::size_t BlockSize = 65536;
-// Files opened at once before they are written (each holds a handle meanwhile).
-constexpr std::size_t OpenGroup = 256;
 
 using Outcome = TreeFileReport::Outcome;
 
@@ -43,52 +47,79 @@ struct Conversion {
     dos::DosError Error = dos::deOk;
 };
 
-// One file of the batch: its report waits until the batch is on the disk.
+// What one thread converts in.
+struct Buffers {
+    std::vector<std::uint8_t> In = std::vector<std::uint8_t>(BlockSize);
+    std::vector<std::uint8_t> Middle =
+        std::vector<std::uint8_t>(TCodeConverter::WorstOutput(BlockSize));
+    std::vector<std::uint8_t> Out = std::vector<std::uint8_t>(
+        TCodeConverter::WorstOutput(TCodeConverter::WorstOutput(BlockSize)));
+};
+
+// One file, done up to its new content written beside it and closed; its report waits until
+// its batch is on the disk.
 struct Pending {
     TreeFileReport Report;
-    dos::File Source;
-    // Why the file could not be opened or read; deOk when it could.
-    dos::DosError Error = dos::deOk;
-    // The first bytes of the file, read before anything of its group is written.
-    std::vector<std::uint8_t> Sample;
-    std::optional<SourceGuess> Guess;
+    // Begun on a worker thread (also one that failed), until the batch takes it.
+    std::unique_ptr<dos::SafeReplace> Own;
     dos::SafeReplace* Replace = nullptr;
+    std::int64_t Written = 0;
 };
 
 class TreeRun {
 public:
-    TreeRun(const TreeRecodeRequest& request, TreeRecodeFeedback& feedback, UndoRecorder& undo,
-            TreeSummary& summary)
-        : Request(request), Feedback(feedback), Undo(undo), Summary(summary), In(BlockSize),
-          Middle(TCodeConverter::WorstOutput(BlockSize)),
-          Out(TCodeConverter::WorstOutput(TCodeConverter::WorstOutput(BlockSize))) {}
+    TreeRun(const TreeRecodeRequest& request, const dos::TreeWalkResult& tree,
+            TreeRecodeFeedback& feedback, UndoRecorder& undo, TreeSummary& summary)
+        : Request(request), Tree(tree), Feedback(feedback), Undo(undo), Summary(summary) {}
+    ~TreeRun() { StopWorkers(); }
+    TreeRun(const TreeRun&) = delete;
+    TreeRun& operator=(const TreeRun&) = delete;
 
-    void Run(const dos::TreeWalkResult& tree);
+    void Run();
 
 private:
-    // Opens the file and reads its first bytes.
-    void Read(const dos::TreeFile& file, Pending& p);
-    void Detect(std::vector<std::unique_ptr<Pending>>& group);
-    void File(const dos::TreeWalkResult& tree, std::size_t index, std::unique_ptr<Pending> p);
-    // Writes the recoded file beside itself in the batch; false with the report's note set.
-    bool Write(Pending& p, const Conversion& conversion, std::int64_t& written);
+    // Everything of one file up to its new content, written and closed beside it (or the
+    // reason why not); on any thread: it touches nothing but the file, its buffers and the
+    // conversions.
+    std::unique_ptr<Pending> Prepare(const dos::TreeFile& file, Buffers& buffers);
+    // Writes the recoded file beside itself; false with the report's note set.
+    bool Write(dos::File& source, const std::vector<std::uint8_t>& sample, bool wholeRead,
+               Pending& p, const Conversion& conversion, Buffers& buffers);
     const Conversion& ConversionFor(std::uint8_t source);
+    // A worker thread: prepares the files in the tree's order, never too far ahead.
+    void Work();
+    [[nodiscard]] bool MayPrepare(std::size_t index) const;
+    void StopWorkers();
+    // The prepared file, in the tree's order, joins the batch.
+    void Take(const dos::TreeFile& file, std::unique_ptr<Pending> p);
     void Commit();
     void Report(TreeFileReport report);
 
     const TreeRecodeRequest& Request;
+    const dos::TreeWalkResult& Tree;
     TreeRecodeFeedback& Feedback;
     UndoRecorder& Undo;
     TreeSummary& Summary;
+    std::mutex ConversionsLock;
     std::vector<std::unique_ptr<Conversion>> Conversions;
     std::unique_ptr<dos::SafeReplaceBatch> Batch = std::make_unique<dos::SafeReplaceBatch>();
     std::vector<std::unique_ptr<Pending>> Waiting;
     std::int64_t BatchSize = 0;
     std::size_t Done = 0, Total = 0;
-    std::vector<std::uint8_t> In, Middle, Out;
+
+    // Between the workers and this thread: the prepared files by index, the next index to
+    // prepare, the next to take, the bytes of the files before each index.
+    std::mutex Lock;
+    std::condition_variable Readied, Taken;
+    std::vector<std::unique_ptr<Pending>> Prepared;
+    std::size_t NextToPrepare = 0, NextToTake = 0;
+    std::vector<std::int64_t> BytesBefore;
+    bool Stopping = false;
+    std::vector<std::thread> Workers;
 };
 
 const Conversion& TreeRun::ConversionFor(std::uint8_t source) {
+    const std::lock_guard<std::mutex> guard(ConversionsLock);
     for (const auto& c : Conversions)
         if (c->Source == source) return *c;
     auto c = std::make_unique<Conversion>();
@@ -136,6 +167,7 @@ void TreeRun::Commit() {
         }
     }
     if (flushed && Batch->Size() > 0) static_cast<void>(dos::SyncFileSystemOf(Request.Directory));
+    Batch->DropViews();
     for (const auto& p : Waiting) {
         if (p->Replace != nullptr && p->Report.Result == Outcome::Recoded) {
             if (!flushed) {
@@ -154,47 +186,55 @@ void TreeRun::Commit() {
     BatchSize = 0;
 }
 
-bool TreeRun::Write(Pending& p, const Conversion& conversion, std::int64_t& written) {
+bool TreeRun::Write(dos::File& source, const std::vector<std::uint8_t>& sample, bool wholeRead,
+                    Pending& p, const Conversion& conversion, Buffers& buffers) {
     TCodeConverter first = conversion.First;
     std::optional<TCodeConverter> second = conversion.Second;
-    dos::File& output = p.Replace->Output();
+    dos::File& output = p.Own->Output();
+    std::uint8_t* const out = buffers.Out.data();
+    std::uint8_t* const middle = buffers.Middle.data();
     bool writeShort = false;
     std::int64_t unflushed = 0;
     const auto emit = [&](const std::uint8_t* data, std::size_t count) {
         std::size_t put = 0;
         if (count == 0) return;
         if (output.Write(data, count, put) != dos::deOk || put < count) writeShort = true;
-        written += static_cast<std::int64_t>(count);
+        p.Written += static_cast<std::int64_t>(count);
         unflushed += static_cast<std::int64_t>(count);
         if (unflushed >= WritebackBytes) {
             static_cast<void>(output.StartWriteback());
             unflushed = 0;
         }
     };
-    // Through both stages when there are two; the second takes what the first made.
+    // Through both stages when there are two; the second takes what the first made. The
+    // sample may be larger than a block.
     const auto convert = [&](const std::uint8_t* data, std::size_t count) {
-        if (!second) {
-            emit(Out.data(), first.Convert(data, count, Out.data()));
-            return;
+        for (std::size_t at = 0; at < count; at += BlockSize) {
+            const std::size_t n = std::min(BlockSize, count - at);
+            if (!second) {
+                emit(out, first.Convert(data + at, n, out));
+                continue;
+            }
+            const std::size_t mid = first.Convert(data + at, n, middle);
+            emit(out, second->Convert(middle, mid, out));
         }
-        const std::size_t mid = first.Convert(data, count, Middle.data());
-        emit(Out.data(), second->Convert(Middle.data(), mid, Out.data()));
     };
     // The sample, then the rest of the file.
-    convert(p.Sample.data(), p.Sample.size());
-    for (std::size_t got = p.Sample.size(); got > 0 && !writeShort;) {
-        if (const dos::DosError e = p.Source.Read(In.data(), In.size(), got); e != dos::deOk) {
+    convert(sample.data(), sample.size());
+    for (std::size_t got = wholeRead ? 0 : 1; got > 0 && !writeShort;) {
+        if (const dos::DosError e = source.Read(buffers.In.data(), buffers.In.size(), got);
+            e != dos::deOk) {
             p.Report.Note = "cannot be read" + ErrorNote(e);
             return false;
         }
-        convert(In.data(), got);
+        convert(buffers.In.data(), got);
     }
     if (second) {
-        const std::size_t mid = first.Finish(Middle.data());
-        emit(Out.data(), second->Convert(Middle.data(), mid, Out.data()));
-        emit(Out.data(), second->Finish(Out.data()));
+        const std::size_t mid = first.Finish(middle);
+        emit(out, second->Convert(middle, mid, out));
+        emit(out, second->Finish(out));
     } else {
-        emit(Out.data(), first.Finish(Out.data()));
+        emit(out, first.Finish(out));
     }
     p.Report.Lost = first.Lost() + (second ? second->Lost() : 0);
     if (writeShort) {
@@ -204,146 +244,173 @@ bool TreeRun::Write(Pending& p, const Conversion& conversion, std::int64_t& writ
     return true;
 }
 
-void TreeRun::Read(const dos::TreeFile& file, Pending& p) {
-    p.Report.Relative = file.Relative;
-    if (file.SameAs >= 0) return;
-    p.Error = p.Source.Open(file.DosPath, dos::OpenMode::ReadOnly);
-    if (p.Error != dos::deOk) return;
-    // Read into the run's buffer: a sample as large as the buffer, made and cleared for each
-    // small file, would cost more than the file.
-    std::size_t got = 0;
-    p.Error = p.Source.Read(In.data(), std::min(In.size(), AutoSampleBytes), got);
-    if (p.Error == dos::deOk) p.Sample.assign(In.data(), In.data() + got);
-}
-
-void TreeRun::Detect(std::vector<std::unique_ptr<Pending>>& group) {
-    const auto one = [this](Pending& p) {
-        if (p.Error != dos::deOk || !p.Source.IsOpen()) return;
-        // A text in any of the codes holds no NUL byte: this is a program, a picture, UTF-16.
-        if (std::find(p.Sample.begin(), p.Sample.end(), 0) != p.Sample.end()) return;
-        p.Guess = Request.Detector(p.Sample);
-    };
-    // Detection takes far longer than reading a small file: the files of a group are detected
-    // side by side, each on its own, by as many threads as the machine has cores (eight at most).
-    const std::size_t threads =
-        std::min<std::size_t>({group.size(), 8, std::max(1u, std::thread::hardware_concurrency())});
-    if (threads <= 1) {
-        for (const auto& p : group)
-            one(*p);
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < group.size();)
-            one(*group[i]);
-    };
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
-}
-
-void TreeRun::File(const dos::TreeWalkResult& tree, std::size_t index, std::unique_ptr<Pending> p) {
-    const dos::TreeFile& file = tree.Files[index];
-    const auto settle = [&](Outcome result, std::string note) {
+std::unique_ptr<Pending> TreeRun::Prepare(const dos::TreeFile& file, Buffers& buffers) {
+    auto p = std::make_unique<Pending>();
+    p->Report.Relative = file.Relative;
+    const auto settle = [&p](Outcome result, std::string note) {
         p->Report.Result = result;
         p->Report.Note = std::move(note);
-        static_cast<void>(p->Source.Close());
-        p->Sample = {};
-        Waiting.push_back(std::move(p));
+        return std::move(p);
     };
     if (file.SameAs >= 0) {
-        settle(Outcome::Unchanged,
-               "another name of " + tree.Files[static_cast<std::size_t>(file.SameAs)].Relative);
-        return;
+        return settle(Outcome::Unchanged,
+                      "another name of " +
+                          Tree.Files[static_cast<std::size_t>(file.SameAs)].Relative);
     }
-    if (p->Error != dos::deOk) {
-        settle(Outcome::Failed,
-               (p->Source.IsOpen() ? "cannot be read" : "cannot be opened") + ErrorNote(p->Error));
-        return;
-    }
-    std::uint8_t source = Request.Source;
-    if (source == 0) {
-        if (!p->Guess) {
-            settle(Outcome::Skipped, "not a text (it holds NUL bytes)");
-            return;
+    // By the host path the walk found: looking up the DOS path would look at every directory
+    // above the file again.
+    dos::File source;
+    struct stat opened {};
+    if (const dos::DosError e = source.OpenFound(file.HostPath, opened); e != dos::deOk)
+        return settle(Outcome::Failed, "cannot be opened" + ErrorNote(e));
+    // Room for the whole of a small file and one byte more, which tells that it ended.
+    const auto size = static_cast<std::size_t>(std::max<off_t>(opened.st_size, 0));
+    std::vector<std::uint8_t> sample(std::min(AutoSampleBytes, size + 1));
+    std::size_t filled = 0;
+    bool wholeRead = false;
+    while (filled < sample.size()) {
+        std::size_t got = 0;
+        if (const dos::DosError e =
+                source.Read(sample.data() + filled, sample.size() - filled, got);
+            e != dos::deOk)
+            return settle(Outcome::Failed, "cannot be read" + ErrorNote(e));
+        if (got == 0) {
+            wholeRead = true;
+            break;
         }
-        const SourceGuess& guess = *p->Guess;
+        filled += got;
+    }
+    sample.resize(filled);
+    // A small file read whole needs no handle; what it was when opened is checked again
+    // before its new content takes its place.
+    if (wholeRead) static_cast<void>(source.Close());
+
+    std::uint8_t code = Request.Source;
+    if (code == 0) {
+        // A text in any of the codes holds no NUL byte: this is a program, a picture, UTF-16.
+        if (std::find(sample.begin(), sample.end(), 0) != sample.end())
+            return settle(Outcome::Skipped, "not a text (it holds NUL bytes)");
+        const SourceGuess guess = Request.Detector(sample);
         switch (guess.Answer) {
-        case SourceGuess::Verdict::Ascii: settle(Outcome::Unchanged, "ASCII only"); return;
-        case SourceGuess::Verdict::NoCyrillic: settle(Outcome::Skipped, "no Cyrillic text"); return;
+        case SourceGuess::Verdict::Ascii: return settle(Outcome::Unchanged, "ASCII only");
+        case SourceGuess::Verdict::NoCyrillic: return settle(Outcome::Skipped, "no Cyrillic text");
         case SourceGuess::Verdict::Unclear:
-            settle(Outcome::Skipped,
-                   "the code is not clear" + (guess.Note.empty() ? "" : ": " + guess.Note));
-            return;
-        case SourceGuess::Verdict::Code: source = guess.Code; break;
+            return settle(Outcome::Skipped,
+                          "the code is not clear" + (guess.Note.empty() ? "" : ": " + guess.Note));
+        case SourceGuess::Verdict::Code: code = guess.Code; break;
         }
         if (std::find(guess.Alike.begin(), guess.Alike.end(), Request.Target) !=
                 guess.Alike.end() ||
-            source == Request.Target) {
-            settle(Outcome::Unchanged, "already " + CodeName(Request.Target));
-            return;
-        }
+            code == Request.Target)
+            return settle(Outcome::Unchanged, "already " + CodeName(Request.Target));
     }
-    p->Report.Source = source;
-    const Conversion& conversion = ConversionFor(source);
-    if (conversion.Error != dos::deOk) {
-        settle(Outcome::Failed, "the code tables cannot be read");
-        return;
-    }
-    p->Replace = &Batch->Add();
-    Undo.SetCodesFor(file.DosPath, CodeName(source), CodeName(Request.Target));
-    if (p->Replace->BeginInPlace(p->Source, file.DosPath) != dos::deOk) {
-        settle(Outcome::Failed, p->Replace->Message());
-        return;
-    }
-    std::int64_t written = 0;
-    if (!Write(*p, conversion, written)) {
-        p->Replace->Abandon();
+    p->Report.Source = code;
+    const Conversion& conversion = ConversionFor(code);
+    if (conversion.Error != dos::deOk)
+        return settle(Outcome::Failed, "the code tables cannot be read");
+    p->Own = std::make_unique<dos::SafeReplace>();
+    // Begun here, on a worker thread: the batch drops the views of its directories later.
+    p->Own->LeaveViews();
+    if (p->Own->BeginInPlace(file.DosPath, file.HostPath, opened) != dos::deOk)
+        return settle(Outcome::Failed, p->Own->Message());
+    if (!Write(source, sample, wholeRead, *p, conversion, buffers)) {
+        p->Own->Abandon();
         std::string note = std::move(p->Report.Note);
-        settle(Outcome::Failed, std::move(note));
-        return;
+        return settle(Outcome::Failed, std::move(note));
     }
     // Closed now, so that a batch holds no handles; the source is checked again by its name
     // and stamp before its new content takes its place.
-    if (p->Replace->Finish(dos::FlushBy::Caller) != dos::deOk) {
-        std::string note = p->Replace->Message();
-        settle(Outcome::Failed, std::move(note));
-        return;
+    if (p->Own->Finish(dos::FlushBy::CallerSoon) != dos::deOk) {
+        std::string note = p->Own->Message();
+        return settle(Outcome::Failed, std::move(note));
     }
-    static_cast<void>(p->Source.Close());
-    p->Sample = {};
     p->Report.Result = Outcome::Recoded;
-    Waiting.push_back(std::move(p));
-    BatchSize += written;
-    if (Waiting.size() >= BatchFiles || BatchSize >= BatchBytes) Commit();
+    return p;
 }
 
-void TreeRun::Run(const dos::TreeWalkResult& tree) {
-    Total = tree.Files.size() + tree.Unreadable.size();
-    Feedback.Found(tree.Files.size());
-    for (const std::string& link : tree.Links)
-        Feedback.LinkLeft(link);
-    for (const std::string& dir : tree.Unreadable)
-        Report({dir, Outcome::Skipped, 0, 0, "directory cannot be read"});
-    // A group of files is opened and read before any of them is written: the writing changes
-    // their directories, and the DOS view of a changed directory is read again at the next
-    // name looked up in it, so this reads each directory once for the group, not once for
-    // each file. Their codes are then found side by side.
-    std::vector<std::unique_ptr<Pending>> group;
-    for (std::size_t start = 0; start < tree.Files.size(); start += OpenGroup) {
-        const std::size_t end = std::min(tree.Files.size(), start + OpenGroup);
-        group.clear();
-        for (std::size_t i = start; i < end; ++i) {
-            group.push_back(std::make_unique<Pending>());
-            Read(tree.Files[i], *group.back());
-        }
-        if (Request.Source == 0) Detect(group);
-        for (std::size_t i = start; i < end; ++i)
-            File(tree, i, std::move(group[i - start]));
+bool TreeRun::MayPrepare(std::size_t index) const {
+    // The file next to be taken always; the others while not too many files or bytes wait.
+    return index == NextToTake || (index < NextToTake + AheadFiles &&
+                                   BytesBefore[index] - BytesBefore[NextToTake] <= AheadBytes);
+}
+
+void TreeRun::Work() {
+    Buffers buffers;
+    std::unique_lock<std::mutex> lock(Lock);
+    for (;;) {
+        Taken.wait(lock, [this] {
+            return Stopping || NextToPrepare >= Prepared.size() || MayPrepare(NextToPrepare);
+        });
+        if (Stopping || NextToPrepare >= Prepared.size()) return;
+        const std::size_t index = NextToPrepare++;
+        lock.unlock();
+        std::unique_ptr<Pending> p = Prepare(Tree.Files[index], buffers);
+        lock.lock();
+        Prepared[index] = std::move(p);
+        Readied.notify_one();
     }
+}
+
+void TreeRun::StopWorkers() {
+    {
+        const std::lock_guard<std::mutex> guard(Lock);
+        Stopping = true;
+    }
+    Taken.notify_all();
+    for (std::thread& t : Workers)
+        t.join();
+    Workers.clear();
+}
+
+void TreeRun::Take(const dos::TreeFile& file, std::unique_ptr<Pending> p) {
+    const bool recoded = p->Report.Result == Outcome::Recoded;
+    if (p->Own) {
+        if (recoded)
+            Undo.SetCodesFor(file.DosPath, CodeName(p->Report.Source), CodeName(Request.Target));
+        p->Replace = &Batch->Adopt(std::move(p->Own));
+    }
+    BatchSize += p->Written;
+    Waiting.push_back(std::move(p));
+    if (recoded && (Waiting.size() >= BatchFiles || BatchSize >= BatchBytes)) Commit();
+}
+
+void TreeRun::Run() {
+    Total = Tree.Files.size() + Tree.Unreadable.size();
+    Feedback.Found(Tree.Files.size());
+    for (const std::string& link : Tree.Links)
+        Feedback.LinkLeft(link);
+    for (const std::string& dir : Tree.Unreadable)
+        Report({dir, Outcome::Skipped, 0, 0, "directory cannot be read"});
+    const std::size_t count = Tree.Files.size();
+    Prepared.resize(count);
+    BytesBefore.resize(count + 1);
+    for (std::size_t i = 0; i < count; ++i)
+        BytesBefore[i + 1] = BytesBefore[i] + std::max<std::int64_t>(Tree.Files[i].Size, 0);
+    // Finding the codes takes far longer than reading and writing a small file: the files are
+    // prepared side by side, each on its own, by as many threads as the machine has cores
+    // (eight at most), while this thread puts them in their places in the tree's order. On
+    // one core this thread prepares each file itself.
+    const std::size_t threads =
+        std::min<std::size_t>({count, 8, std::max(1u, std::thread::hardware_concurrency())});
+    if (threads > 1)
+        for (std::size_t t = 0; t < threads; ++t)
+            Workers.emplace_back([this] { Work(); });
+    std::unique_ptr<Buffers> own = Workers.empty() ? std::make_unique<Buffers>() : nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<Pending> p;
+        if (own) {
+            p = Prepare(Tree.Files[i], *own);
+        } else {
+            std::unique_lock<std::mutex> lock(Lock);
+            Readied.wait(lock, [&] { return Prepared[i] != nullptr; });
+            p = std::move(Prepared[i]);
+            NextToTake = i + 1;
+            lock.unlock();
+            Taken.notify_all();
+        }
+        Take(Tree.Files[i], std::move(p));
+    }
+    StopWorkers();
     Commit();
 }
 
@@ -359,8 +426,8 @@ dos::DosError RecodeTree(const TreeRecodeRequest& request, TreeRecodeFeedback& f
     UndoRecorder undo("Tree", request.Directory);
     undo.SetCodes(request.Source == 0 ? "AUTO" : CodeName(request.Source),
                   CodeName(request.Target));
-    TreeRun run(request, feedback, undo, summary);
-    run.Run(tree);
+    TreeRun run(request, tree, feedback, undo, summary);
+    run.Run();
     undo.End();
     summary.UndoOperation = undo.Operation();
     summary.UndoProblems = undo.Problems();

@@ -13,7 +13,9 @@
 #include "startup/services/CommandLine.h"
 #include "startup/services/Console.h"
 
+#include <optional>
 #include <ostream>
+#include <sys/stat.h>
 
 std::string BatchSource;
 std::string BatchTarget;
@@ -59,6 +61,17 @@ namespace {
 
 std::string Cut255(const std::string& text) {
     return text.substr(0, 255);
+}
+
+// A recoding that will replace an existing target keeps its old content in the undo store:
+// what that pushes out of the store goes while the file is recoded, not after.
+void MakeRoomForOldContent(UndoRecorder& undo, const std::string& target, std::uint8_t from,
+                           std::uint8_t to) {
+    if (from == to || from == 0 || to == 0 || from > LastCode() || to > LastCode()) return;
+    const std::optional<std::string> host = dos::HostPath(target);
+    struct stat st {};
+    if (host && ::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        undo.MakeRoomFor(static_cast<std::int64_t>(st.st_size));
 }
 
 } // namespace
@@ -171,6 +184,7 @@ BatchOutcome RunBatchCommand() {
     std::uint64_t lost = 0;
     UndoRecorder undo("Batch", BatchTarget);
     undo.SetCodes(CodeName(BatchSourceCode), CodeName(BatchTargetCode));
+    if (!badEnds) MakeRoomForOldContent(undo, BatchTarget, BatchSourceCode, BatchTargetCode);
     BatchResult = badEnds ? BatchBadLineEnds
                           : RecodeFile(BatchSource, BatchTarget, BatchSourceCode, BatchTargetCode,
                                        BatchLineEnds, lost);

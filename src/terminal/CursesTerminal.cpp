@@ -31,6 +31,13 @@ constexpr int FirstOwnKey = 0x2000;
 constexpr char ModesOn[] = "\x1b=\x1b[>4;1m\x1b[?1002h\x1b[?1006h";
 constexpr char ModesOff[] = "\x1b[?1006l\x1b[?1002l\x1b[>4m\x1b>";
 
+// The terminal hung up and no hangup signal reached us (we run in a session of our own): we
+// end as that signal would have ended us, unless it is ignored (nohup).
+void TerminalGone() {
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) raise(SIGHUP);
+}
+
 // The signal handlers only note what happened and wake the poll in GetInput through this pipe;
 // the event loop does the work, between two curses calls.
 int WakePipe[2] = {-1, -1};
@@ -407,11 +414,11 @@ void CursesTerminal::TakeCursesKey(int code, long nowMs) {
     if (it != SequenceOfCode.end()) Decoder.Feed(it->second, nowMs);
 }
 
-void CursesTerminal::ReadAvailable() {
+bool CursesTerminal::ReadAvailable() {
     wint_t ch = 0;
-    for (;;) {
+    for (bool any = false;; any = true) {
         const int r = wget_wch(stdscr, &ch);
-        if (r == ERR) return;
+        if (r == ERR) return any;
         const long now = NowMs();
         if (r == KEY_CODE_YES) {
             if (ch != KEY_RESIZE) TakeCursesKey(static_cast<int>(ch), now);
@@ -475,10 +482,13 @@ bool CursesTerminal::GetInput(InputEvent& ev, int timeoutMs) {
         pollfd fds[2] = {{Fd, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
         const int n = poll(fds, WakePipe[0] >= 0 ? 2 : 1, static_cast<int>(wait));
         if (n < 0 && errno != EINTR) return false;
-        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
-            (fds[0].revents & POLLIN) == 0) {
-            // The terminal went away. Sleep out the timeout all the same, so that a caller
-            // that keeps asking does not spin.
+        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            // What the terminal sent before it went away comes first. A hung-up terminal
+            // answers every poll at once, readable and empty.
+            if (ReadAvailable()) continue;
+            TerminalGone();
+            // Sleep out the timeout all the same, so that a caller that keeps asking does not
+            // spin.
             if (wait != 0) poll(nullptr, 0, timeoutMs < 0 ? 1000 : static_cast<int>(wait));
             return false;
         }

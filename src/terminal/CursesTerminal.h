@@ -46,7 +46,8 @@ public:
 private:
     void SendModes(bool on);
     void DefineKeys();
-    void ReadAvailable();
+    // Reads what the terminal has sent; whether there was anything.
+    bool ReadAvailable();
     void TakeCursesKey(int code, long nowMs);
     bool CheckResize();
     void DrawCell(int x, int y, const Cell& c);

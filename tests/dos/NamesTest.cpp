@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,23 @@ TEST(NamesTest, AliasesAreStableAndNeverTakeARealName) {
     EXPECT_EQ(names[8], "VERYLO~9.TXT");
     EXPECT_EQ(names[9], "VERYL~10.TXT");
     EXPECT_EQ(names[11], "VERYL~12.TXT");
+}
+
+TEST(NamesTest, ALargeDirectoryOfNamesEqualButForCaseGetsOneNameEach) {
+    std::vector<dos::HostName> entries;
+    for (int i = 0; i < 3000; ++i) {
+        entries.push_back({"F" + std::to_string(10000 + i) + ".TXT"});
+        entries.push_back({"f" + std::to_string(10000 + i) + ".txt"});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const dos::HostName& a, const dos::HostName& b) { return a.Name < b.Name; });
+    const std::vector<std::string> names = Names(entries);
+    const std::set<std::string> distinct(names.begin(), names.end());
+    EXPECT_EQ(distinct.size(), entries.size());
+    // The first in host order keeps the form, the other gets an alias.
+    EXPECT_EQ(names.front(), "F10000.TXT");
+    EXPECT_EQ(names[3000].substr(0, 6), "F10000");
+    EXPECT_NE(names[3000].find('~'), std::string::npos);
 }
 
 TEST(NamesTest, CyrillicBecomesCodePage866AndOtherCharactersMakeAliases) {

@@ -232,6 +232,22 @@ TEST_F(FileSearchTest, TheWindowFollowsAtTheTerminalsPaceAndShowsTheEnd) {
     EXPECT_EQ(w->FoundList->Range, 4);
 }
 
+TEST_F(FileSearchTest, WhatAnotherProgramChangesDuringTheSearchIsSeenFromTheNextRedraw) {
+    MakeFile("a.txt", 1);
+    MakeFile("b.txt", 1);
+    MakeFile("gone/y.txt", 1);
+    TSearchWindow* w = Open("*.TXT", "T:");
+    Tick();
+    ASSERT_EQ(w->FilesFound, 1);
+    // The directory the search is in changes under it, between two of its redraws.
+    MakeFile("late/x.txt", 1);
+    ASSERT_EQ(::rename((Drive.Root / "gone").c_str(), (Drive.Root / "moved").c_str()), 0);
+    tvtest::FakeNow += TScreen::UpdateIntervalMs;
+    Finish();
+    EXPECT_EQ(Hits(w), (std::vector<std::string>{"T:\\A.TXT", "T:\\B.TXT", "T:\\LATE\\X.TXT",
+                                                 "T:\\MOVED\\Y.TXT"}));
+}
+
 TEST_F(FileSearchTest, EscClosesTheWindowEvenWhileItSearches) {
     MakeFile("deep/er/still/x.txt", 1);
     Open("*.*", "T:");

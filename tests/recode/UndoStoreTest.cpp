@@ -238,6 +238,40 @@ TEST_F(UndoStoreTest, AGroupHoldingTheStoreBetweenFilesLetsOthersInAtEachPause) 
         EXPECT_EQ(Drive.Read(name), Text) << name;
 }
 
+TEST_F(UndoStoreTest, RoomMadeBeforeTheWorkDropsWhatTheEndWouldHave) {
+    Drive.Write("a.txt", Text);
+    const std::uint64_t first = Recode({"a.txt"}, 1, 2);
+    const std::uint64_t second = Recode({"a.txt"}, 2, 1);
+    // Room for two files' old content.
+    UndoStoreLimits = UndoLimits{2 * static_cast<std::int64_t>(Text.size()) + 100, 200};
+
+    UndoRecorder undo("Edit code", Drive.Dos("a.txt"));
+    undo.SetCodes(CodeName(1), CodeName(2));
+    undo.MakeRoomFor(static_cast<std::int64_t>(Text.size()));
+    // Dropped from the journal at once; its kept file goes while the file is recoded.
+    ASSERT_EQ(History().Entries.size(), 1u);
+    EXPECT_EQ(History().Entries.front().Id, second);
+    EXPECT_EQ(RecodeFile(Drive.Dos("a.txt"), Drive.Dos("a.txt"), 1, 2), rfDone);
+    undo.End();
+    EXPECT_TRUE(undo.Problems().empty());
+    EXPECT_FALSE(Drive.Exists("store/" + std::to_string(first)));
+    UndoHistory h = History();
+    ASSERT_EQ(h.Entries.size(), 2u);
+    EXPECT_GT(undo.Operation(), second);
+    EXPECT_EQ(h.Entries.back().Id, undo.Operation());
+    EXPECT_TRUE(Undo().Complete());
+    EXPECT_EQ(Drive.Read("a.txt"), Text);
+
+    // The count too; the newest operation stays, so that numbers are never given again.
+    UndoStoreLimits.MaxOperations = 1;
+    UndoRecorder full("Edit code", Drive.Dos("a.txt"));
+    full.MakeRoomFor(0);
+    full.End();
+    h = History();
+    ASSERT_EQ(h.Entries.size(), 1u);
+    EXPECT_EQ(h.Entries.front().Id, undo.Operation());
+}
+
 TEST_F(UndoStoreTest, AStoreThatCannotBeUsedStopsNoRecoding) {
     Drive.Write("store", "a file where the store's directory should be");
     Drive.Write("a.txt", Text);
@@ -290,8 +324,9 @@ TEST_F(UndoStoreTest, KilledDuringAnUndoEveryFileIsEitherStateAndTheNextUndoFini
                         now == recoded[static_cast<std::size_t>(i)])
                 << names[static_cast<std::size_t>(i)] << " in round " << round;
         }
+        // Killed after it had put every file back, the undo left nothing for the next one.
         const UndoResult r = Undo();
-        EXPECT_TRUE(r.Complete()) << "round " << round;
+        EXPECT_TRUE(r.Complete() || !r.Found) << "round " << round;
         for (int i = 0; i < Files; ++i)
             EXPECT_EQ(Drive.Read(names[static_cast<std::size_t>(i)]),
                       originals[static_cast<std::size_t>(i)])

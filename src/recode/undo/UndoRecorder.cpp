@@ -62,9 +62,28 @@ void UndoRecorder::SetCodesForCurrent(const std::string& destination, std::strin
         current->SetCodesFor(destination, std::move(source), std::move(target));
 }
 
+void UndoRecorder::MakeRoomFor(std::int64_t bytes) {
+    if (Off || Ended || Id != 0 || Remover.joinable()) return;
+    std::vector<std::string> dropped;
+    if (Store->Open() == dos::deOk) dropped = Store->DropForComing(UndoStoreLimits, bytes);
+    Store->Unlock();
+    if (dropped.empty()) return;
+    Removing.store(true);
+    Remover = std::thread([this, dropped = std::move(dropped)] {
+        UndoStore::RemoveDropped(dropped);
+        Removing.store(false);
+    });
+}
+
+void UndoRecorder::AwaitRemoval() {
+    if (Remover.joinable()) Remover.join();
+}
+
 bool UndoRecorder::Start() {
     if (Off || Broken || Ended) return false;
     if (Id != 0) return true;
+    // The store is read again only once what was dropped for this operation is gone.
+    AwaitRemoval();
     const std::string dir = Store->Directory();
     dos::DosError e = dir.empty() ? dos::dePathNotFound : Store->Open();
     if (e == dos::deOk) {
@@ -185,6 +204,7 @@ void UndoRecorder::End() {
     if (Ended) return;
     Ended = true;
     if (Off) return;
+    AwaitRemoval();
     dos::SetReplaceWatcher(Previous);
     if (Id == 0) return;
     if (Store->Open() == dos::deOk) {

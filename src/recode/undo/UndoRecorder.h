@@ -12,10 +12,12 @@
 #include "dos/ReplaceWatcher.h"
 #include "recode/undo/UndoStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -47,6 +49,12 @@ public:
     void BeforeReplace(const dos::ReplaceNotice& notice) override;
     void AfterReplace(const dos::ReplaceNotice& notice, bool replaced) override;
     void Pause() override;
+    [[nodiscard]] bool Freeing() const override { return Removing.load(); }
+    /// Makes room for an operation that will keep about `bytes` of old content, before its work
+    /// begins: the oldest operations that it would push past the limits go now (as they would
+    /// once it is recorded), and their files are removed while the work goes on, since freeing
+    /// a large file takes long on some file systems.
+    void MakeRoomFor(std::int64_t bytes);
     /// Puts the journal on the disk and drops what the limits no longer allow; the recorder
     /// records nothing more.
     void End();
@@ -61,6 +69,7 @@ public:
 
 private:
     bool Start();
+    void AwaitRemoval();
     // Keeps the old content and takes the digest of the new; answers what went wrong.
     std::string Keep(const dos::ReplaceNotice& notice, UndoFile& file);
     // A new record of the operation for the file, with the codes it gets; false after telling
@@ -83,5 +92,7 @@ private:
     std::uint32_t PendingIndex = 0;
     bool PendingKept = false;
     std::vector<std::string> Trouble;
+    std::thread Remover;
+    std::atomic<bool> Removing{false};
     std::unordered_map<std::string, std::pair<std::string, std::string>> CodesOf;
 };

@@ -263,8 +263,24 @@ void UndoStore::Rewrite() {
 }
 
 void UndoStore::Prune(const UndoLimits& limits, std::uint64_t keep) {
-    std::int64_t bytes = Known.StoreBytes();
-    std::size_t operations = Known.Entries.size();
+    RemoveDropped(DropPast(limits, Known.StoreBytes(), Known.Entries.size(), keep));
+}
+
+std::vector<std::string> UndoStore::DropForComing(const UndoLimits& limits,
+                                                  std::int64_t comingBytes) {
+    // The newest stays, as it would once the coming one is recorded: the next number follows it.
+    if (Known.Entries.empty()) return {};
+    return DropPast(limits, Known.StoreBytes() + comingBytes, Known.Entries.size() + 1,
+                    Known.Entries.back().Id);
+}
+
+void UndoStore::RemoveDropped(const std::vector<std::string>& directories) {
+    for (const std::string& dir : directories)
+        static_cast<void>(dos::RemoveHostTree(dir));
+}
+
+std::vector<std::string> UndoStore::DropPast(const UndoLimits& limits, std::int64_t bytes,
+                                             std::size_t operations, std::uint64_t keep) {
     std::vector<std::uint64_t> dropped;
     const std::size_t maxOperations = static_cast<std::size_t>(std::max(limits.MaxOperations, 0));
     for (const UndoEntry& e : Known.Entries) {
@@ -274,15 +290,17 @@ void UndoStore::Prune(const UndoLimits& limits, std::uint64_t keep) {
         bytes -= e.StoreBytes();
         --operations;
     }
-    if (dropped.empty()) return;
+    if (dropped.empty()) return {};
     std::erase_if(Known.Entries, [&](const UndoEntry& e) {
         return std::find(dropped.begin(), dropped.end(), e.Id) != dropped.end();
     });
     // The journal first: a crash before the files go leaves directories no record names,
     // which the next Open removes.
     Rewrite();
+    std::vector<std::string> directories;
     for (const std::uint64_t id : dropped)
-        static_cast<void>(dos::RemoveHostTree(OperationDirectory(id)));
+        directories.push_back(OperationDirectory(id));
+    return directories;
 }
 
 void UndoStore::RemoveKeptFile(std::uint64_t id, std::uint32_t index) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// How much the store keeps; the oldest operations go first when either is passed.
 struct UndoLimits {
@@ -72,12 +73,23 @@ public:
     /// Drops the oldest operations until the store is within the limits again; the operation
     /// `keep` (the newest, just recorded) always stays. Under the lock, after Open.
     void Prune(const UndoLimits& limits, std::uint64_t keep = 0);
+    /// Drops from the journal the oldest operations that one more operation keeping
+    /// `comingBytes` would push past the limits (never the newest), and gives the directories of
+    /// their kept files for the caller to remove (RemoveDropped). Under the lock, after Open.
+    [[nodiscard]] std::vector<std::string> DropForComing(const UndoLimits& limits,
+                                                         std::int64_t comingBytes);
+    /// Removes what DropForComing gave; needs no lock, since no record names it any more.
+    static void RemoveDropped(const std::vector<std::string>& directories);
     /// Removes the kept old content of a file that is restored.
     void RemoveKeptFile(std::uint64_t id, std::uint32_t index);
 
 private:
     [[nodiscard]] std::string JournalPath() const;
     void RemoveLeftovers();
+    // Drops the oldest operations but `keep` from the history until `bytes` and `operations`
+    // are within the limits, writes the journal anew and gives the dropped directories.
+    std::vector<std::string> DropPast(const UndoLimits& limits, std::int64_t bytes,
+                                      std::size_t operations, std::uint64_t keep);
     // Writes the journal anew from the history: after operations were dropped, and when the
     // journal was damaged.
     void Rewrite();
