@@ -11,8 +11,8 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <mutex>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>

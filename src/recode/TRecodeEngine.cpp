@@ -1,6 +1,7 @@
 #include "recode/TRecodeEngine.h"
 
 #include "app/log/OperationLog.h"
+#include "dos/LookupPass.h"
 #include "dos/ReplaceWatcher.h"
 #include "dos/SafeReplaceBatch.h"
 #include "recode/CodeChoice.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -222,6 +224,10 @@ bool TRecodeEngine::Copy(TCopyItem* newItem) {
 
     do {
         bool overflow = false;
+        // The source's path is looked up for its opening, for its identity and for the plan of
+        // its target: one look at each directory on the way serves them all.
+        const dos::LookupPass lookups;
+        std::optional<dos::LookupPass::Scope> looking(std::in_place, lookups);
         dos::File in;
         while ((IOErr = in.Open(item->SrcName, dos::OpenMode::ReadOnly)) != dos::deOk) {
             if (!FileError(item->SrcName, reReadAccess)) {
@@ -254,6 +260,7 @@ bool TRecodeEngine::Copy(TCopyItem* newItem) {
                 return false;
             }
         }
+        looking.reset();
         // The first part's size is the one in the stamp just taken.
         std::int64_t size = item->SrcStamp.Size;
         if (Partial || item->SrcStamp.Inode == 0) (void)in.Size(size);
