@@ -1,3 +1,4 @@
+#include "common/ListedNames.h"
 #include "common/ScratchDriveTest.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@ namespace {
 
 using DirViewTest = ScratchDriveTest<'D', DriveRole::Current>;
 
-// The DOS names of a directory's entries (names only: no entry is looked at).
-std::set<std::string> Names(const std::string& dir) {
-    std::set<std::string> names;
-    dos::SearchRec rec;
-    for (dos::DosError e =
-             dos::FindFirst(dir + "\\*.*", dos::faAnyFile, rec, dos::FindDetail::NamesOnly);
-         e == dos::deOk; e = dos::FindNext(rec))
-        if (rec.Name != "." && rec.Name != "..") names.insert(rec.Name);
-    return names;
-}
-
 void MakeEmptyFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0) << path;
@@ -40,7 +30,7 @@ TEST_F(DirViewTest, ChangesInAHugeDirectoryMoveNoOtherAlias) {
     std::filesystem::create_directory(big);
     for (int i = 0; i < Count; ++i)
         MakeEmptyFile(big / host(i));
-    const std::set<std::string> before = Names("D:\\BIG");
+    const std::set<std::string> before = ListedNames("D:\\BIG");
     ASSERT_EQ(before.size(), static_cast<std::size_t>(Count));
     // Aliases are numbered in host name order: entry i is DOCUME~<i+1> and its shorter forms.
     const auto alias = [&](int i) {
@@ -55,7 +45,7 @@ TEST_F(DirViewTest, ChangesInAHugeDirectoryMoveNoOtherAlias) {
     ASSERT_EQ(made.CreateNew("D:\\BIG\\Document number 000.txt"), dos::deOk);
     ASSERT_EQ(made.Close(), dos::deOk);
 
-    std::set<std::string> after = Names("D:\\BIG");
+    std::set<std::string> after = ListedNames("D:\\BIG");
     ASSERT_EQ(after.size(), static_cast<std::size_t>(Count));
     std::set<std::string> added;
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
@@ -78,7 +68,7 @@ TEST_F(DirViewTest, ChangesInAHugeDirectoryMoveNoOtherAlias) {
 TEST_F(DirViewTest, AChangeByAnotherProgramIsSeenAlsoRightAfterOneMadeHere) {
     Drive.Write("old.txt", "x");
     Drive.Write("Long Name Kept.txt", "x");
-    ASSERT_EQ(Names("D:"), (std::set<std::string>{"LONGNA~1.TXT", "OLD.TXT"}));
+    ASSERT_EQ(ListedNames("D:"), (std::set<std::string>{"LONGNA~1.TXT", "OLD.TXT"}));
     // Our change, then at once, within the same tick of the directory time, one by another
     // process.
     dos::File f;
@@ -99,7 +89,7 @@ TEST_F(DirViewTest, AChangeByAnotherProgramIsSeenAlsoRightAfterOneMadeHere) {
     std::set<std::string> seen;
     for (int i = 0; i < 300 && seen != wanted; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        seen = Names("D:");
+        seen = ListedNames("D:");
     }
     EXPECT_EQ(seen, wanted);
     EXPECT_EQ(dos::HostPath("D:\\LONGNA~1.TXT"), (Drive.Root / "Long Name Kept.txt").string());
@@ -129,18 +119,18 @@ TEST_F(DirViewTest, ASearchGoesOnWhereItWasWhileTheDirectoryChanges) {
 TEST_F(DirViewTest, AliasesOutliveTheViewsOfManyDirectoriesSeenSince) {
     std::filesystem::create_directory(Drive.Root / "keep");
     MakeEmptyFile(Drive.Root / "keep" / "long name b.txt");
-    ASSERT_EQ(Names("D:\\KEEP"), (std::set<std::string>{"LONGNA~1.TXT"}));
+    ASSERT_EQ(ListedNames("D:\\KEEP"), (std::set<std::string>{"LONGNA~1.TXT"}));
     // Far more directories than views are kept, each with aliases of its own.
     for (int i = 0; i < 200; ++i) {
         const std::string name = "d" + std::to_string(i);
         std::filesystem::create_directory(Drive.Root / name);
         MakeEmptyFile(Drive.Root / name / "another long name.txt");
         MakeEmptyFile(Drive.Root / name / "short.txt");
-        ASSERT_EQ(Names("D:\\" + name), (std::set<std::string>{"ANOTHE~1.TXT", "SHORT.TXT"}));
+        ASSERT_EQ(ListedNames("D:\\" + name), (std::set<std::string>{"ANOTHE~1.TXT", "SHORT.TXT"}));
     }
     // A name before it in host order comes later: the first alias stays with its entry.
     MakeEmptyFile(Drive.Root / "keep" / "long name a.txt");
-    EXPECT_EQ(Names("D:\\KEEP"), (std::set<std::string>{"LONGNA~1.TXT", "LONGNA~2.TXT"}));
+    EXPECT_EQ(ListedNames("D:\\KEEP"), (std::set<std::string>{"LONGNA~1.TXT", "LONGNA~2.TXT"}));
     EXPECT_EQ(dos::HostPath("D:\\KEEP\\LONGNA~1.TXT"),
               (Drive.Root / "keep" / "long name b.txt").string());
 }

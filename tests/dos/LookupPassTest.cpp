@@ -1,4 +1,5 @@
 #include "dos/LookupPass.h"
+#include "common/ListedNames.h"
 #include "common/ScratchDriveTest.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,6 @@
 namespace {
 
 using LookupPassTest = ScratchDriveTest<'L', DriveRole::Current>;
-
-std::set<std::string> Names(const std::string& dir) {
-    std::set<std::string> names;
-    dos::SearchRec rec;
-    for (dos::DosError e =
-             dos::FindFirst(dir + "\\*.*", dos::faAnyFile, rec, dos::FindDetail::NamesOnly);
-         e == dos::deOk; e = dos::FindNext(rec))
-        if (rec.Name != "." && rec.Name != "..") names.insert(rec.Name);
-    return names;
-}
 
 void RunShell(const std::string& script) {
     const pid_t child = ::fork();
@@ -38,7 +29,7 @@ TEST_F(LookupPassTest, AnotherProgramsChangesShowOnceThePassIsRenewed) {
     dos::LookupPass pass;
     {
         const dos::LookupPass::Scope in(pass);
-        ASSERT_EQ(Names("L:\\SUB\\DEEPER"), (std::set<std::string>{"GONE.TXT", "OLD.TXT"}));
+        ASSERT_EQ(ListedNames("L:\\SUB\\DEEPER"), (std::set<std::string>{"GONE.TXT", "OLD.TXT"}));
         ASSERT_TRUE(dos::HostPath("L:\\SUB\\STAYS.TXT").has_value());
         // Another program renames a directory on the way, creates and deletes files.
         RunShell("cd '" + Drive.Root.string() +
@@ -48,13 +39,14 @@ TEST_F(LookupPassTest, AnotherProgramsChangesShowOnceThePassIsRenewed) {
         dos::FileId id;
         EXPECT_EQ(dos::GetTargetId("L:\\SUB\\THEIRS.TXT", id), dos::deOk);
         pass.Renew();
-        EXPECT_EQ(Names("L:\\SUB"), (std::set<std::string>{"MOVED", "STAYS.TXT", "THEIRS.TXT"}));
-        EXPECT_EQ(Names("L:\\SUB\\MOVED"), (std::set<std::string>{"NEW.TXT", "OLD.TXT"}));
+        EXPECT_EQ(ListedNames("L:\\SUB"),
+                  (std::set<std::string>{"MOVED", "STAYS.TXT", "THEIRS.TXT"}));
+        EXPECT_EQ(ListedNames("L:\\SUB\\MOVED"), (std::set<std::string>{"NEW.TXT", "OLD.TXT"}));
         EXPECT_EQ(dos::GetTargetId("L:\\SUB\\DEEPER\\OLD.TXT", id), dos::dePathNotFound);
     }
     // Outside the pass each lookup looks at the host.
     RunShell("cd '" + Drive.Root.string() + "' && rm sub/moved/new.txt && mkdir sub/made");
-    EXPECT_EQ(Names("L:\\SUB\\MOVED"), (std::set<std::string>{"OLD.TXT"}));
+    EXPECT_EQ(ListedNames("L:\\SUB\\MOVED"), (std::set<std::string>{"OLD.TXT"}));
     EXPECT_TRUE(dos::HostPath("L:\\SUB\\MADE\\X.TXT").has_value());
 }
 
@@ -63,16 +55,16 @@ TEST_F(LookupPassTest, OurOwnChangesShowAtOnceWithinAPass) {
     Drive.Write("d/b.txt", "x");
     dos::LookupPass pass;
     const dos::LookupPass::Scope in(pass);
-    ASSERT_EQ(Names("L:\\D"), (std::set<std::string>{"A.TXT", "B.TXT"}));
+    ASSERT_EQ(ListedNames("L:\\D"), (std::set<std::string>{"A.TXT", "B.TXT"}));
     ASSERT_EQ(dos::Erase("L:\\D\\A.TXT"), dos::deOk);
     ASSERT_EQ(dos::Rename("L:\\D\\B.TXT", "L:\\D\\C.TXT"), dos::deOk);
     dos::File f;
     ASSERT_EQ(f.Create("L:\\D\\Long New Name.txt"), dos::deOk);
     ASSERT_EQ(f.Close(), dos::deOk);
     ASSERT_EQ(dos::MkDir("L:\\D\\SUB"), dos::deOk);
-    EXPECT_EQ(Names("L:\\D"), (std::set<std::string>{"C.TXT", "LONGNE~1.TXT", "SUB"}));
+    EXPECT_EQ(ListedNames("L:\\D"), (std::set<std::string>{"C.TXT", "LONGNE~1.TXT", "SUB"}));
     EXPECT_EQ(dos::RmDir("L:\\D\\SUB"), dos::deOk);
-    EXPECT_EQ(Names("L:\\D"), (std::set<std::string>{"C.TXT", "LONGNE~1.TXT"}));
+    EXPECT_EQ(ListedNames("L:\\D"), (std::set<std::string>{"C.TXT", "LONGNE~1.TXT"}));
     dos::FileId id;
     EXPECT_EQ(dos::GetTargetId("L:\\D\\A.TXT", id), dos::deFileNotFound);
 }
