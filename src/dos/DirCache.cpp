@@ -61,8 +61,9 @@ void DirCache::Refresh(const std::string& hostDir, DirView& view) {
         view.Listed = false;
         return;
     }
-    // One buffer for every reading, rather than one allocated for each directory.
-    static std::vector<char> buffer(32768);
+    // One buffer for every reading, rather than one allocated for each directory; one for
+    // each thread, so that a directory read on another thread cannot write into this one.
+    thread_local std::vector<char> buffer(32768);
     std::vector<DirEntry> read;
     read.reserve(std::max<std::size_t>(view.Size(), 128));
     for (;;) {
