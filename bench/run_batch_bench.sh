@@ -6,6 +6,8 @@
 # Usage: bench/run_batch_bench.sh BUILD_DIR [WORK_DIR]   (RUX_BENCH_ROUNDS, default 5)
 # The build directory holds rux, its data files and the bench programs.
 set -eu
+. "$(dirname "$0")/rounds.sh"
+ratio_digits=2
 
 build=$(cd "${1:?usage: run_batch_bench.sh BUILD_DIR [WORK_DIR]}" && pwd)
 work=${2:-/tmp/rux-bench}
@@ -101,21 +103,6 @@ check out-two.txt cp1251.txt "two-pass and the text"
 check out-unicode.txt cp1251.txt "KOI8-R through Unicode and the text"
 check out-to8.txt out-iconvto8.txt "rux and iconv to UTF-8"
 check out-from8.txt cp1251.txt "rux from UTF-8 and the text"
-
-# Median over the rounds of a / b, and of a alone.
-ratio() {
-    awk -v a="$1" -v b="$2" '
-        $2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
-        END { n = 0; for (r in x) v[++n] = x[r] / y[r]
-              for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-              printf "%.2f", n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }' times.txt
-}
-median() {
-    awk -v a="$1" '
-        $2 == a { v[++n] = $3 }
-        END { for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-              printf "%.3f", n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }' times.txt
-}
 
 echo "median seconds of $rounds rounds:"
 for name in one inplace inplacekept copyflush copydrop two unicode iconv loop loop5120 loopreplace to8 iconvto8 from8 iconvfrom8; do

@@ -10,6 +10,7 @@
 # round, and each figure is the median over the rounds of the ratio within one round.
 # Usage: bench/run_undo_bench.sh BUILD_DIR [WORK_DIR]   (RUX_BENCH_ROUNDS, default 5)
 set -eu
+. "$(dirname "$0")/rounds.sh"
 
 build=$(cd "${1:?usage: run_undo_bench.sh BUILD_DIR [WORK_DIR]}" && pwd)
 work=${2:-/tmp/rux-undo-bench}
@@ -91,20 +92,6 @@ for f in pristine/d*/*.txt; do iconv -f CP1251 -t UTF-8 "$f" >"out/tree/${f#pris
 diff -r -q check/tree out/tree >/dev/null && echo "/G and iconv agree on every file" ||
     echo "/G and iconv DIFFER"
 rm -rf check
-
-ratio() {
-    awk -v a="$1" -v b="$2" '
-        $2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
-        END { n = 0; for (r in x) v[++n] = x[r] / y[r]
-              for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-              printf "%.3f", n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }' times.txt
-}
-median() {
-    awk -v a="$1" '
-        $2 == a { v[++n] = $3 }
-        END { for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-              printf "%.3f", n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }' times.txt
-}
 
 echo "median seconds of $rounds rounds:"
 for name in tree iconv inplace bare; do
