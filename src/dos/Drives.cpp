@@ -55,22 +55,13 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Length of the root when it holds the path, else 0 (the root "/" counts as 1).
-std::size_t Holds(const std::string& root, const std::string& path) {
-    if (root.empty()) return 0;
-    if (root == "/") return 1;
-    if (path.compare(0, root.size(), root) != 0) return 0;
-    if (path.size() != root.size() && path[root.size()] != '/') return 0;
-    return root.size();
-}
-
 // The valid drive whose root holds the host path most closely, or 0.
 char DriveHolding(const std::string& path) {
     const DriveTable& t = Table();
     char best = 0;
     std::size_t bestLength = 0;
     for (int i = 0; i < 26; ++i) {
-        const std::size_t length = Holds(t.Drives[i].Root, path);
+        const std::size_t length = HostRootHolds(t.Drives[i].Root, path);
         if (length > bestLength && IsDirectory(t.Drives[i].Root)) {
             best = static_cast<char>('A' + i);
             bestLength = length;
@@ -100,9 +91,9 @@ std::vector<std::pair<char, std::string>> NetworkDrives() {
         if (root.empty() || !IsDirectory(root)) continue;
         std::size_t bestAll = 0;
         for (const std::string& p : points)
-            bestAll = std::max(bestAll, Holds(p, root));
+            bestAll = std::max(bestAll, HostRootHolds(p, root));
         for (const NetMount& m : mounts)
-            if (Holds(m.MountPoint, root) == bestAll && bestAll > 0) {
+            if (HostRootHolds(m.MountPoint, root) == bestAll && bestAll > 0) {
                 list.emplace_back(static_cast<char>('A' + i), m.NetworkName);
                 break;
             }
@@ -199,7 +190,7 @@ std::string DriveCurrentHost(char letter) {
 bool IsCurrentOfAnyDrive(const std::string& hostDir) {
     EnsureDrives();
     for (const Drive& d : Table().Drives)
-        if (!d.Root.empty() && Holds(hostDir, d.Current) > 0) return true;
+        if (!d.Root.empty() && HostRootHolds(hostDir, d.Current) > 0) return true;
     return false;
 }
 

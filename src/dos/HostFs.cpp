@@ -24,6 +24,14 @@ std::string ParentHost(const std::string& hostPath) {
     return hostPath.substr(0, slash);
 }
 
+std::size_t HostRootHolds(const std::string& root, const std::string& hostPath) {
+    if (root.empty()) return 0;
+    if (root == "/") return 1;
+    if (hostPath.compare(0, root.size(), root) != 0) return 0;
+    if (hostPath.size() != root.size() && hostPath[root.size()] != '/') return 0;
+    return root.size();
+}
+
 DosError FromErrno(int error, DosError notFound) {
     switch (error) {
     case 0: return deOk;

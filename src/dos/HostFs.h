@@ -54,6 +54,9 @@ enum class LocateFor { Use, Create, Search };
 [[nodiscard]] std::optional<std::string> HostToDos(const std::string& hostPath, char drive = 0);
 [[nodiscard]] std::string JoinHost(const std::string& dir, const std::string& name);
 [[nodiscard]] std::string ParentHost(const std::string& hostPath);
+/// The length of the host directory `root` when it holds the host path (the path itself or
+/// anything below it), else 0; the root "/" counts as 1.
+[[nodiscard]] std::size_t HostRootHolds(const std::string& root, const std::string& hostPath);
 
 void EnsureDrives();
 // Maps the host directory to the last free drive letter, as the program's own directory is

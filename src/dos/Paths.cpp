@@ -64,15 +64,6 @@ std::optional<std::string> FindInView(DirCache& cache, const std::string& dir,
     return FindIn(dir, view.get(), component);
 }
 
-// Whether the host directory `root` holds the host path, and the length of its part.
-std::size_t Holds(const std::string& root, const std::string& path) {
-    if (root.empty()) return 0;
-    if (root == "/") return 1;
-    if (path.compare(0, root.size(), root) != 0) return 0;
-    if (path.size() != root.size() && path[root.size()] != '/') return 0;
-    return root.size();
-}
-
 std::string JoinParts(const std::vector<std::string>& parts, std::size_t from) {
     std::string path;
     for (std::size_t i = from; i < parts.size(); ++i)
@@ -88,7 +79,7 @@ char DriveHoldingHost(const std::string& hostPath) {
     std::size_t bestLength = 0;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string root = DriveHostRoot(letter);
-        const std::size_t length = Holds(root, hostPath);
+        const std::size_t length = HostRootHolds(root, hostPath);
         if (length > bestLength && DirCache::Instance().IsDirectory(root)) {
             best = letter;
             bestLength = length;
@@ -195,7 +186,7 @@ std::optional<std::string> HostToDos(const std::string& hostPath, char drive) {
     EnsureDrives();
     if (drive == 0) drive = DriveHoldingHost(hostPath);
     const std::string root = drive == 0 ? std::string() : DriveHostRoot(drive);
-    if (Holds(root, hostPath) == 0) return std::nullopt;
+    if (HostRootHolds(root, hostPath) == 0) return std::nullopt;
     std::string dos = std::string(1, drive) + ":";
     std::string dir = root;
     std::vector<std::string> names;
