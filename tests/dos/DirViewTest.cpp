@@ -1,4 +1,5 @@
 #include "common/ListedNames.h"
+#include "common/RunShell.h"
 #include "common/ScratchDriveTest.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <iterator>
 #include <set>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -74,16 +74,8 @@ TEST_F(DirViewTest, AChangeByAnotherProgramIsSeenAlsoRightAfterOneMadeHere) {
     dos::File f;
     ASSERT_EQ(f.Create("D:\\MINE.TXT"), dos::deOk);
     ASSERT_EQ(f.Close(), dos::deOk);
-    const std::string script =
-        "cd '" + Drive.Root.string() + "' && mv old.txt new.txt && : > theirs.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(
+        RunShell("cd '" + Drive.Root.string() + "' && mv old.txt new.txt && : > theirs.txt"));
 
     const std::set<std::string> wanted = {"LONGNA~1.TXT", "MINE.TXT", "NEW.TXT", "THEIRS.TXT"};
     std::set<std::string> seen;

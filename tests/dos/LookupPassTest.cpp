@@ -1,26 +1,15 @@
 #include "dos/LookupPass.h"
 #include "common/ListedNames.h"
+#include "common/RunShell.h"
 #include "common/ScratchDriveTest.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sys/wait.h>
 
 namespace {
 
 using LookupPassTest = ScratchDriveTest<'L', DriveRole::Current>;
-
-void RunShell(const std::string& script) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 0) << script;
-}
 
 TEST_F(LookupPassTest, AnotherProgramsChangesShowOnceThePassIsRenewed) {
     Drive.Write("sub/deeper/old.txt", "x");
