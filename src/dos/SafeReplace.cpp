@@ -161,11 +161,13 @@ DosError SafeReplace::Begin(const TargetName& destination, std::string_view sour
                             const FileStamp& sourceStamp) {
     Abandon();
     Reset();
+    struct stat inPlace {};
+    bool inPlaceFound = false;
     if (sourceName == destination.Path() && !destination.HostName.empty()) {
         // Recoded in place: the source is the destination, found already.
-        struct stat st {};
         SourceHost = JoinHost(destination.HostDir, destination.HostName);
-        if (::lstat(SourceHost.c_str(), &st) != 0 && sourceStamp.Inode != 0)
+        inPlaceFound = ::lstat(SourceHost.c_str(), &inPlace) == 0;
+        if (!inPlaceFound && sourceStamp.Inode != 0)
             return SourceGone(destination.Path(), sourceName);
         SourceStamp = sourceStamp;
         Watching = sourceStamp.Inode != 0;
@@ -178,6 +180,11 @@ DosError SafeReplace::Begin(const TargetName& destination, std::string_view sour
     if (!destination.Valid()) {
         return Fail(ReplaceFailure::Create, dePathNotFound,
                     "Cannot create " + DestName + ErrorNote(dePathNotFound));
+    }
+    // The look at a file recoded in place serves as the destination's, unless it is a link.
+    if (inPlaceFound && !S_ISLNK(inPlace.st_mode)) {
+        Final = SourceHost;
+        return StartFound(&inPlace, 0, nullptr);
     }
     HostTarget target;
     target.Dir = destination.HostDir;
