@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,8 @@ struct DateTime {
 /// Date in the upper 16 bits, time in the lower, seconds in units of two.
 [[nodiscard]] std::uint32_t PackTime(const DateTime& t);
 [[nodiscard]] DateTime UnpackTime(std::uint32_t packed);
+/// The host's time of a packed local time.
+[[nodiscard]] std::time_t HostTimeOf(std::uint32_t packed);
 /// The current local date and time (with the hundredths and the day of the week 0..6, Sunday
 /// first, if asked).
 [[nodiscard]] DateTime Now(std::uint16_t* hundredths = nullptr, std::uint16_t* dayOfWeek = nullptr);
@@ -193,6 +196,9 @@ public:
     [[nodiscard]] DosError StartWriteback();
     [[nodiscard]] DosError GetTime(std::uint32_t& packed);
     [[nodiscard]] DosError SetTime(std::uint32_t packed);
+    /// The same with the host's time (HostTimeOf), which a worker thread is given: the
+    /// conversion reads the time zone, which is the main thread's to do.
+    [[nodiscard]] DosError SetHostTime(std::time_t time);
     [[nodiscard]] DosError Close();
     [[nodiscard]] bool IsOpen() const { return Fd >= 0; }
     /// The host path the open file was found at.
@@ -200,6 +206,9 @@ public:
     /// A write since the file was opened failed or fell short.
     [[nodiscard]] bool WriteFellShort() const { return WriteShort; }
     [[nodiscard]] DosError Stamp(FileStamp& stamp) const;
+    /// The stamp the file had when Open or OpenFound opened it (empty for a file created or
+    /// adopted): what was read from it came from that state or a later one.
+    [[nodiscard]] const FileStamp& StampWhenOpened() const { return Opened; }
     /// Takes the digest of what is written from now on, so that what was written can be told
     /// later without reading it back. A seek ends it: only data written in order counts.
     void DigestWrites();
@@ -215,6 +224,7 @@ private:
     int Fd = -1;
     std::string HostName;
     bool WriteShort = false;
+    FileStamp Opened;
     std::optional<ContentDigest> Digest;
 };
 

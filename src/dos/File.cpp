@@ -36,7 +36,8 @@ File::~File() {
 
 File::File(File&& other) noexcept
     : Fd(std::exchange(other.Fd, -1)), HostName(std::move(other.HostName)),
-      WriteShort(std::exchange(other.WriteShort, false)), Digest(std::exchange(other.Digest, {})) {}
+      WriteShort(std::exchange(other.WriteShort, false)), Opened(std::exchange(other.Opened, {})),
+      Digest(std::exchange(other.Digest, {})) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -44,6 +45,7 @@ File& File::operator=(File&& other) noexcept {
         Fd = std::exchange(other.Fd, -1);
         HostName = std::move(other.HostName);
         WriteShort = std::exchange(other.WriteShort, false);
+        Opened = std::exchange(other.Opened, {});
         Digest = std::exchange(other.Digest, {});
     }
     return *this;
@@ -54,6 +56,7 @@ void File::Adopt(int fd, std::string hostName) {
     Fd = fd;
     HostName = std::move(hostName);
     WriteShort = false;
+    Opened = FileStamp{};
     Digest.reset();
 }
 
@@ -77,6 +80,7 @@ DosError File::Open(std::string_view path, OpenMode mode) {
         return deAccessDenied;
     }
     Adopt(fd, host);
+    Opened = StampFrom(st);
     return deOk;
 }
 
@@ -91,6 +95,7 @@ DosError File::OpenFound(const std::string& hostPath, struct stat& opened) {
         return deAccessDenied;
     }
     Adopt(fd, hostPath);
+    Opened = StampFrom(opened);
     return deOk;
 }
 
@@ -244,8 +249,12 @@ DosError File::GetTime(std::uint32_t& packed) {
 }
 
 DosError File::SetTime(std::uint32_t packed) {
+    return SetHostTime(HostTimeOf(packed));
+}
+
+DosError File::SetHostTime(std::time_t time) {
     if (Fd < 0) return deInvalidHandle;
-    const timespec times[2] = {{0, UTIME_OMIT}, {HostTimeOf(packed), 0}};
+    const timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
     if (::futimens(Fd, times) != 0) return FromErrno(errno);
     return deOk;
 }

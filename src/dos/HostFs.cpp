@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/sysmacros.h>
+#include <utility>
 
 namespace dos {
 
@@ -75,6 +77,9 @@ std::uint32_t DosTimeOf(std::time_t t) {
 }
 
 std::time_t HostTimeOf(std::uint32_t packed) {
+    // A group of files mostly gets one time, and mktime looks at the zone's file each call.
+    thread_local std::optional<std::pair<std::uint32_t, std::time_t>> last;
+    if (last && last->first == packed) return last->second;
     const DateTime d = UnpackTime(packed);
     std::tm tm{};
     tm.tm_year = d.Year - 1900;
@@ -84,7 +89,9 @@ std::time_t HostTimeOf(std::uint32_t packed) {
     tm.tm_min = d.Min;
     tm.tm_sec = d.Sec;
     tm.tm_isdst = -1;
-    return ::mktime(&tm);
+    const std::time_t t = ::mktime(&tm);
+    last.emplace(packed, t);
+    return t;
 }
 
 std::int32_t DosSizeOf(const struct stat& st) {

@@ -72,7 +72,6 @@ void EnsureDrives();
 /// lstat of the host entry that also gives its identity (FileId).
 [[nodiscard]] bool LstatWithId(const std::string& host, struct stat& st, FileId& id);
 [[nodiscard]] std::uint32_t DosTimeOf(std::time_t t);
-[[nodiscard]] std::time_t HostTimeOf(std::uint32_t packed);
 [[nodiscard]] std::int32_t DosSizeOf(const struct stat& st);
 [[nodiscard]] FileStamp StampFrom(const struct stat& st);
 

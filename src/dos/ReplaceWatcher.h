@@ -24,6 +24,9 @@ struct ReplaceNotice {
     bool HasDigest = false;
     std::uint64_t NewDigest = 0;
     std::int64_t NewSize = 0;
+    /// The size of the old content, a regular file, when the replace has just looked at it;
+    /// -1 when it did not.
+    std::int64_t OldSize = -1;
 };
 
 class ReplaceWatcher {

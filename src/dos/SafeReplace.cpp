@@ -100,7 +100,8 @@ void SafeReplace::Reset() {
     SourceHost.clear();
     DestStamp = SourceStamp = FileStamp{};
     Started = Finished = Done = Unflushed = false;
-    Existed = DirectWrite = Rewrite = Watching = false;
+    Existed = DirectWrite = Rewrite = Watching = RegularOnly = false;
+    SourceMode.reset();
     Failed = ReplaceFailure::None;
     Text.clear();
 }
@@ -159,8 +160,21 @@ DosError SafeReplace::Begin(std::string_view destination, const File* source,
 
 DosError SafeReplace::Begin(const TargetName& destination, std::string_view sourceName,
                             const FileStamp& sourceStamp) {
+    return BeginTarget(destination, sourceName, sourceStamp, nullptr);
+}
+
+DosError SafeReplace::BeginFound(const TargetName& destination, std::string_view sourceName,
+                                 const std::string& sourceHost, const FileStamp& sourceStamp) {
+    const DosError e = BeginTarget(destination, sourceName, sourceStamp, &sourceHost);
+    RegularOnly = false;
+    return e;
+}
+
+DosError SafeReplace::BeginTarget(const TargetName& destination, std::string_view sourceName,
+                                  const FileStamp& sourceStamp, const std::string* sourceHost) {
     Abandon();
     Reset();
+    RegularOnly = sourceHost != nullptr;
     struct stat inPlace {};
     bool inPlaceFound = false;
     if (sourceName == destination.Path() && !destination.HostName.empty()) {
@@ -171,6 +185,16 @@ DosError SafeReplace::Begin(const TargetName& destination, std::string_view sour
             return SourceGone(destination.Path(), sourceName);
         SourceStamp = sourceStamp;
         Watching = sourceStamp.Inode != 0;
+    } else if (sourceHost != nullptr) {
+        // Where it was read: it is watched there, and its check before the replace tells
+        // whether it is still the file that was read.
+        struct stat st {};
+        if (::stat(sourceHost->c_str(), &st) != 0)
+            return SourceGone(destination.Path(), sourceName);
+        SourceHost = *sourceHost;
+        SourceStamp = sourceStamp;
+        SourceMode = st.st_mode;
+        Watching = true;
     } else if (!WatchSource(sourceName, sourceStamp)) {
         return SourceGone(destination.Path(), sourceName);
     }
@@ -252,6 +276,10 @@ DosError SafeReplace::StartFound(const struct stat* found, int lookError, const 
         Existed = true;
         if (S_ISDIR(dest.st_mode))
             return Fail(ReplaceFailure::Directory, deAccessDenied, DestName + " is a directory.");
+        if (!S_ISREG(dest.st_mode) && RegularOnly) {
+            return Fail(ReplaceFailure::Create, deAccessDenied,
+                        DestName + " is no regular file" + ErrorNote(deAccessDenied));
+        }
         if (!S_ISREG(dest.st_mode)) {
             // A device or a pipe keeps no content that could be lost: it is written as it is.
             const int flags = O_WRONLY | O_CLOEXEC | (S_ISFIFO(dest.st_mode) ? O_NONBLOCK : 0);
@@ -286,7 +314,10 @@ DosError SafeReplace::StartFound(const struct stat* found, int lookError, const 
     } else if (Watching && !Existed) {
         // Only a new destination takes anything from the source's mode.
         struct stat st {};
-        if (::stat(SourceHost.c_str(), &st) == 0) sourceMode = st.st_mode;
+        if (SourceMode)
+            sourceMode = *SourceMode;
+        else if (::stat(SourceHost.c_str(), &st) == 0)
+            sourceMode = st.st_mode;
     }
 
     if (const DosError e = New.CreateInHost(Dir, WorkKind::Beside, Views); e != deOk) {
@@ -379,6 +410,8 @@ DosError SafeReplace::Replace(bool syncDirectory) {
     if (Done) return deOk;
     if (Unflushed)
         if (const DosError e = FlushAlone(); e != deOk) return e;
+    // The size of the old content, when the look at the source was a look at it.
+    std::int64_t oldSize = -1;
     if (Watching) {
         struct stat st {};
         if (::stat(SourceHost.c_str(), &st) != 0 || !(StampFrom(st) == SourceStamp)) {
@@ -388,6 +421,7 @@ DosError SafeReplace::Replace(bool syncDirectory) {
                         SourceText() + " changed while it was recoded; " +
                             (itself ? std::string("it") : DestName) + " was not replaced.");
         }
+        if (Existed && SourceHost == Final && S_ISREG(st.st_mode)) oldSize = st.st_size;
     }
     if (!DirectWrite) {
         const std::string workName = LastName(New.HostPath());
@@ -398,6 +432,7 @@ DosError SafeReplace::Replace(bool syncDirectory) {
         ReplaceWatcher* watcher = CurrentReplaceWatcher();
         ReplaceNotice notice{DestName, Existed ? Final : std::string(), New.HostPath(), Rewrite};
         notice.HasDigest = New.Handle().WrittenDigest(notice.NewDigest, notice.NewSize);
+        notice.OldSize = oldSize;
         if (watcher != nullptr) watcher->BeforeReplace(notice);
         const DosError e = Rewrite ? RewriteInPlace() : RenameIntoPlace();
         if (watcher != nullptr) watcher->AfterReplace(notice, e == deOk);

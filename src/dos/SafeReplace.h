@@ -18,6 +18,7 @@
 #include "dos/TargetName.h"
 #include "dos/WorkFile.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -70,6 +71,12 @@ public:
     /// The same for a target found earlier (a copy named by its source's host name).
     DosError Begin(const TargetName& destination, std::string_view sourceName,
                    const FileStamp& sourceStamp);
+    /// The same for a source read earlier at a known host path: no DOS name is looked up, so
+    /// that with LeaveViews it may run on another thread. A destination that is there and is no
+    /// regular file is refused (ReplaceFailure::Create): nothing goes to a device or a pipe out of
+    /// its turn.
+    DosError BeginFound(const TargetName& destination, std::string_view sourceName,
+                        const std::string& sourceHost, const FileStamp& sourceStamp);
     /// In place: the new content of the open source itself, which is found by the host name it
     /// was opened under, without looking up its DOS name again (a tree of many files in one
     /// directory would read the directory again for each).
@@ -119,6 +126,8 @@ public:
     static void SyncDirectory(const std::string& hostDir);
 
 private:
+    DosError BeginTarget(const TargetName& destination, std::string_view sourceName,
+                         const FileStamp& sourceStamp, const std::string* sourceHost);
     DosError Start(std::string_view destination, const File* source, std::string_view sourceName,
                    const std::string* knownHost = nullptr);
     DosError StartAt(const HostTarget& target, const File* source,
@@ -126,6 +135,10 @@ private:
     /// Final is known, and what is there now: `dest`, or the errno of the look that found
     /// nothing.
     DosError StartFound(const struct stat* dest, int lookError, const File* source);
+    /// Begun by BeginFound: only a regular file or a new name is written.
+    bool RegularOnly = false;
+    /// The source's mode, when the begin looked at it already.
+    std::optional<mode_t> SourceMode;
     /// Watches a source read earlier; false when it had a stamp and is gone now.
     bool WatchSource(std::string_view sourceName, const FileStamp& sourceStamp);
     DosError SourceGone(std::string_view destination, std::string_view sourceName);

@@ -227,15 +227,18 @@ DosError ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
 }
 
 DosError KeepHostFile(const std::string& hostPath, const std::string& keptPath, bool mayLink,
-                      std::int64_t largest, KeptBy& how, std::int64_t& size) {
-    struct stat st {};
-    if (::stat(hostPath.c_str(), &st) != 0) return FromErrno(errno);
-    if (!S_ISREG(st.st_mode)) return deAccessDenied;
-    size = st.st_size;
-    if (st.st_size > largest) return deNotEnoughMemory;
+                      std::int64_t largest, KeptBy& how, std::int64_t& size,
+                      std::int64_t knownSize) {
+    size = knownSize;
+    if (knownSize < 0) {
+        struct stat st {};
+        if (::stat(hostPath.c_str(), &st) != 0) return FromErrno(errno);
+        if (!S_ISREG(st.st_mode)) return deAccessDenied;
+        size = st.st_size;
+    }
+    if (size > largest) return deNotEnoughMemory;
     if (mayLink && ::link(hostPath.c_str(), keptPath.c_str()) == 0) {
         how = KeptBy::Link;
-        size = st.st_size;
         return deOk;
     }
     // Another file system, a host that refuses links to other people's files, or a file whose

@@ -59,9 +59,10 @@ enum class KeptBy { Link, Copy };
 /// both are on one file system (the file's inode must then never be written again, as when it
 /// is about to be replaced by a rename), else a copy that is on the disk when the call returns.
 /// The kept file is never more readable than the directory it is in allows. A file larger
-/// than `largest` is not kept: error 8.
+/// than `largest` is not kept: error 8. A caller that has just looked at the file (a regular
+/// one) gives its size as `knownSize`, so that it is not looked at again.
 [[nodiscard]] DosError KeepHostFile(const std::string& hostPath, const std::string& keptPath,
                                     bool mayLink, std::int64_t largest, KeptBy& how,
-                                    std::int64_t& size);
+                                    std::int64_t& size, std::int64_t knownSize = -1);
 
 } // namespace dos

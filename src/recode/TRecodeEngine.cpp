@@ -7,6 +7,7 @@
 #include "recode/CodeChoice.h"
 #include "recode/LossTexts.h"
 #include "recode/TCopyItem.h"
+#include "recode/WriteAhead.h"
 #include "recode/feedback/RecodeFeedback.h"
 #include "tv/TCollection.h"
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -161,6 +163,18 @@ bool TRecodeEngine::RecodeInPlace(const std::string& source, const dos::FileId& 
     return Copy(item);
 }
 
+const dos::LookupPass& TRecodeEngine::FreshPass() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!ReadPass) {
+        ReadPass.emplace();
+        PassBegan = now;
+    } else if (now - PassBegan >= PassLength) {
+        ReadPass->Renew();
+        PassBegan = now;
+    }
+    return *ReadPass;
+}
+
 bool TRecodeEngine::StopWanted() {
     if (!StopAsked && Feedback.StopRequested()) StopAsked = true;
     return StopAsked;
@@ -225,9 +239,9 @@ bool TRecodeEngine::Copy(TCopyItem* newItem) {
     do {
         bool overflow = false;
         // The source's path is looked up for its opening, for its identity and for the plan of
-        // its target: one look at each directory on the way serves them all.
-        const dos::LookupPass lookups;
-        std::optional<dos::LookupPass::Scope> looking(std::in_place, lookups);
+        // its target: one look at each directory on the way serves them all, and the files
+        // that follow within a moment.
+        std::optional<dos::LookupPass::Scope> looking(std::in_place, FreshPass());
         dos::File in;
         while ((IOErr = in.Open(item->SrcName, dos::OpenMode::ReadOnly)) != dos::deOk) {
             if (!FileError(item->SrcName, reReadAccess)) {
@@ -251,7 +265,9 @@ bool TRecodeEngine::Copy(TCopyItem* newItem) {
                 delete item;
                 return false;
             }
-            (void)in.Stamp(item->SrcStamp);
+            // The state it was opened in: a change made while it is read is seen later.
+            item->SrcStamp = in.StampWhenOpened();
+            if (item->SrcStamp.Inode == 0) (void)in.Stamp(item->SrcStamp);
             item->SrcHost = in.OpenedHostPath();
             if (!PlanTarget(*item)) {
                 (void)in.Close();
@@ -437,14 +453,55 @@ void TRecodeEngine::WriteLog() {
     PendingLog.clear();
 }
 
+std::vector<WriteAhead::Job> TRecodeEngine::AheadJobs() {
+    const int count = Queue->GetCount();
+    std::vector<WriteAhead::Job> jobs(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        TCopyItem* item = Queue->ItemAt(i);
+        // A file in parts, one begun already or failed, a target not found yet, a source
+        // never read whole: the engine writes it itself, asking as needed.
+        if ((Partial && i == count - 1) || item->Failed || item->Output != nullptr ||
+            !item->ReadWhole || !item->Target.Valid() || item->SrcHost.empty() ||
+            item->SrcStamp.Inode == 0 || item->ByteCount > WriteAhead::LargestItem)
+            continue;
+        std::uint32_t time = item->SrcTime;
+        if (item->Where == TCopyItem::Placement::InPlace) {
+            if (!OperationTime) OperationTime = dos::PackTime(dos::Now());
+            time = *OperationTime;
+        }
+        jobs[static_cast<std::size_t>(i)] = {item, dos::HostTimeOf(time)};
+    }
+    return jobs;
+}
+
+void TRecodeEngine::TakeWritten(TCopyItem& item, std::unique_ptr<dos::SafeReplace> written) {
+    for (auto& chunk : item.Buffers) {
+        Writing(item.DstName, static_cast<std::int32_t>(chunk->Source));
+        chunk.reset();
+    }
+    item.FreeBuffers();
+    item.Output = std::move(written);
+    item.Touched = true;
+    WroteAhead = true;
+}
+
 void TRecodeEngine::Flush() {
     if (!Valid()) return;
     const int count = Queue->GetCount();
-    for (int i = 0; i < count; ++i) {
-        if (StopWanted()) break;
-        WriteItem(Queue->ItemAt(i), i == count - 1);
+    {
+        WriteAhead ahead(AheadJobs());
+        for (int i = 0; i < count; ++i) {
+            if (StopWanted()) break;
+            TCopyItem* item = Queue->ItemAt(i);
+            if (auto written = ahead.Take(static_cast<std::size_t>(i)))
+                TakeWritten(*item, std::move(written));
+            else
+                WriteItem(item, i == count - 1);
+        }
     }
     CommitWritten();
+    // The directories changed: the next file looks at them again.
+    ReadPass.reset();
     // What was read but not written because the user stopped goes as it is.
     if (StopAsked) Partial = false;
     const int keep = Partial ? 1 : 0;
@@ -560,6 +617,8 @@ void TRecodeEngine::CommitWritten() {
         Show(batch.At(i).Message());
     }
     batch.SyncDirectories();
+    // Copies written ahead left the views of their directories as they were.
+    if (std::exchange(WroteAhead, false)) batch.DropViews();
     // What the user stopped before its turn stays as it was.
     batch.AbandonAll();
     // The reading of the next batch can take long.

@@ -4,11 +4,14 @@
 
 #include "dos/BlockPool.h"
 #include "dos/Dos.h"
+#include "dos/LookupPass.h"
 #include "dos/TargetName.h"
 #include "recode/CodeTables.h"
 #include "recode/TCodeConverter.h"
+#include "recode/WriteAhead.h"
 #include "tv/Objects.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -108,7 +111,15 @@ private:
     /// Flushes the items written whole in one batch and puts them in their targets' places.
     void CommitWritten();
     bool StopWanted();
+    /// The pass the lookups of the next file belong to: the last one while it is young, so
+    /// that a directory of many files is not looked at again for each; a new one after a
+    /// flush, which changed the directories, and whenever another program may have.
+    const dos::LookupPass& FreshPass();
     void WriteItem(TCopyItem* item, bool last);
+    /// The queued items that may be written on worker threads (WriteAhead), by their index.
+    std::vector<WriteAhead::Job> AheadJobs();
+    /// An item written ahead joins the batch as if WriteItem had written it.
+    void TakeWritten(TCopyItem& item, std::unique_ptr<dos::SafeReplace> written);
     bool QueueItem(TCopyItem* item);
     /// Ends the copy of the file being read: its item leaves the queue, a target already
     /// partly written is removed and counted as failed.
@@ -172,4 +183,11 @@ private:
     int Missing = 0;
     /// The time recoded files in place get, taken once when the first of them is written.
     std::optional<std::uint32_t> OperationTime;
+    /// About two redraws of the screen: what another program changes meanwhile shows no later
+    /// than what the user sees of it.
+    static constexpr std::chrono::milliseconds PassLength{30};
+    std::optional<dos::LookupPass> ReadPass;
+    /// Items of the batch were written ahead, with the views of their directories left.
+    bool WroteAhead = false;
+    std::chrono::steady_clock::time_point PassBegan;
 };

@@ -67,6 +67,7 @@ protected:
     // The files of a run: `small` of 3 KiB and one of 300 KB, bytes above 127.
     void MakeSources(int small) {
         Names.clear();
+        Originals.clear();
         for (int i = 0; i < small; ++i)
             Names.push_back("f" + std::to_string(10 + i) + ".txt");
         Names.push_back("big.txt");
@@ -194,24 +195,28 @@ const std::vector<Command> Commands = {Command::CopyIntoNew, Command::CopyOntoOl
                                        Command::RecodeInPlace};
 
 TEST_F(EngineFaultTest, EveryFailedWriteCloseOrRenameOfACopyOrAGroupKeepsTheFilesWhole) {
-    MakeSources(3);
     int injected = 0;
-    for (const Command command : Commands) {
-        SCOPED_TRACE("command " + std::to_string(static_cast<int>(command)));
-        for (const Fault& fault : {Fault{host::Call::Write, ENOSPC}, Fault{host::Call::Write, EIO},
-                                   Fault{host::Call::Close, EIO}, Fault{host::Call::DataSync, EIO},
-                                   Fault{host::Call::Rename, EIO}}) {
-            injected += InjectEach(command, fault);
-            if (HasFatalFailure()) return;
+    // A few files are written one after another; a batch of more is written side by side.
+    for (const int small : {3, 9})
+        for (const Command command : Commands) {
+            MakeSources(small);
+            SCOPED_TRACE("command " + std::to_string(static_cast<int>(command)) + ", " +
+                         std::to_string(small) + " files");
+            for (const Fault& fault :
+                 {Fault{host::Call::Write, ENOSPC}, Fault{host::Call::Write, EIO},
+                  Fault{host::Call::Close, EIO}, Fault{host::Call::DataSync, EIO},
+                  Fault{host::Call::Rename, EIO}}) {
+                injected += InjectEach(command, fault);
+                if (HasFatalFailure()) return;
+            }
+            // With the faults gone, the same command does all.
+            Prepare(command);
+            YesFeedback feedback;
+            const int committed = Run(command, feedback);
+            LogFile.Close();
+            EXPECT_EQ(committed, static_cast<int>(Names.size()));
+            CheckFiles(command, committed);
         }
-        // With the faults gone, the same command does all.
-        Prepare(command);
-        YesFeedback feedback;
-        const int committed = Run(command, feedback);
-        LogFile.Close();
-        EXPECT_EQ(committed, static_cast<int>(Names.size()));
-        CheckFiles(command, committed);
-    }
     EXPECT_GT(injected, 100);
 }
 

@@ -515,4 +515,137 @@ TEST_F(EngineTest, ProgressFillsTheBarAndTheRetryAbortBoxAsksForAMissingFile) {
     EXPECT_EQ(Drive.Read("a.out"), std::string(1000, 'a'));
 }
 
+// Batches of many small files are written side by side on worker threads; these hold them to
+// what one file after another gives.
+class ManyFilesTest : public EngineTest {
+protected:
+    static constexpr int Files = 12;
+    static std::string Name(int i) {
+        return "f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt";
+    }
+    static std::string Dos(int i) {
+        std::string upper = Name(i);
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return "T:\\" + upper;
+    }
+    static std::string Text(int i) { return "\x80\x81 " + std::to_string(i) + "\r\n"; }
+    void SetUp() override {
+        EngineTest::SetUp();
+        Drive.MakeDir("out");
+        for (int i = 1; i <= Files; ++i) {
+            Drive.Write(Name(i), Text(i));
+            // DOS times count in steps of two seconds.
+            Drive.SetModTime(Name(i), 830000000 + 2 * i);
+        }
+        SourceCode = 1;
+        TargetCode = 2;
+        CopyOnly = false;
+    }
+    // The host names in a directory that are none of the files: work files left behind.
+    std::vector<std::string> Strays(const std::string& dir) const {
+        std::vector<std::string> strays;
+        for (const std::string& name : Drive.List(dir))
+            if (name.rfind("ruxtmp", 0) == 0 || name.rfind("ruxsave", 0) == 0)
+                strays.push_back(name);
+        return strays;
+    }
+};
+
+TEST_F(ManyFilesTest, InPlaceAndIntoADirectoryTheyGiveWhatOneByOneGives) {
+    for (const bool inPlace : {false, true}) {
+        std::vector<std::string> events, expected;
+        {
+            ScriptedEngine engine(40);
+            for (int i = 1; i <= Files; ++i)
+                EXPECT_TRUE(inPlace ? engine.RecodeInPlace(Dos(i))
+                                    : engine.CopyInto(Dos(i), "T:\\OUT"));
+            engine.Flush();
+            EXPECT_EQ(engine.CommittedCount(), Files);
+            EXPECT_TRUE(engine.Shown.empty());
+            events = engine.Events;
+        }
+        // A copy into a directory takes its source's host name.
+        const auto target = [inPlace](int i) { return inPlace ? Dos(i) : "T:\\OUT\\" + Name(i); };
+        for (int i = 1; i <= Files; ++i)
+            expected.push_back("R " + Dos(i) + " " + std::to_string(Text(i).size()));
+        for (int i = 1; i <= Files; ++i)
+            expected.push_back("W " + target(i) + " " + std::to_string(Text(i).size()));
+        expected.push_back("F");
+        for (int i = 1; i <= Files; ++i)
+            expected.push_back("P " + target(i));
+        EXPECT_EQ(events, expected) << inPlace;
+        for (int i = 1; i <= Files; ++i) {
+            const std::string file = inPlace ? Name(i) : "out/" + Name(i);
+            EXPECT_EQ(Drive.Read(file), Mapped(Text(i), TestFlip)) << file;
+            // A copy keeps its source's time; a file recoded in place gets the operation's.
+            if (inPlace)
+                EXPECT_GT(Drive.ModTime(file), 830000000 + 2 * Files) << file;
+            else
+                EXPECT_EQ(Drive.ModTime(file), 830000000 + 2 * i) << file;
+        }
+        EXPECT_TRUE(Strays("").empty());
+        EXPECT_TRUE(Strays("out").empty());
+    }
+    EXPECT_EQ(CountLog("Complete"), 2 * Files);
+}
+
+TEST_F(ManyFilesTest, FilesThatNeedAQuestionOrADirectWriteAreLeftToTheEngine) {
+    // Into a directory: a target that is a link to a device is written through it, and a source
+    // removed after its reading is not copied.
+    std::filesystem::create_symlink("/dev/null", Drive.Host("out/" + Name(3)));
+    std::vector<std::string> shown;
+    {
+        ScriptedEngine engine(40);
+        for (int i = 1; i <= Files; ++i)
+            EXPECT_TRUE(engine.CopyInto(Dos(i), "T:\\OUT"));
+        std::filesystem::remove(Drive.Host(Name(7)));
+        engine.Flush();
+        EXPECT_EQ(engine.Asked, std::vector<std::string>{"T:\\OUT\\" + Name(3)});
+        EXPECT_EQ(engine.CommittedCount(), Files - 1);
+        shown = engine.Shown;
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{Dos(7) + " was removed while it was recoded; " +
+                                              "T:\\OUT\\" + Name(7) + " was not replaced."});
+    EXPECT_TRUE(std::filesystem::is_symlink(Drive.Host("out/" + Name(3))));
+    EXPECT_FALSE(Drive.Exists("out/" + Name(7)));
+    for (const int i : {1, 2, 4, 12})
+        EXPECT_EQ(Drive.Read("out/" + Name(i)), Mapped(Text(i), TestFlip)) << i;
+    EXPECT_TRUE(Strays("out").empty());
+
+    // In place: a read-only file is asked about (Abort) and stays as it was.
+    std::filesystem::permissions(Drive.Host(Name(5)), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    {
+        ScriptedEngine engine(40);
+        for (int i = 1; i <= Files; ++i)
+            if (i != 7) static_cast<void>(engine.RecodeInPlace(Dos(i)));
+        engine.Flush();
+        EXPECT_EQ(engine.Questions,
+                  std::vector<std::string>{Dos(5) + " Unable to open for write access"});
+        EXPECT_EQ(engine.CommittedCount(), Files - 2);
+    }
+    for (int i = 1; i <= Files; ++i) {
+        if (i == 7) continue;
+        EXPECT_EQ(Drive.Read(Name(i)), i == 5 ? Text(i) : Mapped(Text(i), TestFlip)) << i;
+    }
+    EXPECT_TRUE(Strays("").empty());
+}
+
+TEST_F(ManyFilesTest, AStopWhileTheyAreWrittenLeavesEveryFileAsItWasAndNoWorkFile) {
+    {
+        ScriptedEngine engine(40);
+        for (int i = 1; i <= Files; ++i)
+            EXPECT_TRUE(engine.RecodeInPlace(Dos(i)));
+        // The reading asks once a file; the writing of the sixth file is stopped.
+        engine.StopAt = Files + 6;
+        engine.Flush();
+        EXPECT_TRUE(engine.Stopped());
+        EXPECT_EQ(engine.CommittedCount(), 0);
+    }
+    for (int i = 1; i <= Files; ++i)
+        EXPECT_EQ(Drive.Read(Name(i)), Text(i)) << i;
+    EXPECT_TRUE(Strays("").empty());
+}
+
 } // namespace

@@ -119,9 +119,9 @@ std::string UndoRecorder::Keep(const dos::ReplaceNotice& notice, UndoFile& file)
         return "cannot be read back" + ErrorNote(e);
     }
     dos::KeptBy by = dos::KeptBy::Copy;
-    const dos::DosError e =
-        dos::KeepHostFile(notice.OldContent, Store->KeptPath(Id, file.Index),
-                          !notice.RewrittenInItsInode, UndoStoreLimits.MaxBytes, by, file.KeptSize);
+    const dos::DosError e = dos::KeepHostFile(notice.OldContent, Store->KeptPath(Id, file.Index),
+                                              !notice.RewrittenInItsInode, UndoStoreLimits.MaxBytes,
+                                              by, file.KeptSize, notice.OldSize);
     if (e == dos::deNotEnoughMemory) return "is larger than the undo store may hold";
     if (e != dos::deOk) return "could not be kept" + ErrorNote(e);
     file.How = by == dos::KeptBy::Link ? KeptAs::Link : KeptAs::Copy;

@@ -1,0 +1,95 @@
+#include "recode/WriteAhead.h"
+
+#include "recode/TCopyItem.h"
+
+#include <algorithm>
+
+namespace {
+
+// So far ahead of the engine the workers write at most: the user's Esc leaves no more
+// written for nothing.
+constexpr std::size_t AheadJobs = 64;
+constexpr std::size_t MostWorkers = 8;
+
+// The whole of one copy beside its target, closed; null when anything of it failed (it is
+// then removed, and the engine tries it again itself). Touches nothing but the item's data and
+// its new file, so it runs on any thread.
+std::unique_ptr<dos::SafeReplace> WriteCopy(const WriteAhead::Job& job) {
+    const TCopyItem& item = *job.Item;
+    auto out = std::make_unique<dos::SafeReplace>();
+    // The views of the directories are the engine's: its batch drops them after the replaces.
+    out->LeaveViews();
+    if (out->BeginFound(item.Target, item.SrcName, item.SrcHost, item.SrcStamp) != dos::deOk)
+        return nullptr;
+    dos::File& file = out->Output();
+    for (const auto& chunk : item.Buffers) {
+        std::size_t written = 0;
+        if (file.Write(chunk->Data, chunk->Used, written) != dos::deOk || written < chunk->Used)
+            return nullptr;
+    }
+    if (file.SetHostTime(job.Time) != dos::deOk) return nullptr;
+    // Its writing to the disk begins now, so that the batch's flush waits for less.
+    if (out->Finish(dos::FlushBy::CallerSoon) != dos::deOk) return nullptr;
+    return out;
+}
+
+} // namespace
+
+WriteAhead::WriteAhead(std::vector<Job> jobs)
+    : Jobs(std::move(jobs)), Written(Jobs.size()), Ready(Jobs.size(), false) {
+    const auto ahead = static_cast<std::size_t>(
+        std::count_if(Jobs.begin(), Jobs.end(), [](const Job& j) { return j.Item != nullptr; }));
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    if (ahead < FewestJobs || cores < 2) {
+        Jobs.clear();
+        return;
+    }
+    const std::size_t threads = std::min({MostWorkers, cores, ahead / (FewestJobs / 2)});
+    for (std::size_t t = 0; t < threads; ++t)
+        Workers.emplace_back([this] { Work(); });
+}
+
+WriteAhead::~WriteAhead() {
+    Stop();
+}
+
+void WriteAhead::Work() {
+    std::unique_lock<std::mutex> lock(Lock);
+    for (;;) {
+        Taken.wait(lock, [this] {
+            return Stopping || NextToWrite >= Jobs.size() || NextToWrite < NextToTake + AheadJobs;
+        });
+        if (Stopping || NextToWrite >= Jobs.size()) return;
+        const std::size_t index = NextToWrite++;
+        lock.unlock();
+        std::unique_ptr<dos::SafeReplace> out;
+        if (Jobs[index].Item != nullptr) out = WriteCopy(Jobs[index]);
+        lock.lock();
+        Written[index] = std::move(out);
+        Ready[index] = true;
+        Readied.notify_all();
+    }
+}
+
+std::unique_ptr<dos::SafeReplace> WriteAhead::Take(std::size_t index) {
+    if (index >= Jobs.size()) return nullptr;
+    std::unique_lock<std::mutex> lock(Lock);
+    NextToTake = std::max(NextToTake, index + 1);
+    Taken.notify_all();
+    if (Jobs[index].Item == nullptr) return nullptr;
+    Readied.wait(lock, [&] { return Ready[index]; });
+    return std::move(Written[index]);
+}
+
+void WriteAhead::Stop() {
+    {
+        const std::lock_guard<std::mutex> guard(Lock);
+        Stopping = true;
+    }
+    Taken.notify_all();
+    for (std::thread& t : Workers)
+        t.join();
+    Workers.clear();
+    // What the engine did not take is removed: its targets stay as they were.
+    Written.clear();
+}
