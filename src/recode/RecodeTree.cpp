@@ -4,6 +4,7 @@
 #include "dos/SafeReplaceBatch.h"
 #include "dos/TreeWalk.h"
 #include "recode/CodeTables.h"
+#include "recode/StopWorkers.h"
 #include "recode/UnicodeMaps.h"
 #include "recode/undo/UndoRecorder.h"
 
@@ -352,14 +353,7 @@ void TreeRun::Work() {
 }
 
 void TreeRun::StopWorkers() {
-    {
-        const std::lock_guard<std::mutex> guard(Lock);
-        Stopping = true;
-    }
-    Taken.notify_all();
-    for (std::thread& t : Workers)
-        t.join();
-    Workers.clear();
+    ::StopWorkers(Lock, Stopping, Taken, Workers);
 }
 
 void TreeRun::Take(const dos::TreeFile& file, std::unique_ptr<Pending> p) {

@@ -1,5 +1,6 @@
 #include "recode/WriteAhead.h"
 
+#include "recode/StopWorkers.h"
 #include "recode/TCopyItem.h"
 
 #include <algorithm>
@@ -82,14 +83,7 @@ std::unique_ptr<dos::SafeReplace> WriteAhead::Take(std::size_t index) {
 }
 
 void WriteAhead::Stop() {
-    {
-        const std::lock_guard<std::mutex> guard(Lock);
-        Stopping = true;
-    }
-    Taken.notify_all();
-    for (std::thread& t : Workers)
-        t.join();
-    Workers.clear();
+    StopWorkers(Lock, Stopping, Taken, Workers);
     // What the engine did not take is removed: its targets stay as they were.
     Written.clear();
 }
