@@ -88,6 +88,10 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 } // namespace
 
+mode_t SafeReplace::ProcessUmask() {
+    return CurrentUmask();
+}
+
 SafeReplace::~SafeReplace() {
     Abandon();
 }
@@ -334,7 +338,8 @@ DosError SafeReplace::StartFound(const struct stat* found, int lookError, const 
         ApplyOwnership(fd, dest.st_mode & 07777, dest.st_uid, dest.st_gid);
     } else {
         // Created as a plain create would make it, but never open to more than the source.
-        const mode_t mode = (0666 & ~CurrentUmask()) & ~(077 & ~sourceMode);
+        const mode_t mask = KnownUmask ? *KnownUmask : CurrentUmask();
+        const mode_t mode = (0666 & ~mask) & ~(077 & ~sourceMode);
         static_cast<void>(::fchmod(fd, mode));
     }
     return deOk;

@@ -91,6 +91,11 @@ public:
     /// caller drops them once the replace is done (SafeReplaceBatch::DropViews). Set before
     /// Begin.
     void LeaveViews() { Views = ViewUpdate::Left; }
+    /// The process's umask (ProcessUmask), read beforehand by the thread that keeps the views:
+    /// reading it means setting it for a moment, which a file another thread creates meanwhile
+    /// would take. Set before Begin; without it, a new destination reads it itself.
+    void UseUmask(mode_t mask) { KnownUmask = mask; }
+    [[nodiscard]] static mode_t ProcessUmask();
     /// Where the new content is written.
     [[nodiscard]] File& Output();
 
@@ -159,6 +164,7 @@ private:
     ReplaceFailure Failed = ReplaceFailure::None;
     std::string Text;
     ViewUpdate Views = ViewUpdate::Follow;
+    std::optional<mode_t> KnownUmask;
 };
 
 } // namespace dos

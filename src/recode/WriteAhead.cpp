@@ -15,11 +15,12 @@ constexpr std::size_t MostWorkers = 8;
 // The whole of one copy beside its target, closed; null when anything of it failed (it is
 // then removed, and the engine tries it again itself). Touches nothing but the item's data and
 // its new file, so it runs on any thread.
-std::unique_ptr<dos::SafeReplace> WriteCopy(const WriteAhead::Job& job) {
+std::unique_ptr<dos::SafeReplace> WriteCopy(const WriteAhead::Job& job, mode_t umask) {
     const TCopyItem& item = *job.Item;
     auto out = std::make_unique<dos::SafeReplace>();
     // The views of the directories are the engine's: its batch drops them after the replaces.
     out->LeaveViews();
+    out->UseUmask(umask);
     if (out->BeginFound(item.Target, item.SrcName, item.SrcHost, item.SrcStamp) != dos::deOk)
         return nullptr;
     dos::File& file = out->Output();
@@ -46,6 +47,7 @@ WriteAhead::WriteAhead(std::vector<Job> jobs)
         return;
     }
     const std::size_t threads = std::min({MostWorkers, cores, ahead / (FewestJobs / 2)});
+    Umask = dos::SafeReplace::ProcessUmask();
     for (std::size_t t = 0; t < threads; ++t)
         Workers.emplace_back([this] { Work(); });
 }
@@ -64,7 +66,7 @@ void WriteAhead::Work() {
         const std::size_t index = NextToWrite++;
         lock.unlock();
         std::unique_ptr<dos::SafeReplace> out;
-        if (Jobs[index].Item != nullptr) out = WriteCopy(Jobs[index]);
+        if (Jobs[index].Item != nullptr) out = WriteCopy(Jobs[index], Umask);
         lock.lock();
         Written[index] = std::move(out);
         Ready[index] = true;

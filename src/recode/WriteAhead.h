@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -55,4 +56,6 @@ private:
     std::mutex Lock;
     std::condition_variable Readied, Taken;
     std::vector<std::thread> Workers;
+    /// Read here, before the workers start: they never set it.
+    mode_t Umask = 0;
 };

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <sys/stat.h>
 
 namespace {
 
@@ -535,6 +536,8 @@ protected:
         Drive.MakeDir("out");
         for (int i = 1; i <= Files; ++i) {
             Drive.Write(Name(i), Text(i));
+            std::filesystem::permissions(Drive.Host(Name(i)),
+                                         static_cast<std::filesystem::perms>(0644));
             // DOS times count in steps of two seconds.
             Drive.SetModTime(Name(i), 830000000 + 2 * i);
         }
@@ -560,7 +563,10 @@ TEST_F(ManyFilesTest, InPlaceAndIntoADirectoryTheyGiveWhatOneByOneGives) {
             for (int i = 1; i <= Files; ++i)
                 EXPECT_TRUE(inPlace ? engine.RecodeInPlace(Dos(i))
                                     : engine.CopyInto(Dos(i), "T:\\OUT"));
+            // New copies are made as the umask says; files recoded in place keep their mode.
+            const mode_t umask = ::umask(027);
             engine.Flush();
+            ::umask(umask);
             EXPECT_EQ(engine.CommittedCount(), Files);
             EXPECT_TRUE(engine.Shown.empty());
             events = engine.Events;
@@ -583,6 +589,9 @@ TEST_F(ManyFilesTest, InPlaceAndIntoADirectoryTheyGiveWhatOneByOneGives) {
                 EXPECT_GT(Drive.ModTime(file), 830000000 + 2 * Files) << file;
             else
                 EXPECT_EQ(Drive.ModTime(file), 830000000 + 2 * i) << file;
+            struct stat st {};
+            ASSERT_EQ(::stat(Drive.Host(file).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, inPlace ? 0644u : 0640u) << file;
         }
         EXPECT_TRUE(Strays("").empty());
         EXPECT_TRUE(Strays("out").empty());
