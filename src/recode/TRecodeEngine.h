@@ -183,7 +183,7 @@ private:
     int Missing = 0;
     /// The time recoded files in place get, taken once when the first of them is written.
     std::optional<std::uint32_t> OperationTime;
-    /// About two redraws of the screen: what another program changes meanwhile shows no later
+    /// About one redraw of the screen: what another program changes meanwhile shows no later
     /// than what the user sees of it.
     static constexpr std::chrono::milliseconds PassLength{30};
     std::optional<dos::LookupPass> ReadPass;
