@@ -169,9 +169,7 @@ DosError SafeReplace::Begin(const TargetName& destination, std::string_view sour
 
 DosError SafeReplace::BeginFound(const TargetName& destination, std::string_view sourceName,
                                  const std::string& sourceHost, const FileStamp& sourceStamp) {
-    const DosError e = BeginTarget(destination, sourceName, sourceStamp, &sourceHost);
-    RegularOnly = false;
-    return e;
+    return BeginTarget(destination, sourceName, sourceStamp, &sourceHost);
 }
 
 DosError SafeReplace::BeginTarget(const TargetName& destination, std::string_view sourceName,

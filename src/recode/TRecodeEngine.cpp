@@ -469,7 +469,7 @@ std::vector<WriteAhead::Job> TRecodeEngine::AheadJobs() {
             if (!OperationTime) OperationTime = dos::PackTime(dos::Now());
             time = *OperationTime;
         }
-        jobs[static_cast<std::size_t>(i)] = {item, dos::HostTimeOf(time)};
+        jobs[static_cast<std::size_t>(i)] = {item, time};
     }
     return jobs;
 }

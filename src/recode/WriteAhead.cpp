@@ -15,8 +15,7 @@ constexpr std::size_t MostWorkers = 8;
 // The whole of one copy beside its target, closed; null when anything of it failed (it is
 // then removed, and the engine tries it again itself). Touches nothing but the item's data and
 // its new file, so it runs on any thread.
-std::unique_ptr<dos::SafeReplace> WriteCopy(const WriteAhead::Job& job, mode_t umask) {
-    const TCopyItem& item = *job.Item;
+std::unique_ptr<dos::SafeReplace> WriteCopy(const TCopyItem& item, std::time_t time, mode_t umask) {
     auto out = std::make_unique<dos::SafeReplace>();
     // The views of the directories are the engine's: its batch drops them after the replaces.
     out->LeaveViews();
@@ -29,7 +28,7 @@ std::unique_ptr<dos::SafeReplace> WriteCopy(const WriteAhead::Job& job, mode_t u
         if (file.Write(chunk->Data, chunk->Used, written) != dos::deOk || written < chunk->Used)
             return nullptr;
     }
-    if (file.SetHostTime(job.Time) != dos::deOk) return nullptr;
+    if (file.SetHostTime(time) != dos::deOk) return nullptr;
     // Its writing to the disk begins now, so that the batch's flush waits for less.
     if (out->Finish(dos::FlushBy::CallerSoon) != dos::deOk) return nullptr;
     return out;
@@ -48,6 +47,9 @@ WriteAhead::WriteAhead(std::vector<Job> jobs)
     }
     const std::size_t threads = std::min({MostWorkers, cores, ahead / (FewestJobs / 2)});
     Umask = dos::SafeReplace::ProcessUmask();
+    HostTimes.reserve(Jobs.size());
+    for (const Job& job : Jobs)
+        HostTimes.push_back(job.Item != nullptr ? dos::HostTimeOf(job.Time) : 0);
     for (std::size_t t = 0; t < threads; ++t)
         Workers.emplace_back([this] { Work(); });
 }
@@ -66,7 +68,8 @@ void WriteAhead::Work() {
         const std::size_t index = NextToWrite++;
         lock.unlock();
         std::unique_ptr<dos::SafeReplace> out;
-        if (Jobs[index].Item != nullptr) out = WriteCopy(Jobs[index], Umask);
+        if (Jobs[index].Item != nullptr)
+            out = WriteCopy(*Jobs[index].Item, HostTimes[index], Umask);
         lock.lock();
         Written[index] = std::move(out);
         Ready[index] = true;

@@ -22,13 +22,14 @@ class TCopyItem;
 class WriteAhead {
 public:
     /// One copy the engine lets go ahead: its item (read whole, its target found) and the
-    /// host time its new content gets. A job without an item stays with the engine.
+    /// packed time its new content gets. A job without an item stays with the engine.
     struct Job {
         const TCopyItem* Item = nullptr;
-        std::time_t Time = 0;
+        std::uint32_t Time = 0;
     };
 
     /// Starts the workers when there is enough to share; otherwise every Take answers null.
+    /// Made on the thread that may read the time zone: the jobs' times are converted here.
     explicit WriteAhead(std::vector<Job> jobs);
     /// Stops the workers; what was written and not taken is removed.
     ~WriteAhead();
@@ -49,6 +50,8 @@ private:
     void Stop();
 
     std::vector<Job> Jobs;
+    /// The host time of each job, converted before the workers start.
+    std::vector<std::time_t> HostTimes;
     std::vector<std::unique_ptr<dos::SafeReplace>> Written;
     std::vector<bool> Ready;
     std::size_t NextToWrite = 0, NextToTake = 0;
