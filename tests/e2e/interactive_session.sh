@@ -13,6 +13,12 @@ tm new-session -d -s "$SESSION" -x 100 -y 30 \
 
 wait_for "Alt-X Exit"
 wait_for "F4 Change file code"
+# The status line comes before the windows, which scan their drive first: wait (at most 5 s)
+# until both titles are up.
+for ((i = 0; i < 100; i++)); do
+    [ "$(screen | grep -cF 'T:\*.*')" -ge 2 ] && break
+    sleep 0.05
+done
 # Both start-up windows, tiled: one frame in the top half, one in the bottom half.
 [ "$(screen | grep -c 'T:')" -ge 2 ] || fail "two start-up windows expected"
 
